@@ -7,20 +7,62 @@ function(vd_add_subdirectory_if_present dir)
   endif()
 endfunction()
 
-# vd_glob_sources(<out-var> <dir>): every .cpp/.h directly in <dir>, re-globbed at build time.
+# vd_glob_sources(<out-var> <dir> [EXCLUDE names...]): every .cpp/.h directly in <dir>, re-globbed
+# at build time.
 function(vd_glob_sources out dir)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  foreach(ex ${ARG_EXCLUDE})
+    list(FILTER _srcs EXCLUDE REGEX "/${ex}$")
+  endforeach()
   set(${out} ${_srcs} PARENT_SCOPE)
 endfunction()
 
-# vd_add_gtest(<target> LABEL <label> [LIBS ...] [SOURCES ...]): one GoogleTest executable,
-# its cases registered with CTest under the label.
+# Every test runs with a private HOME and XDG folders, so no test can touch a user's real settings.
+set(VD_TEST_HOME ${CMAKE_BINARY_DIR}/testhome)
+file(MAKE_DIRECTORY ${VD_TEST_HOME})
+set(VD_TEST_ENV "HOME=${VD_TEST_HOME};XDG_CONFIG_HOME=${VD_TEST_HOME}/.config;XDG_DATA_HOME=${VD_TEST_HOME}/.local/share;XDG_CACHE_HOME=${VD_TEST_HOME}/.cache")
+
+# vd_add_gtest(<target> [LIBS ...] SOURCES ...): one GoogleTest executable per test folder.
+# Its cases get CTest labels by the name of their suite:
+#   suites ending in "Gui" -> label gui (widgets on the offscreen platform),
+#   suites ending in "Gl"  -> label gl  (real rendering; run under xvfb-run),
+#   every other suite      -> label unit.
 function(vd_add_gtest target)
-  cmake_parse_arguments(ARG "" "LABEL" "LIBS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
-  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+  if(NOT "vdtestmain" IN_LIST ARG_LIBS)
+    target_link_libraries(${target} PRIVATE GTest::gtest_main)
+  endif()
   gtest_discover_tests(${target}
-    PROPERTIES LABELS ${ARG_LABEL}
+    TEST_FILTER "-*Gui.*:*Gl.*"
+    PROPERTIES LABELS unit ENVIRONMENT "${VD_TEST_ENV};QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  gtest_discover_tests(${target}
+    TEST_FILTER "*Gui.*"
+    PROPERTIES LABELS gui ENVIRONMENT "${VD_TEST_ENV};QT_QPA_PLATFORM=offscreen"
+    DISCOVERY_TIMEOUT 60
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  gtest_discover_tests(${target}
+    TEST_FILTER "*Gl.*"
+    PROPERTIES LABELS gl ENVIRONMENT "${VD_TEST_ENV};QT_QPA_PLATFORM=xcb"
+    DISCOVERY_TIMEOUT 60
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+endfunction()
+
+# vd_add_shell_library(<name> <dir>): one of the main program's object libraries (app, view,
+# analyses, ui). They call each other, so every consumer links all of them: ${VD_SHELL_LIBS}.
+function(vd_add_shell_library name dir)
+  vd_glob_sources(_srcs ${dir} EXCLUDE main.cpp)
+  list(FILTER _srcs INCLUDE REGEX "\\.cpp$")
+  if(NOT _srcs)
+    return()
+  endif()
+  vd_glob_sources(_all ${dir} EXCLUDE main.cpp)
+  add_library(${name} OBJECT ${_all})
+  target_link_libraries(${name} PUBLIC vdshellbase)
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  set_property(GLOBAL APPEND PROPERTY VD_SHELL_LIBS ${name})
 endfunction()
