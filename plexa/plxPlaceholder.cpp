@@ -1,2 +1,0 @@
-// Placeholder translation unit until the viewer library's classes land.
-namespace plexa_detail { int Placeholder() { return 0; } }
