@@ -1,0 +1,3 @@
+#include "rwtklEntity.h"
+
+rwtklEntity::~rwtklEntity() = default;
