@@ -32,6 +32,11 @@ function(vd_add_gtest target)
   cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+  # g++ 12 reports -Wrestrict and -Wstringop-overflow on inlined std::string code that is correct
+  # (GCC bugs 105329 and 105651); tests build strings in ways that trigger them.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-stringop-overflow)
+  endif()
   if(NOT "vdtestmain" IN_LIST ARG_LIBS)
     target_link_libraries(${target} PRIVATE GTest::gtest_main)
   endif()
