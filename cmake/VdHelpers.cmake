@@ -40,19 +40,23 @@ function(vd_add_gtest target)
   if(NOT "vdtestmain" IN_LIST ARG_LIBS)
     target_link_libraries(${target} PRIVATE GTest::gtest_main)
   endif()
+  # The environment lists are handed through gtest_discover_tests' generated script, which splits
+  # them at unescaped semicolons: escape them so every variable reaches the test.
+  string(REPLACE ";" "\\;" _env_offscreen "${VD_TEST_ENV};QT_QPA_PLATFORM=offscreen")
+  string(REPLACE ";" "\\;" _env_xcb "${VD_TEST_ENV};QT_QPA_PLATFORM=xcb")
   gtest_discover_tests(${target}
     TEST_FILTER "-*Gui.*:*Gl.*"
-    PROPERTIES LABELS unit ENVIRONMENT "${VD_TEST_ENV};QT_QPA_PLATFORM=offscreen"
+    PROPERTIES LABELS unit ENVIRONMENT "${_env_offscreen}"
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   gtest_discover_tests(${target}
     TEST_FILTER "*Gui.*"
-    PROPERTIES LABELS gui ENVIRONMENT "${VD_TEST_ENV};QT_QPA_PLATFORM=offscreen"
+    PROPERTIES LABELS gui ENVIRONMENT "${_env_offscreen}"
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   gtest_discover_tests(${target}
     TEST_FILTER "*Gl.*"
-    PROPERTIES LABELS gl ENVIRONMENT "${VD_TEST_ENV};QT_QPA_PLATFORM=xcb"
+    PROPERTIES LABELS gl ENVIRONMENT "${_env_xcb}"
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
