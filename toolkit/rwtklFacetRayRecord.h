@@ -15,4 +15,7 @@ struct rwtklFacetRayRecord {
   double start[3] = {0.0, 0.0, 0.0};
   double end[3] = {1e9, 1e9, 1e9};
   double centre[3] = {1e9, 1e9, 1e9};
+  double direction[3] = {1e9, 1e9, 1e9};        // the accepted ray's unit direction
+  double normal[3] = {1e9, 1e9, 1e9};           // the facet's normal
+  double secondDirection[3] = {1e9, 1e9, 1e9};  // the second ray's direction (five rays)
 };

@@ -23,11 +23,16 @@
 // only read the body and write the facets of the faces they own.
 #pragma once
 
+#include <atomic>
+
 #include "rwtklBody.h"
+#include "rwtklInterface.h"
 #include "rwtklKdTreeHash.h"
 #include "vdPtrArray.h"
 
+class rwtklGrid;
 class rwtklLibFacet;
+class rwtklUniformGrid;
 
 class rwtklLibBody : public rwtklBody {
 public:
@@ -94,6 +99,55 @@ public:
   // True once the box has been computed and cached.
   bool HasCachedBox() const { return m_hasBox; }
 
+  // --- Search grids, picking and mesh files (rwtklLibBodySearch.cpp, rwtklMeshFile.cpp) -------
+  // The body keeps at most one search grid per grid type (made for the first operation that
+  // needs it and reused by later ones) and a separate uniform picking grid. Grids are built
+  // while the session has scaled the body by its unit scale; the queries below take and give
+  // model units and convert (see SetGridScale). Grids are built and the queries run on the
+  // caller's thread; during the parallel face pass the workers only read the current grid.
+
+  // The grid of the type becomes current: 1 when one existed (reused with its facets), 0 when
+  // a new empty one was made (current null when the type is unknown).
+  int SelectGrid(double cellSize, int type);
+  // Selects or builds the operation's grid (cell = factor x mean facet size), reporting stage 0
+  // (facet count) and stage 1 (per inserted facet); a cancel deletes the new grid, leaving no
+  // current grid.
+  void SetUpGrid(rwtklFacetOperation op, rwtklProgressCallback callback, std::atomic<int>* cancel);
+  // The same without progress, cell (factor + extraFactor) x mean facet size; 0 when the grid
+  // was reused or filled, -1 when none could be made.
+  int PrepareGrid(rwtklFacetOperation op, double extraFactor);
+  // Selects or builds the kd-tree grid (cell factor 1.1).
+  int PrepareKdTreeGrid();
+  // The current grid's validity; 0 without one.
+  int IsGridValid() const;
+  void DeleteGrids();
+  void DeleteCurrentGrid();
+  rwtklGrid* GetCurrentGrid() const { return m_search.m_currentGrid; }
+  // Farthest facet hit along the ray through the current grid (the direction is normalised in
+  // place); 1 with the hit point, 0 none. Model units in and out.
+  int LastHit(const double* origin, double* direction, double* hitPoint);
+  // Nearest facet within the radius (in/out) through the current grid (only the kd-tree grid
+  // answers); null without one. Model units in and out.
+  rwtklLibFacet* NearestFacet(const double* point, double* radius);
+  rwtklLibFacet* FindNearestFacet(const double* point, double* radius) { return NearestFacet(point, radius); }
+  // The picking grid: a uniform grid of cell 0.5 x mean facet size holding every facet, built once.
+  void BuildPickGrid();
+  bool IsPickGridBuilt() const { return m_search.m_pickGrid && m_search.m_pickGridFilled; }
+  // Appends the facets of the pick-grid cells at the model point (once per cell) to the array.
+  void CollectPickFacets(const double* point, vdPtrArray* facets);
+  // Factor from the body's present units to its grids' units: the session sets 1 while the
+  // body is scaled for a computation and the unit scale while it is back in model units.
+  void SetGridScale(double scale) { m_search.m_gridScale = scale; }
+  double GetGridScale() const { return m_search.m_gridScale; }
+
+  // Mesh files by extension (rwtklMeshFile.h): read 1 / 0; WriteFile always 0.
+  int ReadMeshFile(const char* path, double factor);
+  int WriteFile(const char* path);
+  int WriteStl(const char* path);
+  int WriteXml(const char* path);
+  int WritePoints(const char* path);
+  int WriteValues(const char* path);
+
 private:
   // Field order follows the body's record; the search grids, the current grid and the section
   // faces are added with their operations.
@@ -104,4 +158,19 @@ private:
   vdPtrArray m_vertices;   // rwtklLibVertex*, owned; index = position
   double m_box[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
   bool m_hasBox = false;
+
+  // The search grids and the picking grid, freed with the body (rwtklLibBodySearch.cpp).
+  struct rwtklBodyGrids {
+    rwtklBodyGrids() = default;
+    ~rwtklBodyGrids();
+    rwtklBodyGrids(const rwtklBodyGrids&) = delete;
+    rwtklBodyGrids& operator=(const rwtklBodyGrids&) = delete;
+    vdPtrArray m_grids;                      // rwtklGrid*, at most one per type; owned
+    rwtklGrid* m_currentGrid = nullptr;      // one of m_grids, or null
+    rwtklUniformGrid* m_pickGrid = nullptr;  // owned
+    int m_pickGridFilled = 0;
+    double m_gridScale = 1.0;
+    double m_pickGridScale = 1.0;            // m_gridScale when the pick grid was built
+  };
+  rwtklBodyGrids m_search;
 };

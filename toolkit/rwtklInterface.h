@@ -1,0 +1,127 @@
+// rwtklInterface: the thickness toolkit's outside interface, a set of plain handle functions.
+//
+// A toolkit handle is the address of the caller's variable that holds the rwtklSession pointer:
+//   rwtklSession* session = nullptr;
+//   rwtklHandle h = rwtklCreateSession(&session);   // session now points to the new session
+//   ... rwtklAddBody(h, ...), rwtklComputeThickness(h, ...) ...
+//   rwtklDestroySession(h);                         // session is null again
+// Every function but rwtklCreateSession needs a session behind the handle; a null handle or a
+// null session makes each function answer its "nothing" result (0, null or no change).
+//
+// Results reach the caller in model units: the session scales the model by a power of ten
+// (the unit scale) while it computes and scales geometry and values back before returning.
+// No exception crosses this interface except the allocation failure; nothing prints.
+// Every handle function runs on the caller's thread; only the per-face pass inside
+// rwtklComputeThickness runs on worker threads, which then also call the progress callback.
+#pragma once
+
+#include <cstdint>
+
+class rwtklSession;
+class rwtklLibBody;
+class rwtklLibFacet;
+
+using rwtklHandle = rwtklSession**;
+
+// (stage, count) -> 0 asks the running operation to stop. Stages: 0 a run starts (count = facets
+// the search-grid set-up will insert), 1 one facet inserted (running number), 2 the next stage
+// starts (count = its total), 3 one facet finished (running number within the stage).
+// May be called from several worker threads at once.
+using rwtklProgressCallback = int (*)(int stage, int count);
+
+// Result codes of the handle functions.
+enum rwtklErrorCode_e : int {
+  rwtklErrDone = 0,
+  rwtklErrCancelled = 1,
+  rwtklErrPlaneMissesBody = 1005,
+  rwtklErrNoSearchGrid = 3001,
+};
+
+// The parameter record of every per-facet operation; the constructor sets the defaults.
+class rwtklOperationParams {
+public:
+  double m_minThickness = 0.01;     // values below it (plus 1e-5) become 0; the gap tolerance in gap runs
+  double m_maxAngle = 75.0;         // degrees between the opposite wall's normal and -normal
+  double m_sphereDiameter = 2.0;    // diameter of the clearance sphere (model units)
+  int m_recordRays = 0;             // 1: each computed facet keeps a ray record
+  int m_reserved = 0;               // read by no operation
+  double m_secondTolerance = 0.01;  // read by no toolkit operation
+  int m_alternativeValues = 0;      // rwtklApplyDisplayValues: show an alternative value
+  int m_contactDistance = 0;        // rwtklApplyDisplayValues: show the third value (contact distance)
+  int m_hitMarking = 1;             // rwtklApplyDisplayValues: allow the hit-marking flag
+};
+
+// Per-facet operation entry; recognised by identity (its address).
+using rwtklFacetOperation = int (*)(rwtklHandle h, rwtklLibFacet* facet, rwtklOperationParams* params);
+
+int rwtklOp1Ray(rwtklHandle h, rwtklLibFacet* facet, rwtklOperationParams* params);
+int rwtklOp5Ray(rwtklHandle h, rwtklLibFacet* facet, rwtklOperationParams* params);
+int rwtklOpSphere(rwtklHandle h, rwtklLibFacet* facet, rwtklOperationParams* params);
+int rwtklOpClearance(rwtklHandle h, rwtklLibFacet* facet, rwtklOperationParams* params);
+
+// The thickness checker's method number (0 one ray, 1 five rays, 2 sphere, 3 clearance) to its
+// operation entry; null for any other number.
+rwtklFacetOperation rwtklGetThicknessOperation(int method);
+
+// --- session and bodies ---------------------------------------------------------------------
+
+// Creates an empty session, stores it in *sessionVar and returns the handle (sessionVar).
+rwtklHandle rwtklCreateSession(rwtklSession** sessionVar);
+// Deletes the bodies and snapshots and the session; *h becomes null.
+void rwtklDestroySession(rwtklHandle h);
+// Appends a new body. Without a path it is returned empty; with a path the mesh file (".stl",
+// ".STL", ".xml") is read with the coordinate factor and the body returned, or null when reading
+// fails (the body stays in the session either way).
+rwtklLibBody* rwtklAddBody(rwtklHandle h, int id, intptr_t userValue, const char* meshPath,
+                           double factor);
+// The body at the index; null for an index outside 0..count-1 (or no session).
+rwtklLibBody* rwtklGetBody(rwtklHandle h, int index);
+int rwtklGetBodyCount(rwtklHandle h);
+void rwtklSetProgressCallback(rwtklHandle h, rwtklProgressCallback callback);
+
+// The session's unit scale: -1 until first computed, then a power of ten.
+double rwtklGetUnitScale(rwtklHandle h);
+// Scales one body (or every body when body is null) up by the unit scale, computing the scale
+// first when needed. Nothing happens while the scale is exactly 1.
+void rwtklScaleUp(rwtklHandle h, rwtklLibBody* body);
+// Scales geometry (and, with withValues, the positive values and ray origins) back to model units.
+void rwtklScaleBack(rwtklHandle h, rwtklLibBody* body, int withValues);
+
+// --- computations -----------------------------------------------------------------------------
+
+// Computes the operation over one body: the listed faces (faceIndices with faceCount entries) or
+// every face (faceIndices null); clipBox (six doubles, may be null) limits the computed facets.
+// 0 done, 1 cancelled, 3001 no valid search grid (the last two leave every facet reset).
+// "VD_NUM_PROCESSORS" set to exactly "1" runs the face pass on the caller's thread.
+int rwtklComputeThickness(rwtklHandle h, rwtklOperationParams* params, rwtklFacetOperation op,
+                          int bodyIndex, int faceCount, const int* faceIndices,
+                          const double* clipBox, void* reserved = nullptr);
+// Distance of every open facet of set A to the nearest facet of set B (values in model units,
+// below the gap tolerance 0); 0 done, 1 cancelled, 3001 without a compare body.
+int rwtklRunGap(rwtklHandle h, rwtklLibBody** bodiesA, int countA, rwtklLibBody** bodiesB,
+                int countB, double gapTolerance);
+// Builds (or keeps) every body's kd-tree grid; -1 without bodies or when a body has none, else 0.
+int rwtklPrepareSphereGrids(rwtklHandle h);
+// Every facet of every body back to "not computed" (a -2 stays).
+void rwtklResetResults(rwtklHandle h);
+// Third values and hit classification of every facet after a computation (mode 0 after the
+// single ray, 2 otherwise).
+void rwtklSetDisplayFlags(rwtklHandle h, int mode);
+// Copies the value chosen by the record's display switches into every facet's display value.
+void rwtklApplyDisplayValues(rwtklHandle h, const rwtklOperationParams* params);
+
+// --- snapshots (kind 0 thickness checker, 1 section 2-D, 2 section thickness) -----------------
+
+int rwtklHasReserve(rwtklHandle h, int kind);
+// Stores the results as the snapshot of the kind (replacing an older one of that kind), then
+// resets all results. 0 stored, -1 nothing stored (unknown kind, no session).
+int rwtklSaveReserve(rwtklHandle h, int kind);
+// Puts the snapshot of the kind back and discards it; the plane point and normal (may be null)
+// come back multiplied by the unit scale. 0 restored, -1 none stored (nothing changes).
+int rwtklRestoreReserve(rwtklHandle h, int kind, double* planePoint, double* planeNormal,
+                        double planeValue);
+
+// --- picking ----------------------------------------------------------------------------------
+
+// The facet near the model point whose centre lies nearest (ties: the last scanned); null none.
+rwtklLibFacet* rwtklFindNearestFacet(rwtklHandle h, const double* point);
