@@ -18,16 +18,13 @@ function(vd_glob_sources out dir)
   set(${out} ${_srcs} PARENT_SCOPE)
 endfunction()
 
-# Every test runs with a private HOME and XDG folders, so no test can touch a user's real settings.
-set(VD_TEST_HOME ${CMAKE_BINARY_DIR}/testhome)
-file(MAKE_DIRECTORY ${VD_TEST_HOME})
-set(VD_TEST_ENV "HOME=${VD_TEST_HOME};XDG_CONFIG_HOME=${VD_TEST_HOME}/.config;XDG_DATA_HOME=${VD_TEST_HOME}/.local/share;XDG_CACHE_HOME=${VD_TEST_HOME}/.cache")
-
 # vd_add_gtest(<target> [LIBS ...] SOURCES ...): one GoogleTest executable per test folder.
 # Its cases get CTest labels by the name of their suite:
 #   suites ending in "Gui" -> label gui (widgets on the offscreen platform),
 #   suites ending in "Gl"  -> label gl  (real rendering; run under xvfb-run),
 #   every other suite      -> label unit.
+# Executables linked with vdtestmain give each test process a private HOME and pick the Qt
+# platform by the same suite-name rule (tests/support/qt/vdTestApp.cpp).
 function(vd_add_gtest target)
   cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
@@ -40,23 +37,19 @@ function(vd_add_gtest target)
   if(NOT "vdtestmain" IN_LIST ARG_LIBS)
     target_link_libraries(${target} PRIVATE GTest::gtest_main)
   endif()
-  # The environment lists are handed through gtest_discover_tests' generated script, which splits
-  # them at unescaped semicolons: escape them so every variable reaches the test.
-  string(REPLACE ";" "\\;" _env_offscreen "${VD_TEST_ENV};QT_QPA_PLATFORM=offscreen")
-  string(REPLACE ";" "\\;" _env_xcb "${VD_TEST_ENV};QT_QPA_PLATFORM=xcb")
   gtest_discover_tests(${target}
     TEST_FILTER "-*Gui.*:*Gl.*"
-    PROPERTIES LABELS unit ENVIRONMENT "${_env_offscreen}"
+    PROPERTIES LABELS unit
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   gtest_discover_tests(${target}
     TEST_FILTER "*Gui.*"
-    PROPERTIES LABELS gui ENVIRONMENT "${_env_offscreen}"
+    PROPERTIES LABELS gui
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   gtest_discover_tests(${target}
     TEST_FILTER "*Gl.*"
-    PROPERTIES LABELS gl ENVIRONMENT "${_env_xcb}"
+    PROPERTIES LABELS gl
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()

@@ -9,9 +9,9 @@ jobs=$(nproc)
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build" -j "$jobs"
 
-export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+
 ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE 'gl|bench'
 if ctest --test-dir "$build" -N -L gl | grep -q 'Test *#'; then
-  QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
+  xvfb-run -a -s "-screen 0 1280x1024x24" \
     ctest --test-dir "$build" --output-on-failure -L gl
 fi

@@ -5,12 +5,55 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace {
 int g_argc = 1;
 char g_arg0[] = "vdtest";
 char* g_argv[] = {g_arg0, nullptr};
+
+// Every test process runs with a fresh private HOME and XDG folders, removed at exit, so no
+// test can touch a user's real settings and tests running in parallel never share a settings
+// file or registry store.
+class PrivateHome {
+public:
+  PrivateHome() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vdtest-home-XXXXXX";
+    if (!mkdtemp(pattern.data())) return;
+    m_dir = pattern;
+    setenv("HOME", m_dir.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (m_dir + "/.config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (m_dir + "/.local/share").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (m_dir + "/.cache").c_str(), 1);
+  }
+  ~PrivateHome() {
+    if (m_dir.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(m_dir, ec);
+  }
+
+private:
+  std::string m_dir;
+};
+
+// Suites whose names end in "Gl" render on a real X display (xvfb-run); every other suite runs
+// on the offscreen platform. CTest runs one test per process with --gtest_filter=Suite.Name.
+const char* PlatformFor(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const char* filter = "--gtest_filter=";
+    if (std::strncmp(argv[i], filter, std::strlen(filter)) != 0) continue;
+    const std::string value = argv[i] + std::strlen(filter);
+    const std::size_t dot = value.find('.');
+    const std::string suite = value.substr(0, dot);
+    if (suite.size() >= 2 && suite.compare(suite.size() - 2, 2, "Gl") == 0) return "xcb";
+  }
+  return "offscreen";
+}
 }  // namespace
 
 namespace vdtest {
@@ -36,6 +79,8 @@ const char* OutputDir() {
 }  // namespace vdtest
 
 int main(int argc, char** argv) {
+  PrivateHome home;
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", PlatformFor(argc, argv), 1);
   QStandardPaths::setTestModeEnabled(true);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

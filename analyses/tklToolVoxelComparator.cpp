@@ -1,0 +1,18 @@
+#include "tklToolVoxelComparator.h"
+
+#include "pmMetaDoc.h"
+#include "vdAnalysisTools.h"
+#include "vdToolRegistry.h"
+
+tklToolVoxelComparator::tklToolVoxelComparator(pmMetaHost* app) : pmMetaTool(app) {}
+
+QString tklToolVoxelComparator::GetName() { return QStringLiteral("Voxel Comparator"); }
+
+void tklToolVoxelComparator::RunCommand(int commandId) {
+  if (commandId == vdToolCommand::VoxelComparatorRun) Run();
+}
+
+void tklToolVoxelComparator::Run() {
+  // The comparison runs in a new document of its own, which arrives with the comparator's
+  // dialog; until then there is nothing to start.
+}
