@@ -1,11 +1,12 @@
 // rwtklCell: one cubic cell of a uniform or two-level search grid and the facets filed in it.
 //
 // The cell knows its indices (i, j, k) in its grid; its box follows from the grid's origin and
-// cell size. The facet list is made when the first facet arrives (capacity 10, growth step 5) and
-// holds facet pointers it does not own. A grid may pack the lists of all its cells into one block
-// once building is done (the uniform grid does, to keep memory compact and its ray walk close
-// in cache); the cell then reads its facets from that block, in the same order. The visit mark is kept for callers that walk cells; the
-// grids' own sphere tests keep their visited sets on the stack and never write it.
+// cell size. A cell given facets one by one (Add) keeps them in a list made when the first facet
+// arrives (capacity 10, growth step 5). The uniform grid instead files its cells' facets in one
+// packed block of facet numbers (compact memory, a ray walk close in cache); such a cell reads its
+// facets from that block, in insertion order. Neither form owns the facets. The visit mark is
+// kept for callers that walk cells; the grids' own sphere tests keep their visited sets on the
+// stack and never write it.
 // There is no virtual destructor on purpose: a grid destroys its cells as their concrete type.
 // Building is single-threaded; reading (Count, Get, IsEmpty) is safe from several threads.
 #pragma once

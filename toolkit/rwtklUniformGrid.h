@@ -13,8 +13,8 @@
 // filed by the next Finalize, which also refreshes the planes (after the facets moved, e.g. a body
 // scaled back and up again between two computations that reuse the grid).
 // Cell counts: at most about 200000 cells, or a quarter of the facet count for bodies of more than
-// 800000 facets (so that a cell keeps about as many facets as the body grows and the ray walk's
-// cost grows about linearly; the answers do not depend on the cell size). A box flat on an axis
+// 800000 facets (so that the facets per cell grow more slowly with very large bodies; the answers
+// do not depend on the cell size). A box flat on an axis
 // gets one cell on that axis, and a long thin box a larger cell size, so the count can neither
 // overflow nor explode.
 // Thread-safety: built on one thread; after Finalize FirstHit, IsSphereEmpty and CollectCellsAt
