@@ -13,7 +13,6 @@
 
 #include <QFile>
 #include <QString>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -107,10 +106,30 @@ vdtest::Part MakeStripPlate(long long triangles, int faces) {
     }
     body.faces.push_back(std::move(face));
   };
-  side(nx, [&](int i, double z) { return vdtest::Point{X(i), 0.0, z}; }, false);
-  side(nx, [&](int i, double z) { return vdtest::Point{X(i), ly, z}; }, true);
-  side(ny, [&](int j, double z) { return vdtest::Point{0.0, Y(j), z}; }, true);
-  side(ny, [&](int j, double z) { return vdtest::Point{lx, Y(j), z}; }, false);
+  side(
+      nx,
+      [&](int i, double z) {
+        return vdtest::Point{X(i), 0.0, z};
+      },
+      false);
+  side(
+      nx,
+      [&](int i, double z) {
+        return vdtest::Point{X(i), ly, z};
+      },
+      true);
+  side(
+      ny,
+      [&](int j, double z) {
+        return vdtest::Point{0.0, Y(j), z};
+      },
+      true);
+  side(
+      ny,
+      [&](int j, double z) {
+        return vdtest::Point{lx, Y(j), z};
+      },
+      false);
   return part;
 }
 
@@ -159,7 +178,8 @@ void BM_Open(benchmark::State& state) {
     rwtklHandle h = rwtklCreateSession(&session);
     std::unique_ptr<IPlexaScene> scene(api->CreateScene());
     ModelLoader loader;
-    if (!loader.Load(QString::fromStdString(g_path), h, scene.get())) state.SkipWithError("the model did not load");
+    if (!loader.Load(QString::fromStdString(g_path), h, scene.get()))
+      state.SkipWithError("the model did not load");
     state.PauseTiming();
     Counters(state, h);
     scene.reset();
@@ -171,7 +191,8 @@ void BM_Open(benchmark::State& state) {
 void BM_Document(benchmark::State& state) {
   for (auto _ : state) {
     auto doc = std::make_unique<CTarvixDoc>();
-    if (!doc->OnOpenDocument(QString::fromStdString(g_path))) state.SkipWithError("the document did not open");
+    if (!doc->OnOpenDocument(QString::fromStdString(g_path)))
+      state.SkipWithError("the document did not open");
     state.PauseTiming();
     Counters(state, doc->GetSession());
     doc.reset();

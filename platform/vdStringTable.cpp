@@ -5,6 +5,8 @@
 // clang-format off
 namespace {
 const vdStringEntry kTable[] = {
+    {104, "                              "},
+    {105, "                                 "},
     {106, "Failed to import vdx file. The file may be corrupt."},
     {107, "Can not import vdx files below version 2.0."},
     {108, "The vdx file does not exist"},
@@ -156,8 +158,14 @@ const vdStringEntry kTable[] = {
     {61654, "All Status"},
     {61655, "Deselect the selected region"},
     {61656, "Clear the list"},
+    {61657, "                 "},
+    {61658, "                                 "},
+    {61659, "                      "},
+    {61660, "                         "},
     {61661, "Thickness: "},
     {61662, "Coordinates: "},
+    {61663, "                         "},
+    {61664, "                         "},
     {61666, "Area"},
     {61668, "Body's bounding box limit reached.\nSpecifying lower step size may help."},
     {61670, "Select"},

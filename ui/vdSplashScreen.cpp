@@ -15,7 +15,13 @@ bool g_enabled = false;
 vdSplashScreen* g_current = nullptr;
 }  // namespace
 
-void vdSplashScreen::EnableSplashScreen(bool enable) { g_enabled = enable; }
+void vdSplashScreen::EnableSplashScreen(bool enable) {
+  g_enabled = enable;
+  if (enable && vdLoadBitmapResource(kBitmapId).isNull()) {
+    const QImage picture = DrawBuiltInBitmap();
+    if (!picture.isNull()) vdRegisterBitmapResource(kBitmapId, picture);
+  }
+}
 bool vdSplashScreen::IsSplashScreenEnabled() { return g_enabled; }
 vdSplashScreen* vdSplashScreen::GetCurrent() { return g_current; }
 

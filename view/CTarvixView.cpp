@@ -1,70 +1,142 @@
+// CTarvixView: construction, the shared lights and options registration, set-up, camera and
+// clip state. Drawing is in CTarvixViewDraw.cpp, mouse and keys in CTarvixViewInput.cpp.
 #include "CTarvixView.h"
 
+#include "CChildFrame.h"
+#include "CMainFrame.h"
+#include "CTarvixApp.h"
+#include "CTarvixDoc.h"
+#include "IPlexaApi.h"
+#include "IPlexaCamera.h"
+#include "IPlexaLight.h"
+#include "IPlexaScene.h"
+#include "IPlexaView.h"
+#include "PlexaInit.h"
+#include "pmMetaDoc.h"
+#include "pmMetaTool.h"
+#include "pmMetaView.h"
+#include "plxPointSelector.h"
+#include "vdCadSysFactory.h"
+#include "vdDisplayPrecision.h"
+#include "vdICadSys.h"
+#include "vdICadUIParameters.h"
 #include "vdOptionsSheet.h"
+#include "vdPlaneWidget.h"
+#include "vdUtils.h"
 
 #include <QGuiApplication>
 #include <QOpenGLContext>
-#include <QOpenGLFunctions>
-#include <QPointer>
 #include <QSurfaceFormat>
+#include <QTimer>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
-QPointer<CTarvixView>& LastCreated() {
-  static QPointer<CTarvixView> view;
-  return view;
-}
+
 vdOptionsSheet*& Sheet() {
   static vdOptionsSheet* sheet = nullptr;
   return sheet;
 }
+
+// Live views in creation order; the last one receives the options-changed notice.
+std::vector<CTarvixView*>& LiveViews() {
+  static std::vector<CTarvixView*> views;
+  return views;
+}
+
+// The two viewer lights every view shares, with the number of views that use them.
+struct SharedLights {
+  IPlexaLight* light[2] = {nullptr, nullptr};
+  int users = 0;
+};
+SharedLights& Lights() {
+  static SharedLights lights;
+  return lights;
+}
+
+void SetLightColours(IPlexaLight* light, const float* position) {
+  const float ambient[4] = {0.22f, 0.22f, 0.22f, 0.6f};
+  const float diffuse[4] = {0.53f, 0.53f, 0.53f, 1.0f};
+  const float specular[4] = {0.3f, 0.3f, 0.3f, 1.0f};
+  light->SetAmbient(ambient);
+  light->SetDiffuse(diffuse);
+  light->SetSpecular(specular);
+  light->SetPosition(position);
+}
+
+// The shared number helpers and the dialogs ask the active view's adapter for these.
+void InstallAdapterSources() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  auto activeAdapter = []() -> vdICadSys* {
+    CTarvixApp* app = vdGetApp();
+    CTarvixView* view = app ? app->GetActive3DView() : nullptr;
+    return view ? view->GetCadSys() : nullptr;
+  };
+  vdSetCadBackColorSource([activeAdapter](uint32_t* colour) {
+    vdICadSys* adapter = activeAdapter();
+    if (!adapter || !adapter->GetUIParameters()) return false;
+    *colour = adapter->GetUIParameters()->GetBackColor();
+    return true;
+  });
+  vdSetInstallVariableSource([activeAdapter](QString* name) {
+    vdICadSys* adapter = activeAdapter();
+    if (!adapter) return false;
+    *name = adapter->GetInstallVariable();
+    return true;
+  });
+}
+
 }  // namespace
 
 QColor CTarvixView::DefaultBackground() { return QColor(0, 0, 64); }
 
-CTarvixView::CTarvixView(QWidget* parent) : QOpenGLWidget(parent) {
+CTarvixView::CTarvixView(QWidget* parent)
+    : QOpenGLWidget(parent), m_pointPicker(std::make_unique<plxPointSelector>()),
+      m_widget(std::make_unique<vdPlaneWidget>()) {
   QSurfaceFormat format = QSurfaceFormat::defaultFormat();
-  format.setProfile(QSurfaceFormat::CompatibilityProfile);
-  format.setDepthBufferSize(24);
+  SetupPixelFormat(&format, 0);
   setFormat(format);
   setObjectName(QStringLiteral("CTarvixView"));
   setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);
   setMinimumSize(0, 0);
-  LastCreated() = this;
-  if (vdOptionsSheet* sheet = Sheet()) m_probeMode = sheet->m_preferencesPage.GetProbeMode();
+  m_widget->SetRedraw([this] { RedrawScene(0); });
+  m_widget->SetToolActiveQuery([this] { return HasActiveTool(); });
+  m_hoverTimer = new QTimer(this);
+  m_hoverTimer->setSingleShot(true);
+  m_hoverTimer->setInterval(5);
+  connect(m_hoverTimer, &QTimer::timeout, this, [this] { OnHover(); });
+  LiveViews().push_back(this);
+  InstallAdapterSources();
+  if (vdOptionsSheet* sheet = Sheet()) {
+    m_probeMode = sheet->m_preferencesPage.GetProbeMode();
+    vdSetDisplayPrecision(sheet->m_displayPage.GetDecimalPlaces());
+  }
 }
 
-CTarvixView::~CTarvixView() = default;
+CTarvixView::~CTarvixView() {
+  // The GL objects of this view's context go while it is still current.
+  makeCurrent();
+  ReleaseViewer();
+  doneCurrent();
+  std::vector<CTarvixView*>& views = LiveViews();
+  views.erase(std::remove(views.begin(), views.end(), this), views.end());
+  if (m_adapter) {
+    vdDeleteCadSys(m_adapter);
+    m_adapter = nullptr;
+  }
+}
 
-CTarvixView* CTarvixView::GetLastCreated() { return LastCreated().data(); }
+CTarvixView* CTarvixView::GetLastCreated() { return LiveViews().empty() ? nullptr : LiveViews().back(); }
 
 void CTarvixView::SetOptionsSheet(vdOptionsSheet* sheet) { Sheet() = sheet; }
 
-void CTarvixView::SetCadSystem(const QString& cadSystemName) { m_cadSystem = cadSystemName; }
+vdOptionsSheet* CTarvixView::GetOptionsSheet() { return Sheet(); }
 
-bool CTarvixView::UsesCtrlDReset() const {
-  const QString name = m_cadSystem.toUpper();
-  return name == QLatin1String("PROE") || name == QLatin1String("CREO");
-}
-
-QColor CTarvixView::GetBackgroundColor() const {
-  if (vdOptionsSheet* sheet = Sheet()) {
-    const vdDisplayPage& display = sheet->m_displayPage;
-    if (display.GetBackgroundColorStatus() != 0) return vdColorRefToQColor(display.GetBackgroundColor());
-  }
-  return DefaultBackground();
-}
-
-void CTarvixView::RedrawScene(int /*flag*/) { update(); }
-
-void CTarvixView::ResetView() { RedrawScene(0); }
-
-void CTarvixView::OnActiveToolChanged() { update(); }
-
-int CTarvixView::OnOptionsChanged() {
-  if (vdOptionsSheet* sheet = Sheet()) m_probeMode = sheet->m_preferencesPage.GetProbeMode();
-  update();
-  return 0;
-}
+int CTarvixView::GetSharedLightUsers() { return Lights().users; }
 
 bool CTarvixView::IsGlAvailable() {
   const QString platform = QGuiApplication::platformName();
@@ -73,13 +145,243 @@ bool CTarvixView::IsGlAvailable() {
 
 void CTarvixView::setVisible(bool visible) { QOpenGLWidget::setVisible(visible && IsGlAvailable()); }
 
-void CTarvixView::initializeGL() {}
+bool CTarvixView::MakeCurrent() {
+  if (!context()) return false;
+  if (QOpenGLContext::currentContext() != context()) makeCurrent();
+  return QOpenGLContext::currentContext() == context();
+}
 
-void CTarvixView::paintGL() {
-  QOpenGLFunctions* gl = context()->functions();
-  const QColor back = GetBackgroundColor();
-  gl->glClearColor(static_cast<float>(back.redF()), static_cast<float>(back.greenF()),
-                   static_cast<float>(back.blueF()), 1.0f);
-  gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  ++m_paintCount;
+// ---- viewer -------------------------------------------------------------------------------------
+
+void CTarvixView::CreateViewer() {
+  if (m_viewer) return;
+  IPlexaApi* api = nullptr;
+  if (PlexaInit(&api) != PLX_OK || !api) return;
+  m_viewer = api->CreateView(this);
+  if (!m_viewer) return;
+  m_viewer->Initialize();
+  m_viewer->AddViewListener(this);
+  m_viewer->SetNodesDrawn(false);  // the display mesh draws the model
+  m_nodePicker.SetWindowForSelection(m_viewer);
+  m_pointPicker->SetWindowForSelection(m_viewer);
+  SyncScene();
+  SharedLights& lights = Lights();
+  static const float positions[2][4] = {{10.0f, 20.0f, 30.0f, 0.0f}, {-10.0f, -20.0f, -30.0f, 0.0f}};
+  for (int i = 0; i < 2; ++i) {
+    if (!lights.light[i]) lights.light[i] = api->CreateLight();
+    if (!lights.light[i]) continue;
+    SetLightColours(lights.light[i], positions[i]);
+    m_viewer->AddLight(lights.light[i]);
+  }
+  ++lights.users;
+  m_usesLights = true;
+  vdGLObj::SetupLight3();
+  m_viewer->ToggleBackFaceCulling();
+  m_viewer->Resize(std::max(1, width()), std::max(1, height()));
+}
+
+void CTarvixView::ReleaseViewer() {
+  if (!m_viewer) return;
+  SharedLights& lights = Lights();
+  for (IPlexaLight* light : lights.light)
+    if (light) m_viewer->RemoveLight(light);
+  m_nodePicker.ClearSelection();
+  m_nodePicker.SetWindowForSelection(nullptr);
+  m_pointPicker->SetWindowForSelection(nullptr);
+  delete m_viewer;
+  m_viewer = nullptr;
+  if (m_usesLights) {
+    m_usesLights = false;
+    // The last view switches the shared lights off and deletes them.
+    if (--lights.users <= 0) {
+      lights.users = 0;
+      for (IPlexaLight*& light : lights.light) {
+        if (light) light->SwitchOff();
+        delete light;
+        light = nullptr;
+      }
+    }
+  }
+}
+
+CTarvixDoc* CTarvixView::GetDocument() const {
+  if (m_document && CTarvixDoc::IsDocument(m_document)) return m_document;
+  CTarvixApp* app = vdGetApp();
+  CMainFrame* main = app ? app->GetMainFrame() : nullptr;
+  if (!main) return nullptr;
+  for (CChildFrame* frame : main->GetChildFrames())
+    if (frame && frame->Get3DView() == this && CTarvixDoc::IsDocument(frame->GetDocument())) return frame->GetDocument();
+  return nullptr;
+}
+
+void CTarvixView::SyncScene() {
+  if (!m_viewer) return;
+  CTarvixDoc* doc = GetDocument();
+  IPlexaScene* scene = nullptr;
+  if (doc) scene = m_boundsScene ? doc->GetBoundsScene() : doc->GetModelScene();
+  if (m_viewer->GetScene() != scene) {
+    m_nodePicker.ClearSelection();
+    m_viewer->SetScene(scene);
+  }
+  // A model that arrived without the open road's box call still gets its plane.
+  if (!m_widgetBoxSet && scene) {
+    double box[6];
+    if (scene->GetBoundingBox(box)) UpdatePlaneWidgetBox();
+  }
+}
+
+IPlexaCamera* CTarvixView::GetCamera() const { return m_viewer ? m_viewer->GetCamera() : nullptr; }
+
+// ---- set-up ---------------------------------------------------------------------------------------
+
+void CTarvixView::SetCadSystem(const QString& cadSystemName) {
+  m_cadSystem = cadSystemName;
+  vdICadSys* previous = m_adapter;
+  m_adapter = vdCreateCadSys(cadSystemName, MakeTarget());
+  if (previous) vdDeleteCadSys(previous);
+  m_adapter->BindTarget(MakeTarget());
+}
+
+void CTarvixView::CreateAnimation(int facetCount) {
+  if (m_animationFacets < 0) m_animationFacets = facetCount;
+}
+
+void CTarvixView::UpdatePlaneWidgetBox() {
+  IPlexaScene* scene = m_viewer ? m_viewer->GetScene() : nullptr;
+  if (!scene) {
+    CTarvixDoc* doc = GetDocument();
+    scene = doc ? doc->GetModelScene() : nullptr;
+  }
+  double box[6];
+  if (!scene || !scene->GetBoundingBox(box)) return;
+  m_widget->SetBoxAndDefaultPlane(box);
+  m_widgetBoxSet = true;
+}
+
+int CTarvixView::GetMouseMode() const { return m_adapter ? m_adapter->GetMouseMode() : 5; }
+
+bool CTarvixView::UsesCtrlDReset() const {
+  if (m_adapter) return m_adapter->UsesCtrlDReset();
+  const QString name = m_cadSystem.toUpper();
+  return name == QLatin1String("PROE") || name == QLatin1String("CREO");
+}
+
+QColor CTarvixView::GetBackgroundColor() const {
+  if (vdOptionsSheet* sheet = Sheet()) {
+    const vdDisplayPage& display = sheet->m_displayPage;
+    if (display.GetBackgroundColorStatus() != 0) {
+      const uint32_t c = display.GetBackgroundColor();
+      return QColor(static_cast<int>(c & 0xff), static_cast<int>((c >> 8) & 0xff), static_cast<int>((c >> 16) & 0xff));
+    }
+  }
+  return DefaultBackground();
+}
+
+// ---- tool lookup -----------------------------------------------------------------------------------
+
+bool CTarvixView::HasActiveTool() const {
+  CTarvixApp* app = vdGetApp();
+  return app && app->HasActiveTool();
+}
+
+pmMetaView* CTarvixView::ToolView() const {
+  CTarvixApp* app = vdGetApp();
+  pmMetaTool* tool = app ? app->GetActiveTool() : nullptr;
+  pmMetaDoc* part = tool ? tool->GetActiveDoc() : nullptr;
+  // Only the part of this view's own document draws here.
+  return part ? part->FindView(this) : nullptr;
+}
+
+// ---- camera and clip ----------------------------------------------------------------------------
+
+void CTarvixView::RedrawScene(int flag) {
+  m_skipNodes = flag;
+  if (m_inPaint) return;
+  update();
+}
+
+void CTarvixView::ShowBoundsScene() {
+  m_boundsScene = true;
+  SyncScene();
+  update();
+}
+
+void CTarvixView::ShowModelScene() {
+  m_boundsScene = false;
+  SyncScene();
+  update();
+}
+
+// The viewer's default orientation mirrors the picture (its screen axes form a left-handed
+// frame), which turns every triangle's winding around, so the inside of the far walls would be
+// drawn instead of the skin. Such an orientation gets its right axis turned back, keeping the
+// eye direction and the up axis.
+void CTarvixView::KeepOrientationProper(IPlexaCamera* camera) {
+  if (!camera) return;
+  const double* m = camera->orientation;
+  const double det = m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) +
+                     m[8] * (m[1] * m[6] - m[5] * m[2]);
+  if (!(det < 0.0)) return;
+  double record[16];
+  camera->GetOrientation(record);
+  record[0] = -record[0];
+  record[4] = -record[4];
+  record[8] = -record[8];
+  record[12] = record[13] = record[14] = 0.0;  // rotation only: centred again on the view centre
+  camera->SetOrientation(true, record);
+}
+
+void CTarvixView::ResetCamera() {
+  if (IPlexaCamera* camera = GetCamera()) {
+    camera->SetOrientation(false);
+    KeepOrientationProper(camera);
+  }
+  RedrawScene(0);
+}
+
+void CTarvixView::SaveCamera(double* record16) const {
+  if (IPlexaCamera* camera = GetCamera()) camera->GetOrientation(record16);
+}
+
+void CTarvixView::RestoreCamera(const double* record16) {
+  if (IPlexaCamera* camera = GetCamera()) camera->SetOrientation(true, record16);
+  RedrawScene(0);
+  UpdateClipPlane();
+  update();
+}
+
+void CTarvixView::SetLightsSpecular(const float* rgba) {
+  if (!rgba) return;
+  for (IPlexaLight* light : Lights().light) {
+    if (!light) continue;
+    light->SwitchOff();
+    light->SetSpecular(rgba);
+    light->SwitchOn();
+  }
+}
+
+void CTarvixView::SetModelTransparency(float transparency) { m_widget->SetTransparency(transparency); }
+
+void CTarvixView::SetClipOn(bool on) {
+  m_clipOn = on;
+  m_widget->SetVisible(on, on);
+  update();
+}
+
+void CTarvixView::UpdateClipPlane() { update(); }
+
+void CTarvixView::OnActiveToolChanged() { update(); }
+
+void CTarvixView::ResetView() {
+  ResetCamera();
+  if (pmMetaView* tool = ToolView()) tool->ResetView();
+}
+
+int CTarvixView::OnOptionsChanged() {
+  if (vdOptionsSheet* sheet = Sheet()) {
+    m_probeMode = sheet->m_preferencesPage.GetProbeMode();
+    vdSetDisplayPrecision(sheet->m_displayPage.GetDecimalPlaces());
+  }
+  update();
+  return 0;
 }

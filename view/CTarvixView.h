@@ -1,73 +1,172 @@
 // CTarvixView: the 3-D view of a document window (pane (0, 1) of its child frame).
 //
-// An OpenGL widget (compatibility profile, fixed-function drawing) that, for now, clears to the
-// background: the Display option's colour when that option is switched on, else the default
-// background. The model drawing, camera, mouse modes and CAD adapters come with the view's own
-// work; this class already keeps what the shell relies on: the CAD-system name given by the open
-// road, the probe mode copied from the options, the print-preview flag, and the record of the
-// most recently created view that still exists (the options pages notify that view). On a
-// platform without OpenGL the view is never shown (see IsGlAvailable); its child frame then
-// keeps it outside the window.
+// An OpenGL widget (compatibility profile, fixed-function drawing) holding one viewer of the
+// scene library that shows its document's model scene. Each frame paints the background (the
+// Display option's colour when that option is on, otherwise the CAD adapter's background, the
+// default dark blue without an adapter), then the viewer renders and calls back: without an
+// active analysis the view draws the document's display mesh (lit front faces by GL light 3, back
+// faces by the two shared lights), with one it hands drawing to the analysis' per-view part.
+// Mouse and keys go to the CAD-system adapter chosen by the model's CAD name, which moves this
+// view's camera; probing and picking go to the active analysis.
+//
+// Shared between views: the two viewer lights (made by the first view, deleted with the last)
+// and the CAD adapters (held through the factory; a view binds itself as its adapter's target
+// before every event and draw it hands over). The most recently created live view receives the
+// options-changed notice; when it goes, the next most recent one does.
 //
 // Owned by its child frame's splitter pane (Qt parent). User-interface thread only; GL calls only
-// while Qt has made the widget's context current.
+// while the widget's context is current. On a platform without OpenGL the view exists but is
+// never shown (IsGlAvailable), so no context is ever made.
 #pragma once
+
+#include "IPlexaViewListener.h"
+#include "IPlexaWindow.h"
+#include "plxMultiNodeSelector.h"
+#include "vdGLObj.h"
 
 #include <QColor>
 #include <QOpenGLWidget>
+#include <QPoint>
 #include <QString>
 
-class vdOptionsSheet;
+#include <memory>
 
-class CTarvixView : public QOpenGLWidget {
+class CTarvixDoc;
+class IPlexaCamera;
+class IPlexaScene;
+class IPlexaView;
+class QTimer;
+class plxPointSelector;
+class pmMetaView;
+class vdICadSys;
+class vdOptionsSheet;
+class vdPlaneWidget;
+struct vdCadTarget;
+
+class CTarvixView : public QOpenGLWidget, public IPlexaViewListener, public vdGLObj, public IPlexaWindow {
   Q_OBJECT
  public:
-  // The background used when the Display options do not set one: RGB(0, 0, 64)-ish dark blue.
+  // The background without an adapter: RGB(0, 0, 64).
   static QColor DefaultBackground();
 
   explicit CTarvixView(QWidget* parent = nullptr);
   ~CTarvixView() override;
 
-  // The most recently created view that still exists; null when none.
+  // The view that receives the options-changed notice: the most recently created live view.
   static CTarvixView* GetLastCreated();
-  // The options the view reads (the application's sheet); null: defaults. Set by the
-  // application; every new view copies its probe mode from it.
+  // The options the view reads (the application's sheet); null: defaults.
   static void SetOptionsSheet(vdOptionsSheet* sheet);
+  static vdOptionsSheet* GetOptionsSheet();
 
-  // Keeps the CAD-system name of the document's model header (compared upper-cased).
+  // ---- set-up by the document's open road -----------------------------------------------------
+  // Takes the adapter the factory gives for the CAD name (and gives back the previous one).
   void SetCadSystem(const QString& cadSystemName);
   const QString& GetCadSystemName() const { return m_cadSystem; }
-  // The Pro/ENGINEER and Creo Parametric adapters reset the view on Ctrl+D; the others do not.
-  bool UsesCtrlDReset() const;
+  void CreateAnimation(int facetCount);
+  int GetAnimationFacetCount() const { return m_animationFacets; }
+  // Gives the plane widget the box of the viewer's scene (which resets its plane).
+  void UpdatePlaneWidgetBox();
+  // The document whose scene the view shows; found through the child frames when not set.
+  void SetDocument(CTarvixDoc* doc) { m_document = doc; }
+  CTarvixDoc* GetDocument() const;
 
-  // The colour the view clears to now.
-  QColor GetBackgroundColor() const;
-  // Redraws the scene at once (flag as the open road passes it: 0).
+  // ---- used by the other parts --------------------------------------------------------------
+  // Redraws the scene (flag: the viewer leaves the scene's own nodes out).
   void RedrawScene(int flag = 0);
-  // The Reset View command (32780): camera back to the default, redraw.
-  void ResetView();
-  // The application switched or closed the active analysis: repaint.
-  void OnActiveToolChanged();
-  // Handler of the options-changed notice; redraws. Returns 0.
-  int OnOptionsChanged();
-
+  IPlexaCamera* GetCamera() const;
+  vdICadSys* GetCadSys() const { return m_adapter; }
+  // The adapter's current mouse mode; 5 (select) without an adapter.
+  int GetMouseMode() const;
+  // Pro/ENGINEER and Creo reset the view on Ctrl+D.
+  bool UsesCtrlDReset() const;
   bool IsPrintPreview() const { return m_printPreview; }
   int GetProbeMode() const { return m_probeMode; }
-  // Number of completed paints (tests wait for the first frame with it).
+  IPlexaView* GetViewer() const { return m_viewer; }
+  vdPlaneWidget* GetPlaneWidget() const { return m_widget.get(); }
+  bool IsClipOn() const { return m_clipOn; }
+  void SetClipOn(bool on);
+  bool IsShowCap() const { return m_showCap; }
+  void SetShowCap(bool on) { m_showCap = on; }
+
+  void ShowBoundsScene();
+  void ShowModelScene();
+  void ResetCamera();
+  void SaveCamera(double* record16) const;
+  void RestoreCamera(const double* record16);
+  void SetLightsSpecular(const float* rgba);
+  void SetModelTransparency(float transparency);
+  // Clip refresh after a camera change: the plane is given to GL with the next frame.
+  void UpdateClipPlane();
+  void OnActiveToolChanged();
+  // The Reset View command (32780): camera back to the default, redraw.
+  void ResetView();
+  // The options changed: probe mode and display precision again, redraw. Returns 0.
+  int OnOptionsChanged();
+
+  // The colour the view clears to when the Display option sets one, else DefaultBackground.
+  QColor GetBackgroundColor() const;
+  // Number of completed paints (tests wait for a frame with it).
   int GetPaintCount() const { return m_paintCount; }
 
-  // False on the platforms without OpenGL (offscreen, minimal: batch runs and widget tests).
-  // There the view exists but is never shown, so no GL context is ever asked for.
   static bool IsGlAvailable();
   void setVisible(bool visible) override;
 
+  // ---- IPlexaViewListener and IPlexaWindow ----------------------------------------------------
+  void OnDrawScene() override;
+  void OnDrawOverlay() override;
+  bool MakeCurrent() override;
+
+  // The number of views using the shared lights (tests).
+  static int GetSharedLightUsers();
+
  protected:
   void initializeGL() override;
+  void resizeGL(int w, int h) override;
   void paintGL() override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
 
  private:
+  // The active analysis' part for this view; null without one.
+  pmMetaView* ToolView() const;
+  bool HasActiveTool() const;
+  // Binds the adapter to this view; false without an adapter.
+  bool BindAdapter() const;
+  vdCadTarget MakeTarget() const;
+  void CreateViewer();
+  void ReleaseViewer();
+  void SyncScene();
+  void DrawPlainModel();
+  void PaintBackground();
+  void OnMouseMovePass(unsigned flags, const QPoint& point);
+  // A mirrored orientation (left-handed screen axes) gets its right axis turned back.
+  static void KeepOrientationProper(IPlexaCamera* camera);
+  void OnHover();
+
   QString m_cadSystem;
-  bool m_printPreview = false;
+  IPlexaView* m_viewer = nullptr;  // owned
+  std::unique_ptr<plxPointSelector> m_pointPicker;
+  std::unique_ptr<vdPlaneWidget> m_widget;
+  bool m_clipOn = false;
+  bool m_showCap = false;
+  plxMultiNodeSelector m_nodePicker;
+  vdICadSys* m_adapter = nullptr;  // held through the factory
+  int m_animationFacets = -1;      // -1: no animation made yet
+  bool m_tckClip = false;
   int m_probeMode = 1;
+  bool m_printPreview = false;
+  bool m_boundsScene = false;
+  bool m_usesLights = false;
+  bool m_inPaint = false;
+  bool m_widgetBoxSet = false;
+  int m_skipNodes = 0;
   int m_paintCount = 0;
+  CTarvixDoc* m_document = nullptr;
+  QTimer* m_hoverTimer = nullptr;
+  QPoint m_hoverPoint;
 };

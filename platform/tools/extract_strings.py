@@ -9,6 +9,8 @@ Recognised forms (KEY is "string", "strings", "message", "messages", optionally 
   "text" (KEY 181)    "text" (KEY 161; ...)
   rows of message tables (header "| id | text | when |"):   | 61493 | "text" | ... |
   (command tables are left out: their texts are menu labels, not string-table entries)
+  runs of blanks: "string-table entries of blanks ...: ... 104 (30 blanks), 105 (33), ..."
+    (an id followed by its count of blanks in brackets, up to the end of the paragraph)
 Texts quoted in other forms (lists after a first "string NNN", table cells "NNN "text"",
 "text" (NNN)) are taken only for the ids in ACCEPT_PLAIN, chosen by hand: such numbers are as
 often control, dialog or command ids. MANUAL holds texts the patterns cannot take (quotes inside).
@@ -43,6 +45,23 @@ def message_table_rows(doc):
             if m:
                 yield pos, int(m.group(1)), m.group(2)
         pos += len(line)
+
+
+BLANKS_INTRO = re.compile(r"string-table entries of blanks")
+BLANKS_ITEM = re.compile(r"(?<![\d.])(\d{2,5})\s*\((\d{1,3})(?:\s+blanks?)?\)")
+
+
+def blank_runs(doc):
+    """(position, id, text) of the blank-run entries: pane widths of the status bar are set by
+    indicator strings made only of blanks, which have no quoted text to match."""
+    for intro in BLANKS_INTRO.finditer(doc):
+        end = doc.find("\n\n", intro.end())
+        if end < 0:
+            end = len(doc)
+        for m in BLANKS_ITEM.finditer(doc, intro.end(), end):
+            yield m.start(), int(m.group(1)), " " * int(m.group(2))
+
+
 PLAIN_FORWARD = re.compile(r"(?<![\d.])(\d{2,5})\)?\s*[,:]?\s*\(?" + TEXT)
 PLAIN_BACKWARD = re.compile(TEXT + r"\s*\((\d{2,5})\)")
 
@@ -84,6 +103,8 @@ def collect(paths):
         for m in BACKWARD.finditer(doc):
             found.setdefault(int(m.group(2)), {}).setdefault(m.group(1), []).append(place(m.start()))
         for at, sid, text in message_table_rows(doc):
+            found.setdefault(sid, {}).setdefault(text, []).append(place(at))
+        for at, sid, text in blank_runs(doc):
             found.setdefault(sid, {}).setdefault(text, []).append(place(at))
         plain = {}
         for m in PLAIN_BACKWARD.finditer(doc):

@@ -249,6 +249,41 @@ TEST_F(vdSettingsFileTest, ColorBandUpdateRewritesTheColoursAndKeepsThePresets) 
   EXPECT_TRUE(reread.m_colorBandPage.GetValues() == band.GetValues());
 }
 
+// Band colours are written as whole numbers two wide (a one-digit component gets a leading
+// blank) and the background colour as plain integers; both read back to the same values.
+TEST_F(vdSettingsFileTest, ColourComponentsKeepTheirTwoFormats) {
+  vdOptionsSheet sheet;
+  sheet.m_colorBandPage.m_colors[0] = vdMakeColorRef(5, 0, 200);
+  sheet.m_displayPage.m_backgroundColor = vdMakeColorRef(5, 0, 7);
+  const char* band = "<Color1>\n\t\t\t\t<Red> 5</Red>\n\t\t\t\t<Green> 0</Green>\n\t\t\t\t<Blue>200</Blue>";
+  const char* background = "<BackgroundColor>\n\t\t\t<Red>5</Red>\n\t\t\t<Green>0</Green>\n\t\t\t<Blue>7</Blue>";
+
+  const QString whole = TempPath("whole.vdopt");
+  ASSERT_TRUE(sheet.SaveSettings(whole));
+  QByteArray bytes = ReadBytes(whole);
+  EXPECT_TRUE(bytes.contains(band)) << bytes.toStdString();
+  EXPECT_TRUE(bytes.contains(background)) << bytes.toStdString();
+
+  // The pages' updates write the same texts into an existing file.
+  const QString updated = TempPath("updated.vdopt");
+  vdOptionsSheet defaults;
+  ASSERT_TRUE(defaults.SaveSettings(updated));
+  ASSERT_TRUE(sheet.m_colorBandPage.UpdateSection(updated));
+  ASSERT_TRUE(sheet.m_displayPage.UpdateSection(updated));
+  bytes = ReadBytes(updated);
+  EXPECT_TRUE(bytes.contains(band)) << bytes.toStdString();
+  EXPECT_TRUE(bytes.contains(background)) << bytes.toStdString();
+
+  vdOptionsSheet reread;
+  ASSERT_TRUE(reread.LoadSettings(updated));
+  std::vector<vdColorRef> colors;
+  reread.m_colorBandPage.GetBandSettings(colors);
+  ASSERT_FALSE(colors.empty());
+  EXPECT_EQ(colors[0], vdMakeColorRef(5, 0, 200));
+  EXPECT_EQ(reread.m_displayPage.GetBackgroundColor(), vdMakeColorRef(5, 0, 7));
+  EXPECT_EQ(m_messages->Count(), 0u) << MessageTexts().toStdString();
+}
+
 TEST_F(vdSettingsFileTest, UpdateOfAnUnreadableFileWritesNothing) {
   const QString path = TempPath("broken.vdopt");
   WriteBytes(path, "not xml at all");

@@ -45,6 +45,20 @@ TEST(StringTable, QuotedTextsAreExact) {
   for (const auto& c : kQuoted) EXPECT_EQ(vdLoadString(c.id), QString::fromUtf8(c.text)) << c.id;
 }
 
+// The status bar's indicator strings: their length in blanks is the width of their pane, so a
+// missing entry collapses the pane and a stray character shows in it.
+TEST(StringTable, PaneIndicatorsAreRunsOfBlanks) {
+  const struct {
+    unsigned id;
+    int blanks;
+  } kPanes[] = {{104, 30}, {105, 33},   {61657, 17}, {61658, 33},
+                {61659, 22}, {61660, 25}, {61663, 25}, {61664, 25}};
+  for (const auto& c : kPanes) {
+    EXPECT_TRUE(vdHasString(c.id)) << c.id;
+    EXPECT_EQ(vdLoadString(c.id), QString(c.blanks, QLatin1Char(' '))) << c.id;
+  }
+}
+
 TEST(StringTable, UnknownIdGivesEmptyText) {
   EXPECT_TRUE(vdLoadString(1).isEmpty());
   EXPECT_TRUE(vdLoadString(65535).isEmpty());

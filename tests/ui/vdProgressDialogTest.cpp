@@ -184,3 +184,54 @@ TEST_F(vdSplashScreenGui, NoSplashWhenDisabledOrWithoutItsBitmap) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rows of the picture where something other than the background gradient was drawn.
+int RowsWithText(const QImage& img, int top, int bottom) {
+  int rows = 0;
+  for (int y = top; y < bottom; ++y) {
+    const QRgb background = img.pixel(0, y);
+    for (int x = 1; x < img.width(); ++x) {
+      if (img.pixel(x, y) != background) {
+        ++rows;
+        break;
+      }
+    }
+  }
+  return rows;
+}
+
+TEST(vdSplashScreenBuiltIn, EnablingProvidesTheDrawnPictureUnlessOneIsThere) {
+  vdEnsureOffscreenApp();
+  vdRegisterBitmapResource(vdSplashScreen::kBitmapId, QImage());
+  vdSplashScreen::EnableSplashScreen(true);
+  const QImage img = vdLoadBitmapResource(vdSplashScreen::kBitmapId);
+  ASSERT_FALSE(img.isNull()) << "start-up without picture files still has a splash";
+  EXPECT_EQ(img.size(), QSize(463, 304));
+  EXPECT_EQ(img.depth(), 24);
+  // A vertical gradient: the same colour along a row, lighter at the top than at the bottom.
+  EXPECT_EQ(img.pixel(3, 10), img.pixel(459, 10));
+  EXPECT_GT(qGray(img.pixel(3, 10)), qGray(img.pixel(3, 290)));
+  EXPECT_EQ(RowsWithText(img, 25, 155), 0) << "the band of the version line is left free";
+  EXPECT_GT(RowsWithText(img, 160, 240), 10) << "the program's name";
+  EXPECT_GT(RowsWithText(img, 240, 290), 5) << "its version";
+
+  vdSplashScreen::ShowSplashScreen();
+  ASSERT_NE(vdSplashScreen::GetCurrent(), nullptr);
+  EXPECT_EQ(vdSplashScreen::GetCurrent()->size(), QSize(463, 304));
+  vdSplashScreen::GetCurrent()->HideSplashScreen();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  // A picture already registered for the id is kept.
+  QImage own(40, 30, QImage::Format_RGB32);
+  own.fill(Qt::red);
+  vdRegisterBitmapResource(vdSplashScreen::kBitmapId, own);
+  vdSplashScreen::EnableSplashScreen(true);
+  EXPECT_EQ(vdLoadBitmapResource(vdSplashScreen::kBitmapId).size(), QSize(40, 30));
+
+  vdSplashScreen::EnableSplashScreen(false);
+  vdRegisterBitmapResource(vdSplashScreen::kBitmapId, QImage());
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+// CTarvixDoc's display mesh: built from the session with the 3-D view's display-mesh builder.
+#include "CTarvixApp.h"
+#include "CTarvixDoc.h"
+#include "CTarvixView.h"
+#include "ModelLoader.h"
+#include "vdDisplayMesh.h"
+#include "vdDisplayMeshBuilder.h"
+#include "vdDisplayMeshFeed.h"
+
+void CTarvixDoc::CreateDisplayParts() { m_meshBuilder = new vdDisplayMeshBuilder(1e-5f, 90.0f); }
+
+void CTarvixDoc::DestroyDisplayParts() {
+  delete m_meshBuilder;
+  m_meshBuilder = nullptr;
+  DeleteDisplayMesh();
+}
+
+void CTarvixDoc::DeleteDisplayMesh() {
+  if (!m_displayMesh) return;
+  m_displayMesh->Clear();
+  delete m_displayMesh;
+  m_displayMesh = nullptr;
+}
+
+bool CTarvixDoc::BuildDisplayMesh() {
+  std::unique_ptr<vdDisplayMesh> mesh = vdBuildSessionDisplayMesh(GetSession(), *m_meshBuilder);
+  DeleteDisplayMesh();
+  m_displayMesh = mesh.release();
+  return m_displayMesh != nullptr;
+}
+
+bool CTarvixDoc::BuildLoaderDisplayMesh() {
+  if (!m_loader) return m_displayMesh != nullptr;
+  std::unique_ptr<vdDisplayMesh> mesh =
+      vdBuildBodiesDisplayMesh(m_loader->GetReferenceBodies(), *m_meshBuilder);
+  DeleteDisplayMesh();
+  m_displayMesh = mesh.release();
+  return m_displayMesh != nullptr;
+}
+
+void CTarvixDoc::DrawModel() {
+  if (!m_loader || !m_displayMesh) return;
+  CTarvixApp* app = vdGetApp();
+  CTarvixView* view = app ? app->GetActive3DView() : nullptr;
+  if (view && view->IsShowCap())
+    m_displayMesh->DrawWithCap();
+  else
+    m_displayMesh->Draw();
+  if (m_wireframe) m_displayMesh->DrawEdges();
+}
+
+void CTarvixDoc::ResetDisplayLists() {
+  if (m_displayMesh) m_displayMesh->DeleteDisplayLists();
+}
+
+void CTarvixDoc::SetModelTransparency(float transparency) {
+  if (m_displayMesh) m_displayMesh->SetAlpha(transparency);
+}
+
+void CTarvixDoc::ShowResultColors() {
+  if (m_displayMesh) m_displayMesh->SetResultColors(true);
+}
+
+void CTarvixDoc::HideResultColors() {
+  if (m_displayMesh) m_displayMesh->SetResultColors(false);
+}

@@ -1,0 +1,122 @@
+// CTarvixView: painting, the background and the viewer's two draw callbacks.
+#include "CTarvixView.h"
+
+#include "CTarvixDoc.h"
+#include "IPlexaCamera.h"
+#include "IPlexaScene.h"
+#include "IPlexaView.h"
+#include "plxCamera.h"
+#include "pmMetaView.h"
+#include "vdCadTarget.h"
+#include "vdICadSys.h"
+#include "vdOptionsSheet.h"
+#include "vdPlaneWidget.h"
+
+#include <GL/gl.h>
+
+vdCadTarget CTarvixView::MakeTarget() const {
+  vdCadTarget target;
+  // On an empty scene the camera has nothing to look at: no adapter move may touch it.
+  IPlexaScene* scene = m_viewer ? m_viewer->GetScene() : nullptr;
+  double box[6];
+  if (scene && scene->GetBoundingBox(box)) target.camera = GetCamera();
+  CTarvixView* self = const_cast<CTarvixView*>(this);
+  target.redraw = [self] { self->RedrawScene(0); };
+  target.widget = self;
+  return target;
+}
+
+bool CTarvixView::BindAdapter() const {
+  if (!m_adapter) return false;
+  m_adapter->BindTarget(MakeTarget());
+  return true;
+}
+
+void CTarvixView::initializeGL() {
+  InitGLState();
+  CreateViewer();
+}
+
+void CTarvixView::resizeGL(int w, int h) {
+  const qreal ratio = devicePixelRatioF();
+  const int pw = static_cast<int>(w * ratio), ph = static_cast<int>(h * ratio);
+  // A minimised frame reports a zero size: the viewer keeps its size.
+  if (m_viewer && pw >= 1 && ph >= 1) m_viewer->Resize(pw, ph);
+}
+
+void CTarvixView::PaintBackground() {
+  vdOptionsSheet* sheet = GetOptionsSheet();
+  const bool own = sheet && sheet->m_displayPage.GetBackgroundColorStatus() != 0;
+  if (!own && BindAdapter()) {
+    m_adapter->DrawBackground();
+    return;
+  }
+  const QColor back = GetBackgroundColor();
+  glClearColor(static_cast<float>(back.redF()), static_cast<float>(back.greenF()), static_cast<float>(back.blueF()),
+               1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+
+void CTarvixView::paintGL() {
+  m_inPaint = true;
+  if (!m_viewer) CreateViewer();
+  SyncScene();
+  if (m_viewer) {
+    // The camera sets itself up from the scene's box while it renders; do it now so that the
+    // orientation can be checked before the frame.
+    if (auto* camera = dynamic_cast<plxCamera*>(GetCamera())) camera->Sync();
+    KeepOrientationProper(GetCamera());
+    const qreal ratio = devicePixelRatioF();
+    m_viewer->Resize(static_cast<int>(width() * ratio), static_cast<int>(height() * ratio));
+    if (IPlexaCamera* camera = GetCamera()) camera->Apply();
+  }
+  PaintBackground();
+  if (m_viewer) {
+    BindAdapter();
+    m_viewer->Render(m_skipNodes != 0 || HasActiveTool(), 0, 1);
+  }
+  m_skipNodes = 0;
+  ++m_paintCount;
+  m_inPaint = false;
+  if (pmMetaView* tool = ToolView()) tool->DrawLabels();
+}
+
+void CTarvixView::DrawPlainModel() {
+  CTarvixDoc* doc = GetDocument();
+  if (!doc) return;
+  glPushAttrib(GL_LIGHTING_BIT | GL_ENABLE_BIT | GL_CURRENT_BIT);
+  glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+  glEnable(GL_COLOR_MATERIAL);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);
+  glEnable(GL_LIGHT1);
+  doc->DrawModel();
+  glPopAttrib();
+}
+
+void CTarvixView::OnDrawScene() {
+  if (m_clipOn) m_widget->ApplyClipPlane();
+  if (pmMetaView* tool = ToolView()) {
+    tool->DrawScene();
+  } else if (!HasActiveTool()) {
+    DrawPlainModel();
+  }
+  vdOptionsSheet* sheet = GetOptionsSheet();
+  const bool origin = sheet && sheet->m_displayPage.GetDisplayOrigin() != 0;
+  if (origin && BindAdapter()) m_adapter->DrawTriad();
+  m_widget->Draw(true);
+  if (BindAdapter()) m_adapter->DrawDragFeedback();
+}
+
+void CTarvixView::OnDrawOverlay() {
+  pmMetaView* tool = ToolView();
+  // The model again with the scene pass' state, so both passes give the same picture.
+  if (!HasActiveTool()) DrawPlainModel();
+  if (tool) tool->DrawOverlay();
+  vdOptionsSheet* sheet = GetOptionsSheet();
+  const bool origin = sheet && sheet->m_displayPage.GetDisplayOrigin() != 0;
+  if (origin && BindAdapter()) m_adapter->DrawTriad();
+  m_widget->Draw(false);
+  if (BindAdapter()) m_adapter->DrawDragFeedback();
+}

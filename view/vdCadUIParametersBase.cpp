@@ -1,0 +1,3 @@
+#include "vdCadUIParametersBase.h"
+
+vdCadUIParametersBase::~vdCadUIParametersBase() = default;

@@ -1,0 +1,4 @@
+#include "vdCatiaSys.h"
+
+vdCatiaSys::vdCatiaSys() = default;
+vdCatiaSys::~vdCatiaSys() = default;

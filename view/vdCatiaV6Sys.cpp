@@ -1,0 +1,4 @@
+#include "vdCatiaV6Sys.h"
+
+vdCatiaV6Sys::vdCatiaV6Sys() = default;
+vdCatiaV6Sys::~vdCatiaV6Sys() = default;

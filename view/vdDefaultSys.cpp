@@ -1,0 +1,4 @@
+#include "vdDefaultSys.h"
+
+vdDefaultSys::vdDefaultSys() = default;
+vdDefaultSys::~vdDefaultSys() = default;

@@ -1,0 +1,4 @@
+#include "vdNXSys.h"
+
+vdNXSys::vdNXSys() = default;
+vdNXSys::~vdNXSys() = default;
