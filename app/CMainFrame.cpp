@@ -4,6 +4,7 @@
 #include "CTarvixApp.h"
 #include "CTarvixView.h"
 #include "vdCloseWarningMsgDlg.h"
+#include "vdICadSys.h"
 #include "vdMenu.h"
 #include "vdMessageBox.h"
 #include "vdRegistry.h"
@@ -66,8 +67,12 @@ class HotKeyTarget : public CMainFrameHotKeys::Target {
   explicit HotKeyTarget(CTarvixApp* app) : m_app(app) {}
   CTarvixView* View() { return m_app ? m_app->GetActive3DView() : nullptr; }
   bool HasActive3DView() override { return View() != nullptr; }
-  // The CAD adapters that hold input join with the adapters; until then nothing is held.
-  void ClearHeldInput() override {}
+  // The adapters that track held buttons and keys (CATIA, NX) forget them: the key combination
+  // that fired the hotkey never reaches the view as key-up.
+  void ClearHeldInput() override {
+    if (CTarvixView* view = View())
+      if (vdICadSys* adapter = view->GetCadSys()) adapter->ClearEvents();
+  }
   bool NoHotKeys() override { return m_app && m_app->GetAutomationData().NoHotKeys(); }
   bool IsPrintPreview() override { return View() && View()->IsPrintPreview(); }
   bool HasActiveTool() override { return m_app && m_app->HasActiveTool(); }

@@ -40,11 +40,6 @@ CTarvixApp::BatchRunner& Batch() {
   return runner;
 }
 int g_splashDelay = 2000;
-
-bool HasEnv(const char* name) {
-  const char* v = std::getenv(name);
-  return v && *v;
-}
 }  // namespace
 
 CTarvixApp* vdGetApp() { return g_app; }
@@ -63,18 +58,6 @@ CTarvixApp::BatchRunner CTarvixApp::SetBatchRunner(BatchRunner runner) {
 
 void CTarvixApp::SetSplashDelay(int milliseconds) { g_splashDelay = qMax(0, milliseconds); }
 
-bool CTarvixApp::PrepareProcess(int argc, char** argv) {
-  if (HasEnv("QT_QPA_PLATFORM")) return true;  // the caller chose the platform
-  if (HasEnv("DISPLAY") || HasEnv("WAYLAND_DISPLAY")) return true;
-  if (CTarvixAppArgs::IsBatchRequested(argc, argv)) {
-    // A batch run never needs a screen: it must work on a machine without one.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return true;
-  }
-  std::fprintf(stderr, "Vandrel: no display is available (DISPLAY is not set).\n");
-  return false;
-}
-
 CTarvixApp::CTarvixApp(int& argc, char** argv) {
   if (!QCoreApplication::instance()) m_ownedApp = std::make_unique<QApplication>(argc, argv);
   m_arguments = QCoreApplication::arguments().mid(1);
@@ -89,6 +72,7 @@ void CTarvixApp::Construct() {
 }
 
 CTarvixApp::~CTarvixApp() {
+  if (QCoreApplication* core = QCoreApplication::instance()) core->removeEventFilter(this);
   if (m_initialised) ExitInstance();
   // The documents close with their frames while the tools still exist; then the tools delete
   // their parts before they go themselves.
@@ -145,6 +129,8 @@ bool CTarvixApp::InitInstance() {
     m_mainFrame->hide();
   }
   m_mainFrame->update();
+  // F1 is looked at before the splash screen sees the key (the filter installed last runs first).
+  if (QCoreApplication* core = QCoreApplication::instance()) core->installEventFilter(this);
 
   m_settingsRoad = std::make_unique<vdSettingsRoad>(*m_optionsSheet);
   m_settingsRoad->SetBatchMode(m_args.Batch());
@@ -387,6 +373,12 @@ bool CTarvixApp::OnCommand(unsigned commandId) {
       about.DoModal();
       return true;
     }
+    case 32796:
+      OnHelpTopics();
+      return true;
+    case 32953:
+      OnTutorials();
+      return true;
     default:
       return false;
   }
@@ -416,6 +408,8 @@ bool CTarvixApp::GetCommandState(unsigned commandId, vdCommandState* state) cons
       return true;
     case 32829:
     case 57664:
+    case 32796:
+    case 32953:
       return true;
     default:
       return false;

@@ -22,6 +22,7 @@
 #include "CTarvixAppRecentFiles.h"
 #include "vdToolRegistryHost.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -35,6 +36,7 @@ class CMainFrame;
 class CTarvixDoc;
 class CTarvixView;
 class QApplication;
+class QEvent;
 class pmMetaDoc;
 class pmMetaTool;
 class vdICriticalPanelFormView;
@@ -71,15 +73,34 @@ class CTarvixApp : public QObject, public vdToolRegistryHost {
   // Start-up waits this long with the splash shown (2,000 ms; tests set 0).
   static void SetSplashDelay(int milliseconds);
 
-  // Before the QApplication exists: a batch start with no display reachable uses the offscreen
-  // platform. Answers false when an interactive start has no display at all (nothing started).
+  // How the process reaches a screen: the value QT_QPA_PLATFORM gets before the QApplication
+  // exists (empty: leave the environment alone) and whether an offscreen platform after start
+  // means that no display was reached.
+  struct PlatformChoice {
+    bool ok = true;                // false: an interactive start without any display named
+    QByteArray platforms;          // Qt's platform list, tried in order; empty: unchanged
+    bool offscreenIsFallback = false;
+  };
+  // qpa, display and wayland are the environment values (null or empty when unset).
+  static PlatformChoice ChoosePlatform(bool batch, const char* qpa, const char* display, const char* wayland);
+
+  // Before the QApplication exists: chooses the platform (a batch start falls back to the
+  // offscreen platform when no display is reachable). Answers false, with a message on standard
+  // error, when an interactive start has no display at all (nothing started).
   static bool PrepareProcess(int argc, char** argv);
+  // After the QApplication exists: false, with a message on standard error, when an interactive
+  // start could not connect to the display it named (Qt fell back to the offscreen platform).
+  // Takes back the QT_QPA_PLATFORM value that PrepareProcess wrote.
+  static bool CheckDisplayReached();
 
   // The program: creates the QApplication from the arguments when none runs yet.
   CTarvixApp(int& argc, char** argv);
   // Tests: the running QApplication and these arguments (without the program name).
   explicit CTarvixApp(const QStringList& arguments);
   ~CTarvixApp() override;
+
+  // F1 anywhere in the program runs Help Topics; the key still reaches the focused widget.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   // The start-up sequence; false ends the program (exit status kExitStartUpFailed).
   bool InitInstance();
@@ -144,6 +165,14 @@ class CTarvixApp : public QObject, public vdToolRegistryHost {
   void SendPanelCommand(pmMetaDoc* part, int commandId);
   // The main window's close was confirmed: the message loop ends.
   void OnMainFrameClosed();
+
+  // ---- help (CTarvixAppHelp.cpp) ----------------------------------------------------------------
+  // Help Topics (32796, also F1) and Tutorials (32953): the index page of the active adapter's
+  // help or tutorials folder. Nothing without an active 3-D view. True when a page was opened.
+  bool OnHelpTopics();
+  bool OnTutorials();
+  // A named page of the help folder's HelpFiles (the options pages' help buttons).
+  bool ShowHelpTopic(const QString& page);
 
   // ---- vdToolRegistryHost -----------------------------------------------------------------------
   bool GetActiveView(CTarvixView** view3d) override;

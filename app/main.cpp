@@ -5,6 +5,7 @@
 int main(int argc, char** argv) {
   if (!CTarvixApp::PrepareProcess(argc, argv)) return CTarvixApp::kExitNoDisplay;
   CTarvixApp app(argc, argv);
+  if (!CTarvixApp::CheckDisplayReached()) return CTarvixApp::kExitNoDisplay;
   if (!app.InitInstance()) {
     app.ExitInstance();
     return CTarvixApp::kExitStartUpFailed;

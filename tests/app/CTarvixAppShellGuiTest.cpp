@@ -8,10 +8,13 @@
 #include "CTarvixApp.h"
 #include "CTarvixView.h"
 #include "vdAppConfig.h"
+#include "vdCatiaSys.h"
+#include "vdEvents.h"
 #include "vdDialog.h"
 #include "vdMenu.h"
 #include "vdMessageBox.h"
 #include "vdRegistry.h"
+#include "vdSplashScreen.h"
 #include "vdSplitterWnd.h"
 #include "vdStatusBar.h"
 #include "vdStrings.h"
@@ -24,6 +27,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QTabBar>
 
 #include <gtest/gtest.h>
@@ -125,6 +129,39 @@ TEST_F(ShellGui, StartWithoutFileShowsTheNoDocumentMenu) {
   QApplication::processEvents();
   const QString shot = QString::fromUtf8(vdtest::OutputDir()) + QStringLiteral("/main_window_no_document.png");
   EXPECT_TRUE(frame->grab().save(shot));
+}
+
+// A batch start shows neither the splash screen nor the window, runs the batch job once the
+// tools exist and ends with the job's status without a message loop; an interactive start shows
+// both and runs no job.
+TEST_F(ShellGui, BatchStartRunsTheJobWithoutWindowOrSplash) {
+  struct Case {
+    QStringList args;
+    bool batch;
+  };
+  const Case cases[] = {{{QStringLiteral("-batch")}, true}, {{QStringLiteral("/Batch")}, true}, {{}, false}};
+  for (const Case& c : cases) {
+    const std::string what = c.args.join(' ').toStdString();
+    int jobs = 0;
+    bool toolsExisted = false;
+    const CTarvixApp::BatchRunner previous = CTarvixApp::SetBatchRunner([&](CTarvixApp& app) {
+      ++jobs;
+      toolsExisted = app.FindTool(QStringLiteral("Thickness Checker")) != nullptr;
+      return 7;
+    });
+    CTarvixApp* app = Start(c.args);
+    EXPECT_EQ(app->IsBatchMode(), c.batch) << what;
+    EXPECT_EQ(Frame()->isVisible(), !c.batch) << what;
+    EXPECT_EQ(vdSplashScreen::GetCurrent() != nullptr, !c.batch) << what;
+    EXPECT_EQ(jobs, c.batch ? 1 : 0) << what;
+    if (c.batch) {
+      EXPECT_TRUE(toolsExisted) << what;
+      EXPECT_EQ(app->Run(), 7) << what;
+    }
+    if (vdSplashScreen* splash = vdSplashScreen::GetCurrent()) splash->HideSplashScreen();
+    m_app.reset();
+    CTarvixApp::SetBatchRunner(previous);
+  }
 }
 
 TEST_F(ShellGui, CtrlOStaysBoundToFileOpen) {
@@ -359,6 +396,32 @@ TEST_F(ShellGui, ChildFrameLayout) {
   EXPECT_TRUE(child->isMaximized());
 }
 
+// The splitter bar can be dragged, and shows its collapse button, exactly while critical-regions
+// mode is on: after a command and before the frame handles input.
+TEST_F(ShellGui, SplitterBarFollowsCriticalMode) {
+  CTarvixApp* app = Start();
+  CChildFrame* child = Frame()->CreateChildFrame(FakeDoc(0));
+  ASSERT_NE(child, nullptr);
+  vdSplitterWnd* splitter = child->GetSplitter();
+  EXPECT_FALSE(splitter->IsResizable());
+  EXPECT_FALSE(splitter->IsCollapseButtonEnabled());
+
+  EXPECT_TRUE(Frame()->OnCommand(32956));  // Locate Critical Regions
+  ASSERT_TRUE(app->GetCriticalMode());
+  EXPECT_TRUE(splitter->IsResizable());
+  EXPECT_TRUE(splitter->IsCollapseButtonEnabled());
+
+  app->GetToolRegistry()->CloseActiveTool();  // leaves the mode, without a routed command
+  ASSERT_FALSE(app->GetCriticalMode());
+  // The splash screen takes the first click for itself.
+  if (vdSplashScreen* splash = vdSplashScreen::GetCurrent()) splash->HideSplashScreen();
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(child, &press);
+  EXPECT_FALSE(splitter->IsResizable());
+  EXPECT_FALSE(splitter->IsCollapseButtonEnabled());
+}
+
 // A document window whose 3-D view cannot be made is abandoned with the open road's message,
 // and nothing refers to a missing view afterwards.
 TEST_F(ShellGui, ChildFrameWithoutViewFailsCleanly) {
@@ -408,6 +471,25 @@ TEST_F(ShellGui, HotKeysOnlyWhileTheWindowIsNotMinimised) {
   frame->RegisterHotKeys();
   EXPECT_EQ(frame->OnHotKey(CMainFrameHotKeys::kCtrlT), 0);
   EXPECT_EQ(frame->GetHotKeyDispatcher().GetLastHotKeyId(), CMainFrameHotKeys::kNone);
+}
+
+// Before every hotkey the view's adapter forgets the buttons and keys it holds as pressed (the
+// chord of the hotkey never comes back as key-up); "nohotkeys" stops only what follows.
+TEST_F(ShellGui, HotKeysClearTheAdaptersHeldInput) {
+  for (const QStringList& args : {QStringList{}, QStringList{QStringLiteral("-nohotkeys")}}) {
+    Start(args);
+    CChildFrame* child = Frame()->CreateChildFrame(FakeDoc(0));
+    ASSERT_TRUE(child && child->Get3DView());
+    child->Get3DView()->SetCadSystem(QStringLiteral("CATIA"));
+    auto* catia = dynamic_cast<vdCatiaSys*>(child->Get3DView()->GetCadSys());
+    ASSERT_NE(catia, nullptr);
+    auto& held = const_cast<vdEvents&>(catia->GetEvents());
+    held.Add(17);  // Ctrl, still held when the hotkey fires
+    Frame()->RegisterHotKeys();  // as when the window is active
+    Frame()->OnHotKey(CMainFrameHotKeys::kCtrlR);
+    EXPECT_EQ(catia->GetEvents().GetCount(), 0) << args.join(' ').toStdString();
+    m_app.reset();
+  }
 }
 
 }  // namespace

@@ -1,12 +1,21 @@
 # Runs the program once with an argument list and checks how it ended.
 #   -DPROGRAM=<path> -DARGS=<;-list> -DEXPECT_STATUS=<n> [-DEXPECT_STDERR=<regex>] [-DUNSET_DISPLAY=ON]
-#   [-DHOME_DIR=<folder>]
+#   [-DDEAD_DISPLAY=ON] [-DHOME_DIR=<folder>]
+# DEAD_DISPLAY names an X display that no server serves (its socket does not exist), as on a
+# machine where DISPLAY was inherited from a session that has gone.
 # A crash or a signal gives a status text instead of a number and fails the check, as does a
 # program that never ends (the test's TIMEOUT).
 if(UNSET_DISPLAY)
   unset(ENV{DISPLAY})
   unset(ENV{WAYLAND_DISPLAY})
   unset(ENV{QT_QPA_PLATFORM})
+endif()
+if(DEAD_DISPLAY)
+  set(number 7391)
+  while(EXISTS /tmp/.X11-unix/X${number})
+    math(EXPR number "${number} + 1")
+  endwhile()
+  set(ENV{DISPLAY} ":${number}")
 endif()
 if(HOME_DIR)
   file(MAKE_DIRECTORY ${HOME_DIR})
