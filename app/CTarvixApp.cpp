@@ -444,7 +444,7 @@ std::vector<CTarvixView*> CTarvixApp::GetDocumentViews(CTarvixDoc* doc) {
 }
 
 void CTarvixApp::ResetViewCamera(CTarvixView* view) {
-  if (view) view->ResetView();
+  if (view) view->ResetCamera();
 }
 
 void CTarvixApp::RedrawView(CTarvixView* view) {

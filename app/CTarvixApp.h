@@ -179,6 +179,15 @@ class CTarvixApp : public QObject, public vdToolRegistryHost {
   std::vector<CTarvixView*> GetDocumentViews(CTarvixDoc* doc) override;
   void ResetViewCamera(CTarvixView* view) override;
   void RedrawView(CTarvixView* view) override;
+  // The framework's questions about documents and 3-D views (CTarvixAppHost.cpp).
+  rwtklHandle GetDocumentSession(CTarvixDoc* doc) override;
+  void UpdateDocumentViews(CTarvixDoc* doc) override;
+  bool CenterCameraAt(CTarvixView* view, int x, int y) override;
+  bool GetPlaneWidget(CTarvixView* view, double origin[3], double normal[3]) override;
+  void SetPlaneWidget(CTarvixView* view, const double origin[3], const double normal[3]) override;
+  void ShowScene(CTarvixView* view, bool resultScene) override;
+  bool GetCameraOrientation(CTarvixView* view, double matrix[16]) override;
+  void SetCameraOrientation(CTarvixView* view, const double matrix[16]) override;
   void ClearStatusValues() override;
   void ShowToolBarGroup(int group) override;
   void ShowLeftPaneView(int viewId) override;
