@@ -32,6 +32,7 @@ class ModelLoader;
 class rwtklSession;
 class vdDisplayMesh;
 class vdDisplayMeshBuilder;
+struct vdFacetColorBand;
 
 class CTarvixDoc {
  public:
@@ -117,6 +118,11 @@ class CTarvixDoc {
   void SetModelTransparency(float transparency);
   void ShowResultColors();
   void HideResultColors();
+  // Hands the colour band to the display mesh: with textureOnly set only the texture and its
+  // value map are rebuilt (a preview; the facets keep their texture coordinates), otherwise the
+  // facets get new coordinates too and the display lists are rebuilt at the next draw. Nothing
+  // without a display mesh; a band the mesh refuses leaves it as it was.
+  void SetFacetColors(const vdFacetColorBand& band, bool textureOnly);
 
   // ---- the document window's left pane -----------------------------------------------------
   // Selects the tab of the active child frame's form view and repaints it; 0 without one.

@@ -6,6 +6,7 @@
 #include "vdDisplayMesh.h"
 #include "vdDisplayMeshBuilder.h"
 #include "vdDisplayMeshFeed.h"
+#include "vdFacetColorBand.h"
 
 void CTarvixDoc::CreateDisplayParts() { m_meshBuilder = new vdDisplayMeshBuilder(1e-5f, 90.0f); }
 
@@ -63,4 +64,15 @@ void CTarvixDoc::ShowResultColors() {
 
 void CTarvixDoc::HideResultColors() {
   if (m_displayMesh) m_displayMesh->SetResultColors(false);
+}
+
+void CTarvixDoc::SetFacetColors(const vdFacetColorBand& band, bool textureOnly) {
+  if (!m_displayMesh) return;
+  // The mesh's answer is not needed here: a refused band leaves the old colours in place.
+  if (textureOnly)
+    m_displayMesh->BuildColorTexture(band.texels.data(), band.ColourCount(), band.values.data(), band.ValueCount(),
+                                     band.twoColour, band.colour1, band.colour2);
+  else
+    m_displayMesh->SetColorBand(band.texels.data(), band.ColourCount(), band.values.data(), band.ValueCount(),
+                                band.continuous, band.twoColour, band.colour1, band.colour2);
 }

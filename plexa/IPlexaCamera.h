@@ -22,7 +22,7 @@ class IPlexaCamera {
   virtual int GetHeight() const = 0;
 
   // useRecord false (or a null record): the default isometric orientation around the rotation
-  // centre. Otherwise the 16 doubles are the new orientation; a record whose translation is
+  // centre, seen from (1, 1, 1) with +Z up and +Y towards the right (a proper rotation). Otherwise the 16 doubles are the new orientation; a record whose translation is
   // exactly zero names a rotation only and gets the translation that keeps the rotation centre
   // in the middle of the view. A record with a non-finite element is refused.
   virtual void SetOrientation(bool useRecord, const double* record16 = nullptr) = 0;

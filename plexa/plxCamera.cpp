@@ -10,12 +10,14 @@
 
 namespace {
 
-// Orientation looking from (1, 1, 1) towards the origin with +Z up, rotating about c.
+// Orientation looking from (1, 1, 1) towards the origin with +Z up, rotating about c. The rows
+// right, up, towards-eye must form a right-handed frame (right = up x towards-eye): the other
+// order mirrors the picture and turns every triangle's winding around.
 void Isometric(const double* c, double* m) {
   const double s3 = std::sqrt(3.0), s6 = std::sqrt(6.0), s2 = std::sqrt(2.0);
   const double n[3] = {1 / s3, 1 / s3, 1 / s3};
   const double u[3] = {-1 / s6, -1 / s6, 2 / s6};
-  const double r[3] = {1 / s2, -1 / s2, 0};  // u x n
+  const double r[3] = {-1 / s2, 1 / s2, 0};  // u x n
   plxMatrix::Identity(m);
   for (int i = 0; i < 3; ++i) {
     m[4 * i + 0] = r[i];

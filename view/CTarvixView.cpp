@@ -312,30 +312,8 @@ void CTarvixView::ShowModelScene() {
   update();
 }
 
-// The viewer's default orientation mirrors the picture (its screen axes form a left-handed
-// frame), which turns every triangle's winding around, so the inside of the far walls would be
-// drawn instead of the skin. Such an orientation gets its right axis turned back, keeping the
-// eye direction and the up axis.
-void CTarvixView::KeepOrientationProper(IPlexaCamera* camera) {
-  if (!camera) return;
-  const double* m = camera->orientation;
-  const double det = m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) +
-                     m[8] * (m[1] * m[6] - m[5] * m[2]);
-  if (!(det < 0.0)) return;
-  double record[16];
-  camera->GetOrientation(record);
-  record[0] = -record[0];
-  record[4] = -record[4];
-  record[8] = -record[8];
-  record[12] = record[13] = record[14] = 0.0;  // rotation only: centred again on the view centre
-  camera->SetOrientation(true, record);
-}
-
 void CTarvixView::ResetCamera() {
-  if (IPlexaCamera* camera = GetCamera()) {
-    camera->SetOrientation(false);
-    KeepOrientationProper(camera);
-  }
+  if (IPlexaCamera* camera = GetCamera()) camera->SetOrientation(false);
   RedrawScene(0);
 }
 

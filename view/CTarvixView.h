@@ -144,8 +144,6 @@ class CTarvixView : public QOpenGLWidget, public IPlexaViewListener, public vdGL
   void DrawPlainModel();
   void PaintBackground();
   void OnMouseMovePass(unsigned flags, const QPoint& point);
-  // A mirrored orientation (left-handed screen axes) gets its right axis turned back.
-  static void KeepOrientationProper(IPlexaCamera* camera);
   void OnHover();
 
   QString m_cadSystem;

@@ -64,9 +64,8 @@ void CTarvixView::paintGL() {
   SyncScene();
   if (m_viewer) {
     // The camera sets itself up from the scene's box while it renders; do it now so that the
-    // orientation can be checked before the frame.
+    // projection applied below already fits the current box.
     if (auto* camera = dynamic_cast<plxCamera*>(GetCamera())) camera->Sync();
-    KeepOrientationProper(GetCamera());
     const qreal ratio = devicePixelRatioF();
     m_viewer->Resize(static_cast<int>(width() * ratio), static_cast<int>(height() * ratio));
     if (IPlexaCamera* camera = GetCamera()) camera->Apply();

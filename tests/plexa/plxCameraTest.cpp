@@ -65,6 +65,52 @@ TEST(plxCamera, SetsUpFromSceneBox) {
   EXPECT_GT(wu[1], 50.0f);
 }
 
+// The default isometric orientation must be a proper rotation (right = up x towards-eye): a
+// mirrored one turns every triangle's winding around, so the far walls' insides would be drawn
+// instead of the skin. Seen from (1, 1, 1) with +Z up, +Y lies to the right and +X to the left.
+TEST(plxCamera, DefaultOrientationIsProperRotation) {
+  struct Case {
+    const char* name;
+    std::function<void(plxCamera&)> reach;
+  };
+  const std::vector<Case> cases = {
+      {"constructed", [](plxCamera&) {}},
+      {"reset after another orientation",
+       [](plxCamera& c) {
+         c.SetOrientation(true, kFront);
+         c.SetOrientation(false);
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    CubeScene s;
+    plxCamera cam;
+    cam.SetViewport(200, 100);
+    cam.SetScene(s.scene.get());
+    cam.Sync();
+    k.reach(cam);
+    const double* m = cam.orientation;
+    const double det = m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) +
+                       m[8] * (m[1] * m[6] - m[5] * m[2]);
+    EXPECT_NEAR(det, 1.0, 1e-12);
+    for (int a = 0; a < 3; ++a)
+      for (int b = 0; b < 3; ++b) {
+        const double dot = m[a] * m[b] + m[4 + a] * m[4 + b] + m[8 + a] * m[8 + b];
+        EXPECT_NEAR(dot, a == b ? 1.0 : 0.0, 1e-12) << "rows " << a << ", " << b;
+      }
+    const float centre[3] = {5, 5, 5}, plusY[3] = {5, 6, 5}, plusX[3] = {6, 5, 5};
+    float wc[3], wy[3], wx[3];
+    ASSERT_TRUE(cam.Project(centre, wc));
+    ASSERT_TRUE(cam.Project(plusY, wy));
+    ASSERT_TRUE(cam.Project(plusX, wx));
+    EXPECT_GT(wy[0], wc[0] + 1.0f);
+    EXPECT_LT(wx[0], wc[0] - 1.0f);
+    // Both sit level and below the centre: the horizontal axes tilt away from the eye.
+    EXPECT_NEAR(wy[1], wx[1], 1e-3);
+    EXPECT_LT(wy[1], wc[1]);
+  }
+}
+
 TEST(plxCamera, ProjectsInWindowPixelsWithAspectWidening) {
   // Front view of the cube in a 200 x 100 viewport: the square volume +-h is widened to
   // +-2h across, so a point h/2 to the right lands a quarter of the half width right of centre.

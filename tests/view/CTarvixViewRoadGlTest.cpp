@@ -15,6 +15,7 @@
 #include "vdDialog.h"
 #include "vdDisplayMesh.h"
 #include "vdDisplayPrecision.h"
+#include "vdFacetColorBand.h"
 #include "vdICadSys.h"
 #include "vdMessageBox.h"
 #include "vdOptionsSheet.h"
@@ -33,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -165,8 +167,12 @@ TEST_F(CTarvixViewRoadGl, StepPlateShowsItsWallsThroughTheColourBand) {
   ClearMarks(h);
   vdviewtest::ExcludeFace(vdviewtest::FindFace(h, 20, 10, 3.5, 1, 0, 0));  // the riser
   ASSERT_TRUE(doc->BuildDisplayMesh());
-  ASSERT_TRUE(doc->GetDisplayMesh()->SetColorBand(vdviewtest::kBandTexels, 2, vdviewtest::kBand, 3, false, false, 0,
-                                                  0));
+  // The band reaches the mesh the way the colour-band panel hands it over: through the document.
+  vdFacetColorBand band;
+  band.texels.assign(std::begin(vdviewtest::kBandTexels), std::end(vdviewtest::kBandTexels));
+  band.values.assign(std::begin(vdviewtest::kBand), std::end(vdviewtest::kBand));
+  doc->SetFacetColors(band, false);
+  ASSERT_NE(doc->GetDisplayMesh()->GetTextureMap().GetTable().size(), 0u);
   doc->ShowResultColors();
 
   view->setFixedSize(640, 480);
