@@ -34,6 +34,8 @@ class rwtklEdge : public rwtklEntity {
   virtual int GetId();
   // One of this edge's ends lies strictly within 1e-5 per coordinate of one of the other's.
   virtual bool SharesEndPoint(rwtklEdge* other);
+  // The name the region detection uses for SharesEndPoint (not a slot).
+  bool Intersect(rwtklEdge* other) { return SharesEndPoint(other); }
 
   // Copies every field of the other edge.
   void Assign(const rwtklEdge& other);

@@ -43,6 +43,18 @@ public:
   virtual const rwtklFaceSurface* GetSurface() const = 0;                                    // 39
   // slot 40: section-face operation (section value), added with the section faces
 
+  // Names the analyses and the view use for the operations above. They are plain members, not
+  // slots, so the slot order stays as listed; each forwards to its slot.
+  rwtklLibFacet* FindFacet(int id) const { return GetFacetById(id); }
+  // Faces on one geometric surface share this id (-1 none).
+  int GetSiblingId() const { return GetSurfaceId(); }
+  // The convexity field of a cylinder or torus face (1 convex, 0 concave, -1 not classified).
+  int IsConvex() const { return GetConvexity(); }
+  // The CAD side marked the face for analysis (analysis flag 1).
+  bool IsSelected() const { return GetAnalysisFlag() == 1; }
+  bool IsAdjacentTo(const rwtklLibFace* face) const { return IsNeighbourFace(face); }
+  int ProjectOntoAxis(const double* point, double* out) const { return GetAxisPoint(point, out); }
+
 protected:
   rwtklFace() = default;
 };

@@ -79,6 +79,23 @@ public:
   virtual double GetThirdValueJump() const = 0;                                           // 63
   virtual void Reset() = 0;                                                               // 64
 
+  // Names the analyses and the view use for some of the slots above; plain members, so the slot
+  // order stays as listed.
+  bool IntersectsBox(const double* box) { return IsInBox(box); }
+  bool IsOnFaceBoundary() const { return IsOnFaceBorder(); }
+  bool HitsSameFacesAs(const rwtklLibFacet* facet) const { return SharesHitFace(facet); }
+  bool HitTouchesFace(const rwtklLibFace* face) const { return HitsNeighbourFaceOf(face); }
+  // Set by the display-value pass: the hit was classified near an edge (or as a sliver hit).
+  bool IsSuppressed() const { return GetFlagC() != 0; }
+
+  // The analyses' exclusion mark (an edge filter, or a temporary mark of a region search). The
+  // toolkit never reads it; a reset (also the one a computation starts with) clears it. It is
+  // a field of its own: the work-list and done marks belong to the compute road.
+  int IsExcluded() const { return m_excludedMark; }
+  void SetExcluded(int mark) { m_excludedMark = mark; }
+
 protected:
   rwtklFacet() = default;
+
+  int m_excludedMark = 0;
 };

@@ -125,16 +125,15 @@ public:
   rwtklGrid* GetCurrentGrid() const { return m_search.m_currentGrid; }
   // Farthest facet hit along the ray through the current grid (the direction is normalised in
   // place); 1 with the hit point, 0 none. Model units in and out.
-  int LastHit(const double* origin, double* direction, double* hitPoint);
+  int LastHit(const double* origin, double* direction, double* hitPoint) override;
   // Nearest facet within the radius (in/out) through the current grid (only the kd-tree grid
   // answers); null without one. Model units in and out.
-  rwtklLibFacet* NearestFacet(const double* point, double* radius);
-  rwtklLibFacet* FindNearestFacet(const double* point, double* radius) { return NearestFacet(point, radius); }
+  rwtklLibFacet* NearestFacet(const double* point, double* radius) override;
   // The picking grid: a uniform grid of cell 0.5 x mean facet size holding every facet, built once.
-  void BuildPickGrid();
+  void BuildPickGrid() override;
   bool IsPickGridBuilt() const { return m_search.m_pickGrid && m_search.m_pickGridFilled; }
   // Appends the facets of the pick-grid cells at the model point (once per cell) to the array.
-  void CollectPickFacets(const double* point, vdPtrArray* facets);
+  void CollectPickFacets(const double* point, vdPtrArray* facets) override;
   // Factor from the body's present units to its grids' units: the session sets 1 while the
   // body is scaled for a computation and the unit scale while it is back in model units.
   void SetGridScale(double scale) { m_search.m_gridScale = scale; }
@@ -142,8 +141,8 @@ public:
 
   // Mesh files by extension (rwtklMeshFile.h): read 1 / 0; WriteFile always 0.
   int ReadMeshFile(const char* path, double factor);
-  int WriteFile(const char* path);
-  int WriteStl(const char* path);
+  int WriteFile(const char* path) override;
+  int WriteStl(const char* path) override;
   int WriteXml(const char* path);
   int WritePoints(const char* path);
   int WriteValues(const char* path);

@@ -150,6 +150,16 @@ void rwtklLibFace::ScaleGeometry(double factor) {
     // -1.0 marks a cylinder and is no length: scaled it would read as a torus radius.
     if (m_surface->secondRadius != -1.0) m_surface->secondRadius *= factor;
   }
+  // A face read from an XML mesh file holds its vertices itself (the body's list stays empty);
+  // they must move with the centroids, or the rays start off the triangles they are tested
+  // against. Faces of model files have no face vertices, so nothing is scaled twice. (Section
+  // faces also keep face vertices; their own scaling covers them and must not call this too.)
+  for (int i = 0; i < m_faceVertices.GetCount(); ++i) {
+    rwtklLibVertex* v = static_cast<rwtklLibVertex*>(m_faceVertices[i]);
+    const double* p = v->Position();
+    const double scaled[3] = {p[0] * factor, p[1] * factor, p[2] * factor};
+    v->SetPosition(scaled);
+  }
   for (int i = 0; i < m_facets.GetCount(); ++i) static_cast<rwtklLibFacet*>(m_facets[i])->ScaleCentroid(factor);
 }
 

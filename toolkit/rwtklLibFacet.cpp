@@ -279,4 +279,5 @@ void rwtklLibFacet::Reset() {
   m_flagA = 0;
   m_flagB = 0;
   m_flagC = 0;
+  m_excludedMark = 0;
 }

@@ -103,6 +103,8 @@ class rwtklLoop {
   void AppendPoints(rwtklLoop* other);
 
   int GetIndex() const { return m_index; }
+  // The name the section displays use for the index.
+  int GetId() const { return m_index; }
   void SetIndex(int index) { m_index = index; }
   int IsClosed() const { return m_closed; }
   void SetClosed(int closed) { m_closed = closed; }

@@ -46,6 +46,7 @@ void rwtklReserveTck::Store(vdPtrArray* bodies) {
     f->GetRayOrigin(item.rayOrigin);
     item.flagA = f->GetFlagA();
     item.flagB = f->GetFlagB();
+    item.hitFacet = f->GetHitFacet();
     m_items.push_back(item);
     return true;
   });
@@ -62,6 +63,7 @@ void rwtklReserveTck::Restore(vdPtrArray* bodies) {
     f->SetRayOrigin(item.rayOrigin);
     f->SetFlagA(item.flagA);
     f->SetFlagB(item.flagB);
+    f->SetHitFacet(item.hitFacet);
     return true;
   });
   m_items.clear();

@@ -3,14 +3,19 @@
 // When an analysis tool gives the document up, its results are stored in the session as a
 // snapshot of its kind and every facet is reset; when the tool comes back, the snapshot is put
 // back instead of computing again. Kind 0 (rwtklReserveTck) holds, per facet of every face of
-// every body in scanning order, the value, third value, ray origin and flags A and B; values are
-// in model units (snapshots are taken and restored between computations).
+// every body in scanning order, the value, third value, ray origin, flags A and B and the hit
+// facet; values are in model units (snapshots are taken and restored between computations).
+// The hit facet is kept as well because a reset leaves it and a later computation or gap run
+// overwrites it, while the restored values and flags describe the stored hit; facets live as
+// long as the session, so the pointer stays valid.
 // A snapshot owns its item block; the session owns the snapshots. Not thread-safe.
 #pragma once
 
 #include <vector>
 
 #include "vdPtrArray.h"
+
+class rwtklLibFacet;
 
 class rwtklReserveData {
 public:
@@ -42,6 +47,7 @@ private:
     double rayOrigin[3];
     int flagA;
     int flagB;
+    rwtklLibFacet* hitFacet;
   };
   std::vector<Item> m_items;
 };

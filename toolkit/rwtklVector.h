@@ -30,6 +30,8 @@ class rwtklVector {
 
   rwtklVector& Set(double px, double py, double pz);
   rwtklVector Cross(const rwtklVector& other) const;
+  // this . other
+  double Dot(const rwtklVector& other) const { return x * other.x + y * other.y + z * other.z; }
   // The point plus this vector.
   rwtklVector OffsetPoint(const rwtklVector& point) const;
   // Divides by the length in place; a zero vector gives non-finite coordinates.

@@ -28,6 +28,9 @@ public:
   virtual void RemoveEdge(rwtklLibVertex* other) = 0;                        // 16
   virtual bool HasOnlyGoodFacets() const = 0;                                // 17
 
+  // The name the view uses for slot 13 (a plain member; the slot order stays as listed).
+  double GetSmoothedValue() const { return GetMeanValue(); }
+
 protected:
   rwtklVertex() = default;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <cstdio>
@@ -418,3 +419,48 @@ TEST(MeshFile, XmlValuesAreKept) {
   ASSERT_NE(body, nullptr);
   EXPECT_EQ(body->GetFace(0)->GetFacet(0)->GetValue(), 2.5);
 }
+
+// An XML body keeps its vertices in its face, not in the body's list: the unit scaling must move
+// them with the facet centroids, or the rays start off the triangles they are tested against.
+// Values come back in model units as for a model file's body; the cases cover no scaling, a
+// scale up (smallest extent 4) and a scale down (largest extent 4000).
+struct XmlScaleCase {
+  const char* name;
+  double size;
+};
+
+class XmlBodyComputation : public ::testing::TestWithParam<XmlScaleCase> {};
+
+TEST_P(XmlBodyComputation, GivesThePlatesThicknessInModelUnits) {
+  const double f = GetParam().size;
+  TempDir dir;
+  const std::string path = dir.File("plate.xml");
+  {
+    Session source(vdtest::MakePlate(40.0 * f, 30.0 * f, 4.0 * f));
+    source.body(0)->WriteFile(path.c_str());
+  }
+  Session s;
+  rwtklLibBody* body = rwtklAddBody(s.h(), 0, 0, path.c_str(), 1.0);
+  ASSERT_NE(body, nullptr);
+  const std::vector<double> before = Geometry(body, false);
+  rwtklOperationParams params;
+  ASSERT_EQ(rwtklComputeThickness(s.h(), &params, rwtklOp1Ray, 0, 0, nullptr, nullptr), 0);
+  rwtklLibFace* face = body->GetFace(0);
+  int big = 0;
+  for (int i = 0; i < face->GetFacetCount(); ++i) {
+    rwtklLibFacet* facet = face->GetFacet(i);
+    double n[3];
+    facet->GetNormal(n);
+    if (std::fabs(n[2]) < 0.5) continue;  // the sides
+    ++big;
+    EXPECT_NEAR(facet->GetValue(), 4.0 * f, 1e-6 * f) << "facet " << i;
+  }
+  EXPECT_GT(big, 0);
+  // The geometry is back in model units.
+  ExpectNear(before, Geometry(body, false), 1e-9 * f);
+}
+
+INSTANTIATE_TEST_SUITE_P(MeshFile, XmlBodyComputation,
+                         ::testing::Values(XmlScaleCase{"NotScaled", 3.0}, XmlScaleCase{"ScaledUp", 1.0},
+                                           XmlScaleCase{"ScaledDown", 100.0}),
+                         [](const ::testing::TestParamInfo<XmlScaleCase>& info) { return info.param.name; });

@@ -112,3 +112,32 @@ TEST(Snapshot, SessionDestroysStoredSnapshots) {
   ASSERT_EQ(Compute(s, rwtklOp1Ray), 0);
   ASSERT_EQ(rwtklSaveReserve(s.h(), 0), 0);
 }
+
+// The opposite-wall facets belong to the stored results: after a gap run has pointed every
+// facet of the first plate at the second plate, a restore must bring back the thickness hits
+// inside the first plate (the region search and the exported file read them).
+TEST(Snapshot, RestoresTheHitFacetsOfTheStoredResults) {
+  Session s(vdtest::MakeParallelPlates(40.0, 30.0, 4.0, 2.0));
+  ASSERT_EQ(rwtklGetBodyCount(s.h()), 2);
+  ASSERT_EQ(Compute(s, rwtklOp1Ray), 0);
+  std::vector<rwtklLibFacet*> hits;
+  ForEachFacet(s.body(0), [&](rwtklLibFace*, rwtklLibFacet* f) { hits.push_back(f->GetHitFacet()); });
+  ASSERT_EQ(rwtklSaveReserve(s.h(), 0), 0);
+
+  rwtklLibBody* a[1] = {s.body(0)};
+  rwtklLibBody* b[1] = {s.body(1)};
+  ASSERT_EQ(rwtklRunGap(s.h(), a, 1, b, 1, 0.01), 0);
+  int intoOtherPlate = 0;
+  ForEachFacet(s.body(0), [&](rwtklLibFace*, rwtklLibFacet* f) {
+    if (f->GetHitFacet() && f->GetHitFacet()->GetFace()->GetBody() == s.body(1)) ++intoOtherPlate;
+  });
+  ASSERT_GT(intoOtherPlate, 0);
+
+  ASSERT_EQ(rwtklRestoreReserve(s.h(), 0, nullptr, nullptr, 0.0), 0);
+  size_t i = 0;
+  ForEachFacet(s.body(0), [&](rwtklLibFace*, rwtklLibFacet* f) {
+    ASSERT_LT(i, hits.size());
+    EXPECT_EQ(f->GetHitFacet(), hits[i]) << "facet " << i;
+    ++i;
+  });
+}
