@@ -1,7 +1,7 @@
 // vdBenchThickness: times the thickness methods of the toolkit on a large part.
 //
 //   vdBenchThickness [--kind plate|tube|shell|bracket] [--triangles N] [--input FILE.vd|FILE.stl]
-//                    [--methods 1ray,5ray,sphere,clearance] [Google Benchmark flags]
+//                    [--methods 1ray,5ray,sphere,clearance] [--grid-time] [Google Benchmark flags]
 //
 // Each method is one benchmark. An iteration fills a new toolkit session with the part (the
 // set-up: bodies, faces, facets, vertex merging and topology; for an STL input, reading the file)
@@ -53,6 +53,25 @@ double PeakRssMB() {
   return static_cast<double>(u.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB on Linux
 }
 
+// With --grid-time a progress callback notes when each body's grid set-up starts (stage 0) and
+// when its face pass starts (the first stage-2 report), so the compute splits into grid set-up
+// and pass. The callback then also runs once per facet on the workers, which costs a little.
+bool g_gridTime = false;
+Clock::time_point g_gridStart;
+bool g_inGrid = false;
+double g_gridSeconds = 0.0;
+
+int GridTimeCallback(int stage, int) {
+  if (stage == 0) {
+    g_gridStart = Clock::now();
+    g_inGrid = true;
+  } else if (stage == 2 && g_inGrid) {
+    g_gridSeconds += std::chrono::duration<double>(Clock::now() - g_gridStart).count();
+    g_inGrid = false;
+  }
+  return 1;
+}
+
 int Threads() {
   const char* v = std::getenv("VD_NUM_PROCESSORS");
   if (v && std::strcmp(v, "1") == 0) return 1;
@@ -81,6 +100,7 @@ void RunMethod(benchmark::State& state, const Input* in, const Method* method) {
     return;
   }
   double setup = 0.0, compute = 0.0;
+  g_gridSeconds = 0.0;
   long long facets = 0, valued = 0;
   for (auto _ : state) {
     // The set-up and the clean-up stay out of the CPU column, which then shows the calling
@@ -103,6 +123,7 @@ void RunMethod(benchmark::State& state, const Input* in, const Method* method) {
     }
     rwtklOperationParams params;
     int rc = 0;
+    if (g_gridTime) rwtklSetProgressCallback(h, GridTimeCallback);
     state.ResumeTiming();
     for (int b = 0; b < rwtklGetBodyCount(h) && rc == 0; ++b)
       rc = rwtklComputeThickness(h, &params, op, b, 0, nullptr, nullptr);
@@ -128,6 +149,7 @@ void RunMethod(benchmark::State& state, const Input* in, const Method* method) {
   state.counters["facets_per_s"] = compute > 0.0 ? facets * n / compute : 0.0;
   state.counters["valued_pct"] = facets > 0 ? 100.0 * valued / facets : 0.0;
   state.counters["threads"] = Threads();
+  if (g_gridTime) state.counters["grid_s"] = g_gridSeconds / n;
   state.counters["peak_rss_MB"] = PeakRssMB();
 }
 
@@ -157,7 +179,7 @@ int BadArgs(const std::string& why) {
                "vdBenchThickness: %s\n"
                "usage: vdBenchThickness [--kind plate|tube|shell|bracket] [--triangles N]\n"
                "                        [--input FILE.vd|FILE.stl] [--methods 1ray,5ray,sphere,clearance]\n"
-               "                        [--benchmark_... flags]\n",
+               "                        [--grid-time] [--benchmark_... flags]\n",
                why.c_str());
   return 2;
 }
@@ -193,6 +215,8 @@ int main(int argc, char** argv) {
         input = v;
       else
         methods = v;
+    } else if (a == "--grid-time") {
+      g_gridTime = true;
     } else if (a.rfind("--benchmark_", 0) == 0 || a == "--help") {
       rest.push_back(argv[i]);
     } else {

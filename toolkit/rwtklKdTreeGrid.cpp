@@ -1,8 +1,11 @@
 #include "rwtklKdTreeGrid.h"
 
+#include <omp.h>
+
 #include <cmath>
 #include <limits>
 
+#include "rwtklCompute.h"
 #include "rwtklGeometry.h"
 #include "rwtklGridFacet.h"
 #include "rwtklKdTreeGridWalk.h"
@@ -62,13 +65,27 @@ bool rwtklKdTreeGrid::ItemOverlaps(int32_t item, const double* box) const {
   if (static_cast<size_t>(item) < m_boxes.size()) {
     // The stored box is rounded outwards, so both shortcuts stay on the safe side.
     const float* fb = m_boxes[item].data();
-    bool inside = true;
+    int outside = 0;  // axes on which the facet's box is not clearly within the grown box
+    int axis = -1;
     for (int a = 0; a < 3; ++a) {
       const double lo = box[a] - 5e-6, hi = box[a + 3] + 5e-6;
       if (fb[a] > hi + 1e-6 || fb[a + 3] < lo - 1e-6) return false;
-      if (fb[a] < lo + 1e-6 || fb[a + 3] > hi - 1e-6) inside = false;
+      if (fb[a] < lo + 1e-6 || fb[a + 3] > hi - 1e-6) {
+        ++outside;
+        axis = a;
+      }
     }
-    if (inside) return true;
+    if (outside == 0) return true;
+    if (outside == 1) {
+      // Within the box on two axes: the triangle takes every value of its range on the third
+      // axis, at points whose other two coordinates lie in the box, so it meets the box as
+      // soon as that range clearly overlaps the box's (the facet's exact box decides; a facet
+      // that only grazes the box is left to the full test). This is the common case of a
+      // facet across a splitting plane.
+      double exact[6];
+      rwtklGridFacetBox(m_facets[item], exact);
+      if (exact[axis] <= box[axis + 3] + 5e-6 - 1e-6 && exact[axis + 3] >= box[axis] - 5e-6 + 1e-6) return true;
+    }
   }
   return rwtklGridFacetInBox(m_facets[item], box);
 }
@@ -209,6 +226,9 @@ void rwtklKdTreeGrid::Finalize(rwtklProgressCallback* progressHolder) {
         node.itemBox[a + 3] = Up(facets[a + 3] + 2e-5);
       }
     }
+    // The leaf's list is in the packed array now; freeing it at once keeps the peak memory of
+    // the packing near that of the lists alone.
+    std::vector<int32_t>().swap(m_lists[n]);
   }
   for (size_t n = m_nodes.size(); n-- > 1;) {
     const Node& child = m_nodes[n];
@@ -231,9 +251,10 @@ void rwtklKdTreeGrid::Finalize(rwtklProgressCallback* progressHolder) {
       stack[top++] = m_nodes[n].lower;
     }
   }
+  BuildSlabs();
   m_lists.clear();
   m_lists.shrink_to_fit();
-  m_boxes.clear();
+  // The facet boxes stay: the sphere search turns candidates down with them.
   m_boxes.shrink_to_fit();
   m_packed = true;
   if (progressHolder) *progressHolder = nullptr;
@@ -479,4 +500,122 @@ bool rwtklKdTreeGrid::IsSphereEmpty(rwtklLibFacet* facet, const double*, const d
                                     double radius) {
   rwtklLibFacet* exclude[1] = {facet};
   return FindFacetWithin(centre, radius, exclude, facet ? 1 : 0) == nullptr;
+}
+
+void rwtklKdTreeGrid::BuildSlabs() {
+  // Items below each node (children follow their parent in the array, so one pass from the end).
+  const size_t count = m_nodes.size();
+  std::vector<int32_t> below(count, 0);
+  for (size_t n = count; n-- > 0;) {
+    const Node& node = m_nodes[n];
+    if (node.lower < 0) below[n] = node.count;
+    if (n > 0) below[static_cast<size_t>(node.parent)] += below[n];
+  }
+  m_slabs.assign(count, Slab());
+  // Each node's slab depends only on its own subtree, so the nodes are done in any order and on
+  // any number of threads with the same result.
+  const long total = static_cast<long>(count);
+  const bool serial = rwtklSerialRequested();
+#pragma omp parallel for schedule(dynamic, 256) if (!serial)
+  for (long i = 0; i < total; ++i) {
+    const size_t n = static_cast<size_t>(i);
+    if (below[n] == 0 || below[n] > kSlabItems) continue;
+    int32_t stack[kMaxDepth + 8];
+    int top = 0;
+    double normal[3] = {0.0, 0.0, 0.0};
+    int items = 0;
+    // First the mean normal, then the extent of the vertices along it.
+    for (int pass = 0; pass < 2; ++pass) {
+      double lo = 1e300, hi = -1e300;
+      float nf[3] = {0.0f, 0.0f, 0.0f};
+      double nd[3] = {0.0, 0.0, 0.0};
+      if (pass == 1) {
+        const double length = std::sqrt(rwtklDot(normal, normal));
+        // Normals that largely cancel (a sharp edge, a thin rod) give no useful slab.
+        if (!(length > 0.5 * items)) break;
+        for (int a = 0; a < 3; ++a) {
+          nf[a] = static_cast<float>(normal[a] / length);
+          nd[a] = nf[a];
+        }
+      }
+      top = 0;
+      stack[top++] = static_cast<int32_t>(n);
+      while (top > 0) {
+        const int32_t node = stack[--top];
+        if (m_nodes[node].lower >= 0) {
+          stack[top++] = m_nodes[node].upper;
+          stack[top++] = m_nodes[node].lower;
+          continue;
+        }
+        const Node& leaf = m_nodes[node];
+        for (int32_t k = leaf.first; k < leaf.first + leaf.count; ++k) {
+          const rwtklLibFacet* facet = m_facets[m_items[static_cast<size_t>(k)]];
+          if (pass == 0) {
+            const double* fn = facet->Normal();
+            for (int a = 0; a < 3; ++a) normal[a] += fn[a];
+            ++items;
+            continue;
+          }
+          const double* corners[3];
+          rwtklGridFacetCorners(facet, &corners[0], &corners[1], &corners[2]);
+          for (const double* p : corners) {
+            const double d = nd[0] * p[0] + nd[1] * p[1] + nd[2] * p[2];
+            lo = std::fmin(lo, d);
+            hi = std::fmax(hi, d);
+          }
+        }
+      }
+      if (pass == 1) {
+        Slab& slab = m_slabs[n];
+        for (int a = 0; a < 3; ++a) slab.n[a] = nf[a];
+        slab.lo = Down(lo);
+        slab.hi = Up(hi);
+      }
+    }
+  }
+}
+
+bool rwtklKdTreeGrid::MissesSlab(int32_t node, const double* a, const double* u, double r) const {
+  if (static_cast<size_t>(node) >= m_slabs.size()) return false;
+  const Slab& slab = m_slabs[static_cast<size_t>(node)];
+  const double n[3] = {slab.n[0], slab.n[1], slab.n[2]};
+  if (n[0] == 0.0 && n[1] == 0.0 && n[2] == 0.0) return false;
+  // n is a unit vector rounded to floats (length within 1e-7 of 1), and lo and hi are measured
+  // along it; the slack, a few millionths of the radius as in the box test of the search, covers
+  // that rounding and the rounding of the projections.
+  const double lo = slab.lo, hi = slab.hi;
+  const double c[3] = {a[0] + r * u[0], a[1] + r * u[1], a[2] + r * u[2]};
+  const double s = n[0] * c[0] + n[1] * c[1] + n[2] * c[2];
+  const double slack = 4e-6 * r + 1e-9;
+  double d = 0.0, near = 0.0, far = 0.0;
+  if (s > hi) {
+    d = s - hi;
+    near = hi;
+    far = std::fmax(lo, s - r);
+  } else if (s < lo) {
+    d = lo - s;
+    near = lo;
+    far = std::fmin(hi, s + r);
+  } else {
+    return false;  // the centre lies in the slab
+  }
+  if (d > r + slack) return true;
+  // The part of the sphere inside the slab lies in a disc of radius rho about the axis through
+  // the centre along n, between the levels near and far; unless the box of that piece of
+  // cylinder meets the node's item box, no facet of the node reaches into the sphere. On a
+  // flat or gently curved wall the sphere only touches the slab, so rho is small and the nodes
+  // beside the point of contact are passed by. Compared squared, without roots.
+  const double rho2 = std::fmax(0.0, r * r * (1.0 + 8e-6) + 1e-18 - d * d);
+  const double middle = (near + far) / 2.0;
+  const double half = std::fabs(near - far) / 2.0;
+  const Node& box = m_nodes[static_cast<size_t>(node)];
+  for (int ax = 0; ax < 3; ++ax) {
+    const double q = c[ax] - (s - middle) * n[ax];
+    const double fixed = half * std::fabs(n[ax]) + slack;
+    const double lateral2 = rho2 * std::fmax(0.0, 1.0 - n[ax] * n[ax]);
+    const double below = box.itemBox[ax] - q - fixed;
+    const double above = q - box.itemBox[ax + 3] - fixed;
+    if ((below > 0.0 && below * below > lateral2) || (above > 0.0 && above * above > lateral2)) return true;
+  }
+  return false;
 }

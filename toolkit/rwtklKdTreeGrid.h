@@ -5,7 +5,9 @@
 // Storage: the nodes are records in one flat array (node 0 is the root; a node's children are
 // made together, after it), facets are kept once in a table and leaves refer to them by int32
 // index. While facets are inserted each leaf keeps its own index list; Finalize shrinks the leaf
-// boxes to their facets and packs every list into one array. The behaviour is that of a tree of
+// boxes to their facets, packs every list into one array and gives the nodes of up to
+// kSlabItems items a slab along their mean facet normal (for the sphere search; built on
+// several threads unless "VD_NUM_PROCESSORS" is "1", with the same result either way). The behaviour is that of a tree of
 // node objects (same splits, same leaf order, same answers); only the layout is compact.
 //
 // Splitting: at the middle of the longest axis; a node smaller than the minimum node volume (the
@@ -129,11 +131,29 @@ private:
   bool SphereMinimum(int32_t leaf, rwtklLibFacet* facet, const double* a, const double* u, double* radius,
                      rwtklLibFacet** bounding, bool* tied);
 
+  // A slab that holds every vertex of a node's facets: the points p with lo <= n . p <= hi for
+  // the node's mean facet normal n (not of unit length; zero when the node has no slab). On a
+  // curved wall it is far thinner than the node's box, which is what lets the sphere search pass
+  // by the facets beside the sphere's point of contact. Made by Finalize for the nodes holding
+  // at most kSlabItems items below them.
+  struct Slab {
+    float n[3] = {0.0f, 0.0f, 0.0f};
+    float lo = 0.0f;
+    float hi = 0.0f;
+  };
+  static constexpr int kSlabItems = 4096;
+  void BuildSlabs();
+  // The sphere (centre a + r u, radius r) lies clear of the node's slab by more than rounding.
+  bool MissesSlab(int32_t node, const double* a, const double* u, double r) const;
+
   std::vector<Node> m_nodes;
+  std::vector<Slab> m_slabs;  // by node, after Finalize
   std::vector<rwtklLibFacet*> m_facets;
   std::vector<std::vector<int32_t>> m_lists;  // per-node lists while inserting
   std::vector<int32_t> m_items;               // packed lists after Finalize
-  std::vector<std::array<float, 6>> m_boxes;  // facet boxes while inserting, rounded outwards
+  // Facet boxes by facet number, rounded outwards: used while inserting and, after Finalize, by
+  // the sphere search to pass by facets outside the sphere without reading them.
+  std::vector<std::array<float, 6>> m_boxes;
   bool m_packed = false;
   int m_leafCapacity = 20;
   double m_minVolume = 0.0;

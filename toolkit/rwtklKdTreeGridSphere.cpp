@@ -21,6 +21,28 @@ double BoxDistanceSquared(const double* p, const double* box) {
   return sum;
 }
 
+// The triangle with the unit normal m through the point p (its centroid) and the box lies clear
+// of the sphere (centre a + r u, radius r) by more than rounding: the sphere meets the triangle's
+// plane in a disc, and the disc's box misses the triangle's box. A sphere resting on a flat wall
+// meets the plane of the wall's facets in a point, which passes by all but the facets at it.
+bool DiscMissesBox(const double* a, const double* u, double r, const double* m, const double* p,
+                   const double* box) {
+  const double c[3] = {a[0] + r * u[0], a[1] + r * u[1], a[2] + r * u[2]};
+  const double d = (c[0] - p[0]) * m[0] + (c[1] - p[1]) * m[1] + (c[2] - p[2]) * m[2];
+  const double slack = 1e-6 * r + 1e-9;
+  if (std::fabs(d) > r + slack) return true;
+  // Compared squared, without roots.
+  const double rho2 = std::fmax(0.0, r * r * (1.0 + 2e-6) + 1e-18 - d * d);
+  for (int ax = 0; ax < 3; ++ax) {
+    const double q = c[ax] - d * m[ax];
+    const double lateral2 = rho2 * std::fmax(0.0, 1.0 - m[ax] * m[ax]);
+    const double below = box[ax] - q - slack;
+    const double above = q - box[ax + 3] - slack;
+    if ((below > 0.0 && below * below > lateral2) || (above > 0.0 && above * above > lateral2)) return true;
+  }
+  return false;
+}
+
 // The box misses the sphere (centre a + r u, radius r) by more than rounding.
 bool MissesSphere(const double* a, const double* u, double r, const double* box) {
   const double centre[3] = {a[0] + r * u[0], a[1] + r * u[1], a[2] + r * u[2]};
@@ -124,10 +146,26 @@ bool rwtklKdTreeGrid::SphereMinimum(int32_t leaf, rwtklLibFacet* facet, const do
   const double start = *radius;
   *bounding = nullptr;
   *tied = false;
+  // Most candidates of a leaf lie outside the sphere; their stored boxes (rounded outwards) turn
+  // them down without touching the facets, and the nodes' slabs pass by whole subtrees beside
+  // the point of contact. Only a facet of the same concave cylinder or torus could still give a
+  // value without geometry (its surface's radius), so on such a face both shortcuts hold only
+  // while that radius stays above the current one.
+  rwtklLibFace* face = facet->GetFace();
+  const bool sameSurfaceFace = face && face->GetSurfaceType() == 2 && face->GetConvexity() == 0;
+  const double surfaceRadius = sameSurfaceFace ? face->GetRadius() : 0.0;
+  const bool boxes = m_boxes.size() == m_facets.size();
   auto scan = [&](int32_t node) {
     int32_t count = 0;
     const int32_t* items = LeafItems(node, &count);
     for (int32_t i = 0; i < count; ++i) {
+      if (boxes && (!sameSurfaceFace || surfaceRadius > *radius)) {
+        const float* fb = m_boxes[static_cast<size_t>(items[i])].data();
+        const double box[6] = {fb[0], fb[1], fb[2], fb[3], fb[4], fb[5]};
+        if (MissesSphere(a, u, *radius, box)) continue;
+        const rwtklLibFacet* near = m_facets[items[i]];
+        if (DiscMissesBox(a, u, *radius, near->Normal(), near->Centroid(), box)) continue;
+      }
       rwtklLibFacet* other = m_facets[items[i]];
       double c = *radius;
       bool same = false;
@@ -154,14 +192,15 @@ bool rwtklKdTreeGrid::SphereMinimum(int32_t leaf, rwtklLibFacet* facet, const do
     double box[6];
     ItemBox(n, box);
     if (n == leaf || MissesSphere(a, u, *radius, box)) continue;
+    if ((!sameSurfaceFace || surfaceRadius > *radius) && MissesSlab(n, a, u, *radius)) continue;
     if (node.lower < 0) {
       scan(n);
       continue;
     }
-    const double centre[3] = {a[0] + *radius * u[0], a[1] + *radius * u[1], a[2] + *radius * u[2]};
     double bl[6], bu[6];
     ItemBox(node.lower, bl);
     ItemBox(node.upper, bu);
+    const double centre[3] = {a[0] + *radius * u[0], a[1] + *radius * u[1], a[2] + *radius * u[2]};
     const double dl = BoxDistanceSquared(centre, bl);
     const double du = BoxDistanceSquared(centre, bu);
     // Pushed last is visited first.
@@ -201,6 +240,23 @@ double rwtklKdTreeGrid::LargestFreeSegment(rwtklOperationParams*, rwtklLibFacet*
       rwtklKdTreeGridWalk walk(*this);
       const int32_t leaf = walk.NextStartLeaf(a);
       if (leaf < 0) continue;
+      if (attempt == 0) {
+        // The start length is usually close to the wall (a neighbour's value or the ray's), and
+        // the work of the search grows with how far the start sphere reaches beyond the wall.
+        // So first smaller spheres are tried: a single facet giving the least radius below one
+        // of them is the least below r too, the answer of the full search; anything else (no
+        // radius below it, or a tie) leaves the decision to the full search.
+        const double half = r - m_meanFacetSize;
+        for (const double part : {1.0 / 16.0, 1.0 / 4.0}) {
+          double probe = half + part * m_meanFacetSize;
+          rwtklLibFacet* probeBounding = nullptr;
+          bool probeTied = false;
+          if (SphereMinimum(leaf, facet, a, u, &probe, &probeBounding, &probeTied) && !probeTied) {
+            facet->SetHitFacet(probeBounding);
+            return probe;
+          }
+        }
+      }
       double best = r;
       rwtklLibFacet* bounding = nullptr;
       bool tied = false;

@@ -181,8 +181,9 @@ TEST(InscribedSphere, SameCylinderTakesTheSurfaceRadius) {
   EXPECT_EQ(f->GetHitFacet()->GetFace()->GetSurfaceId(), 0);
 }
 
-// The search finds its answer nearest-first and then the candidate the plain walk keeps; radius
-// and hit facet must be those of the plain walk on every kind of part.
+// The search finds its answer nearest-first (trying spheres just beyond the start length first)
+// and then the candidate the plain walk keeps; radius and hit facet must be those of the plain
+// walk on every kind of part.
 TEST(InscribedSphere, SearchEqualsThePlainWalk) {
   struct Case {
     const char* name;
@@ -194,6 +195,10 @@ TEST(InscribedSphere, SearchEqualsThePlainWalk) {
   cases.push_back({"rod", vdtest::MakeRod(3.0, 10.0, 12, 0.8)});
   cases.push_back({"shell", vdtest::MakeSphericalShell(4.0, 5.0, 6)});
   cases.push_back({"step plate", vdtest::MakeStepPlate(10.0, 10.0, 2.0, 5.0, 0.8)});
+  // Finely tessellated curved walls: many small leaves beside each point of contact, where the
+  // search passes by facets and whole subtrees on their planes rather than their boxes.
+  cases.push_back({"fine tube", vdtest::MakeTube(4.0, 6.0, 15.0, 72, 0.25)});
+  cases.push_back({"fine shell", vdtest::MakeSphericalShell(4.0, 5.0, 24)});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GridBody body(c.part);
