@@ -50,6 +50,10 @@ int rwtklOpSphere(rwtklHandle, rwtklLibFacet* facet, rwtklOperationParams* param
   // The facet's value is a starting guess for the open neighbours of the same face in this run;
   // they belong to the same worker, so the write is safe in the parallel pass.
   const double value = facet->GetValue();
+  // Only a found wall seeds the neighbours: a -2 copied to them would stick through every later
+  // reset and computation (it marks a facet with no result for good), and the sphere search
+  // ignores seeds below the tolerance anyway.
+  if (!(value >= 1e-5)) return result;
   rwtklLibFace* face = facet->GetFace();
   for (int i = 0; i < 3; ++i) {
     rwtklLibFacet* n = facet->GetNeighbour(i);
