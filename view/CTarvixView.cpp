@@ -328,6 +328,33 @@ void CTarvixView::RestoreCamera(const double* record16) {
   update();
 }
 
+bool CTarvixView::GetStandardViewRecord(int kind, double* record16) {
+  // Column-major: elements 0, 4, 8 the screen's right axis in model coordinates, 1, 5, 9 its up
+  // axis, 2, 6, 10 the axis from the model towards the eye.
+  static const double kRecords[6][16] = {
+      {0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1},    // Front: from +X, +Z up
+      {0, 0, -1, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1},  // Back: from -X, +Z up
+      {0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1},   // Top: from +Z, -X up
+      {0, 1, 0, 0, 1, 0, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1},   // Bottom: from -Z, +X up
+      {-1, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1},   // Right: from +Y, +Z up
+      {1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1},   // Left: from -Y, +Z up
+  };
+  if (kind < 1 || kind > 6 || !record16) return false;
+  for (int i = 0; i < 16; ++i) record16[i] = kRecords[kind - 1][i];
+  return true;
+}
+
+void CTarvixView::ShowStandardView(int kind) {
+  double record[16];
+  if (kind == 0) {
+    ResetCamera();
+    UpdateClipPlane();
+    update();
+  } else if (GetStandardViewRecord(kind, record)) {
+    RestoreCamera(record);
+  }
+}
+
 void CTarvixView::SetLightsSpecular(const float* rgba) {
   if (!rgba) return;
   for (IPlexaLight* light : Lights().light) {

@@ -93,6 +93,11 @@ class CTarvixView : public QOpenGLWidget, public IPlexaViewListener, public vdGL
   void ResetCamera();
   void SaveCamera(double* record16) const;
   void RestoreCamera(const double* record16);
+  // The orientation record of standard view 1 Front, 2 Back, 3 Top, 4 Bottom, 5 Right, 6 Left;
+  // false (record untouched) for any other kind.
+  static bool GetStandardViewRecord(int kind, double* record16);
+  // Standard view 0 is the default orientation (ResetCamera); 1 to 6 restore their record.
+  void ShowStandardView(int kind);
   void SetLightsSpecular(const float* rgba);
   void SetModelTransparency(float transparency);
   // Clip refresh after a camera change: the plane is given to GL with the next frame.

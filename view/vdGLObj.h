@@ -2,9 +2,10 @@
 // fixed GL state (normalised normals, depth test less-or-equal, white clear colour, smooth
 // shading, filled polygons and the colours and positions of GL lights 0, 1 and 3).
 //
-// Printing through an off-screen picture is not part of this class yet: PrintView and the
-// bitmap pair answer false and print nothing. User-interface thread only; InitGLState needs
-// the view's context current.
+// Printing through an off-screen picture is not part of this class yet: PrintView and the bitmap
+// pair answer false and print nothing. The legend and model-name overlays drawn over a printed
+// picture, and the picture's place on the page, are vdPrintOverlay's. User-interface thread only;
+// InitGLState needs the view's context current.
 #pragma once
 
 #include <QSurfaceFormat>

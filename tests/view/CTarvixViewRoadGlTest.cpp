@@ -1,6 +1,7 @@
 // The 3-D view on a real display, through the document's open road: the step plate (walls 2 and
-// 5) opened from a .vd file, computed by the ray method and shown through the colour band; two
-// documents sharing the lights and CAD adapters, the first one closed.
+// 5) opened from a .vd file, computed by the ray method and shown through the colour band in the
+// front and left standard views; two documents sharing the lights and CAD adapters, the first
+// one closed.
 #include "CChildFrame.h"
 #include "CMainFrame.h"
 #include "CTarvixApp.h"
@@ -56,13 +57,15 @@ QPoint PixelOf(CTarvixView* view, double x, double y, double z) {
   return QPoint(static_cast<int>(window[0]), view->GetCamera()->GetHeight() - 1 - static_cast<int>(window[1]));
 }
 
-// Looking down on the plate, tilted towards +x so that the riser at x = 20 faces the eye.
-void TiltedTopView(CTarvixView* view) {
-  const double t[3] = {-0.4472135955, 0.0, 0.894427191};
-  const double u[3] = {0.0, 1.0, 0.0};
-  const double r[3] = {0.894427191, 0.0, 0.4472135955};
-  double m[16] = {r[0], u[0], t[0], 0, r[1], u[1], t[1], 0, r[2], u[2], t[2], 0, 0, 0, 0, 1};
-  view->GetCamera()->SetOrientation(true, m);
+// The step plate turned so that its big faces look along +X, towards the front view's eye:
+// (x, y, z) becomes (z, x, y), a rotation. The thin half then lies at y 0..20, the thick half at
+// y 20..40, and the riser (facing -y) shows in the left view.
+vdtest::Part TurnedStepPlate() {
+  vdtest::Part part = vdtest::MakeStepPlate();
+  for (vdtest::Body& body : part.bodies)
+    for (vdtest::Face& face : body.faces)
+      for (vdtest::Point& p : face.points) p = vdtest::Point{p.z, p.x, p.y};
+  return part;
 }
 
 void ClearMarks(rwtklHandle h) {
@@ -121,11 +124,11 @@ class CTarvixViewRoadGl : public ::testing::Test {
     vdSetMessageMode(vdMessageMode::Interactive);
     m_temp.reset();
   }
-  QString WriteStepPlate(const QString& name, const char* cadName) {
+  QString WriteStepPlate(const QString& name, const char* cadName, bool turned = false) {
     const QString path = m_dir.path() + QLatin1Char('/') + name;
     vdtest::VdHeader header;
     header.cadName = cadName;
-    EXPECT_TRUE(vdtest::WriteVdFile(vdtest::MakeStepPlate(), path.toStdString(), header));
+    EXPECT_TRUE(vdtest::WriteVdFile(turned ? TurnedStepPlate() : vdtest::MakeStepPlate(), path.toStdString(), header));
     return path;
   }
   CChildFrame* FrameOf(CTarvixDoc* doc) {
@@ -150,7 +153,7 @@ class CTarvixViewRoadGl : public ::testing::Test {
 }  // namespace
 
 TEST_F(CTarvixViewRoadGl, StepPlateShowsItsWallsThroughTheColourBand) {
-  CTarvixDoc* doc = Open(WriteStepPlate(QStringLiteral("step.vd"), "CREO"));
+  CTarvixDoc* doc = Open(WriteStepPlate(QStringLiteral("step.vd"), "CREO", true));
   ASSERT_NE(doc, nullptr);
   CChildFrame* frame = FrameOf(doc);
   ASSERT_NE(frame, nullptr);
@@ -165,7 +168,7 @@ TEST_F(CTarvixViewRoadGl, StepPlateShowsItsWallsThroughTheColourBand) {
   ASSERT_EQ(rwtklComputeThickness(h, &params, rwtklOp1Ray, 0, 0, nullptr, nullptr), 0);
   rwtklApplyDisplayValues(h, &params);
   ClearMarks(h);
-  vdviewtest::ExcludeFace(vdviewtest::FindFace(h, 20, 10, 3.5, 1, 0, 0));  // the riser
+  vdviewtest::ExcludeFace(vdviewtest::FindFace(h, 3.5, 20, 10, 0, 1, 0));  // the riser
   ASSERT_TRUE(doc->BuildDisplayMesh());
   // The band reaches the mesh the way the colour-band panel hands it over: through the document.
   vdFacetColorBand band;
@@ -179,18 +182,25 @@ TEST_F(CTarvixViewRoadGl, StepPlateShowsItsWallsThroughTheColourBand) {
   ASSERT_TRUE(WaitForFrame(view));
   ASSERT_EQ(view->width(), 640);
   ASSERT_EQ(view->height(), 480);
-  TiltedTopView(view);
+  view->ShowStandardView(1);  // Front: from +X, +Z up
   const QImage shot = view->grabFramebuffer();
   ASSERT_EQ(shot.width(), 640);
   vdviewtest::SaveShot(shot, QStringLiteral("view_step_plate_front.png"));
 
-  const QColor thin = shot.pixelColor(PixelOf(view, 10, 10, 2));
-  const QColor thick = shot.pixelColor(PixelOf(view, 30, 10, 5));
-  const QColor riser = shot.pixelColor(PixelOf(view, 20, 10, 3.5));
+  const QColor thin = shot.pixelColor(PixelOf(view, 2, 10, 10));
+  const QColor thick = shot.pixelColor(PixelOf(view, 5, 30, 10));
   const int thinHue = vdviewtest::HueDistance(thin, vdviewtest::kRedHue);
   const int thickHue = vdviewtest::HueDistance(thick, vdviewtest::kBlueHue);
   EXPECT_TRUE(thinHue >= 0 && thinHue <= 20) << thin.name().toStdString();
   EXPECT_TRUE(thickHue >= 0 && thickHue <= 20) << thick.name().toStdString();
+  // The thin half is left of the thick one on the screen, as the front view's axes say.
+  EXPECT_LT(PixelOf(view, 2, 10, 10).x(), PixelOf(view, 5, 30, 10).x());
+
+  // The excluded riser faces -y: the left view shows it grey.
+  view->ShowStandardView(6);
+  const QImage side = view->grabFramebuffer();
+  vdviewtest::SaveShot(side, QStringLiteral("view_step_plate_left.png"));
+  const QColor riser = side.pixelColor(PixelOf(view, 3.5, 20, 10));
   EXPECT_TRUE(vdviewtest::IsGrey(riser)) << riser.name().toStdString();
   EXPECT_EQ(shot.pixelColor(3, 3).rgb(), QColor(0, 128, 0).rgb());
   EXPECT_EQ(m_messages->Count(), 0u);
