@@ -2,11 +2,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QVariant>
 
 #include "CChildFrame.h"
 #include "CMainFrame.h"
 #include "CTarvixApp.h"
 #include "CTarvixDoc.h"
+#include "CTarvixView.h"
+#include "vdICadSys.h"
 #include "vdMessageBox.h"
 #include "vdPath.h"
 #include "vdSeams.h"
@@ -33,6 +36,19 @@ const bool g_hooksInstalled = (CTarvixDocTemplate::InstallHooks(), true);
 // already did.
 void CloseIfAlive(CTarvixDoc* doc) {
   if (CTarvixDoc::IsDocument(doc)) doc->OnCloseDocument();
+}
+
+// The origin of a request through the application's open-document hook. Only the first request
+// naming the command line's (or the batch run's) file is that hand-over; the same path asked for
+// later in the run (the recent-file list, a repeated request) is the user's own open, and a file
+// the user opened is never removed, even when a tessellator wrote it again under the same name.
+vdOpenOrigin RequestOrigin(CTarvixApp& app, const QString& path) {
+  const vdOpenOrigin origin = CTarvixDocTemplate::OriginOf(app, path);
+  if (origin == vdOpenOrigin::UserOpened) return origin;
+  static const char* const kHandOverRequested = "vdHandOverRequested";
+  if (app.property(kHandOverRequested).toBool()) return vdOpenOrigin::UserOpened;
+  app.setProperty(kHandOverRequested, true);
+  return origin;
 }
 
 }  // namespace
@@ -112,7 +128,12 @@ CTarvixDoc* CTarvixDocTemplate::OpenRequest(CTarvixApp& app, const QString& path
   doc->SetTitle(title);
   if (CChildFrame* frame = FrameOf(app, doc)) frame->setWindowTitle(title);
   app.UpdateCaption();
-  if (CMainFrame* main = app.GetMainFrame()) main->DrawMenuBar();
+  if (CMainFrame* main = app.GetMainFrame()) {
+    // The model's CAD-system adapter may adjust the main menu before the menu bar is redrawn.
+    CTarvixView* view = app.GetActive3DView();
+    if (vdICadSys* adapter = view ? view->GetCadSys() : nullptr) adapter->AdjustMenu(main->GetCurrentMenu());
+    main->DrawMenuBar();
+  }
   return doc;
 }
 
@@ -139,7 +160,7 @@ void CTarvixDocTemplate::InstallHooks() {
   // The exchange-file commands install their own hooks; keep them.
   CTarvixApp::DocumentHooks hooks = CTarvixApp::SetDocumentHooks({});
   hooks.openDocumentFile = [](CTarvixApp& app, const QString& path) {
-    return OpenRequest(app, path, OriginOf(app, path)) != nullptr;
+    return OpenRequest(app, path, RequestOrigin(app, path)) != nullptr;
   };
   hooks.fileOpen = [](CTarvixApp& app) { OnFileOpen(app); };
   hooks.fileNew = [](CTarvixApp& app) { OnFileNew(app); };

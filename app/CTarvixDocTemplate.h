@@ -8,10 +8,12 @@
 // frame's document; a pointer that is not a live document is ignored).
 //
 // How a request arrived decides whether its file is a hand-over file (vdHandOverFile.h): the
-// application's open request for the command line's file is CommandLine, for a batch run's
-// input file BatchRun; File Open and every other request are UserOpened.
+// application's first open request for the command line's file is CommandLine, for a batch
+// run's input file BatchRun; File Open, the recent-file list, a later request of the same path
+// and every other request are UserOpened.
 //
-// Static operations only; no state of its own. User-interface thread only.
+// Static operations only; no state of its own (the mark that the command line's request was
+// made is a property of the application object). User-interface thread only.
 #pragma once
 
 #include <QString>

@@ -192,6 +192,41 @@ TEST_F(ModelLoaderTest, ExtensionDecidesTheReader) {
   }
 }
 
+TEST_F(ModelLoaderTest, RefusedFilesShowTheirMessageAndBuildNothing) {
+  const std::string valid = vdtest::VdBytes(vdtest::MakeCube(5));
+  std::string badMarker = valid;
+  badMarker[vdtest::kVdStartMarkerOffset + 7] = 'X';
+  std::string noParts = valid;
+  for (int k = 0; k < 4; ++k) noParts[vdtest::kVdPartCountOffset + static_cast<std::size_t>(k)] = 0;
+  struct Case {
+    const char* what;
+    const std::string* bytes;  // null: the file does not exist
+    unsigned message;
+  };
+  const Case cases[] = {
+      {"missing file", nullptr, 61547},
+      {"start marker", &badMarker, 61692},
+      {"part count 0", &noParts, 61693},
+  };
+  int meshBuilds = 0;
+  m_loader.SetDisplayMeshHandler([&] { ++meshBuilds; });
+  for (const Case& c : cases) {
+    m_messages.Clear();
+    const QString path = c.bytes ? Write(*c.bytes) : m_dir.filePath(QStringLiteral("absent.vd"));
+    EXPECT_FALSE(m_loader.Load(path, m_handle, m_scene.get())) << c.what;
+    ASSERT_EQ(m_messages.Count(), 1u) << c.what;
+    EXPECT_EQ(m_messages.LastText(), vdLoadString(c.message)) << c.what;
+    // Nothing is built from a refused file: no scene root, no display mesh, no loaded bodies.
+    EXPECT_EQ(m_scene->GetRoot(), nullptr) << c.what;
+    EXPECT_EQ(meshBuilds, 0) << c.what;
+    EXPECT_TRUE(m_loader.GetLoadedBodies().empty()) << c.what;
+  }
+  // The same loader reads a good file afterwards and builds from it.
+  EXPECT_TRUE(Load(valid));
+  EXPECT_NE(m_scene->GetRoot(), nullptr);
+  EXPECT_EQ(meshBuilds, 1);
+}
+
 TEST_F(ModelLoaderTest, SceneHoldsOneGreyBranchPerBodyWithOutwardNormals) {
   const vdtest::Part plates = vdtest::MakeParallelPlates(10, 8, 1, 2);
   ASSERT_TRUE(Load(vdtest::VdBytes(plates)));
