@@ -128,7 +128,8 @@ TEST(vdPrintOverlay, LegendIsLeftOutWithoutResultsOrWithANegativeLimit) {
 TEST(vdPrintOverlay, UnitLineAndModelNamePlacement) {
   vdLegendData data = DiscreteData(2);
   data.unitName.clear();
-  const vdOverlayText* unit = FindText(vdPrintOverlay::BuildLegend(data), -2.0f, -9.7f);
+  const vdOverlayPlan legend = vdPrintOverlay::BuildLegend(data);
+  const vdOverlayText* unit = FindText(legend, -2.0f, -9.7f);
   ASSERT_TRUE(unit);
   EXPECT_EQ(unit->text, "All units in ()");
 
