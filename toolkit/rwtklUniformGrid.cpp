@@ -9,7 +9,14 @@
 
 namespace {
 
+// Cells when the facet count is not known.
 constexpr double kCellCap = 200000.0;
+// Cells per facet when it is known, and the least cell cap then: a cell costs 4 bytes, so two per
+// facet cost less than the facets' table entries while keeping a few facets per filled cell.
+constexpr double kCellsPerFacet = 2.0;
+constexpr double kLeastCells = 8192.0;
+// Notes per block (see m_notes).
+constexpr size_t kNoteBlock = size_t(1) << 16;
 // Hard bound on the cells of a thin or flat box after the volume rule (the volume rule alone can
 // round up to a few per cent above the cap, which is kept as it is).
 constexpr double kCellBound = 250000.0;
@@ -102,45 +109,90 @@ bool rwtklUniformGrid::PlanCells(const double* box, double requestedSize, double
 void rwtklUniformGrid::Build(const double* box, double cellSize, int facetCount) {
   int counts[3];
   double s = 0.0;
-  const double cap = std::fmax(kCellCap, facetCount / 4.0);
+  const double cap = facetCount > 0 ? std::fmax(kLeastCells, kCellsPerFacet * facetCount) : kCellCap;
   if (!PlanCells(box, cellSize, cap, &s, counts)) return;
   m_size = s;
   for (int a = 0; a < 3; ++a) m_origin[a] = box[a];
   m_nx = counts[0];
   m_ny = counts[1];
   m_nz = counts[2];
-  m_cells.reserve(static_cast<size_t>(m_nx) * m_ny * m_nz);
-  for (int i = 0; i < m_nx; ++i)
-    for (int j = 0; j < m_ny; ++j)
-      for (int k = 0; k < m_nz; ++k) m_cells.emplace_back(i, j, k);
+  m_cellCount = static_cast<size_t>(m_nx) * m_ny * m_nz;
+  m_start.assign(m_cellCount + 1, 0);
   if (facetCount > 0) {
     // The body's facets are about to come: no growth copies, no spare capacity.
     m_table.reserve(static_cast<size_t>(facetCount));
     m_planes.reserve(static_cast<size_t>(facetCount));
-    m_notes.reserve(static_cast<size_t>(facetCount) * 2);
   }
 }
 
 int rwtklUniformGrid::IsValid() {
-  return (!m_cells.empty() && m_nx > 0 && m_ny > 0 && m_nz > 0 && m_size > 0.0) ? 1 : 0;
+  return (m_cellCount > 0 && m_nx > 0 && m_ny > 0 && m_nz > 0 && m_size > 0.0) ? 1 : 0;
 }
 
 rwtklCell* rwtklUniformGrid::GetCell(int i, int j, int k) {
   if (i < 0 || j < 0 || k < 0 || i >= m_nx || j >= m_ny || k >= m_nz) return nullptr;
-  return &m_cells[(static_cast<size_t>(i) * m_ny + j) * m_nz + k];
+  return ViewOf(static_cast<int32_t>((static_cast<size_t>(i) * m_ny + j) * m_nz + k));
 }
 
-void rwtklUniformGrid::CellBox(const rwtklCell* cell, double* box) const {
-  box[0] = m_origin[0] + cell->m_i * m_size;
-  box[1] = m_origin[1] + cell->m_j * m_size;
-  box[2] = m_origin[2] + cell->m_k * m_size;
+rwtklCell* rwtklUniformGrid::ViewOf(int32_t cell) {
+  std::lock_guard<std::mutex> lock(m_viewLock);
+  std::unique_ptr<CellView>& view = m_views[cell];
+  if (!view) {
+    const int k = cell % m_nz;
+    const int j = (cell / m_nz) % m_ny;
+    const int i = cell / m_nz / m_ny;
+    view = std::make_unique<CellView>(i, j, k, this, cell);
+    if (!m_index.empty()) {
+      view->m_packedFirst = m_start[cell];
+      view->m_packedCount = m_start[cell + 1] - m_start[cell];
+      view->m_packedIndex = m_index.data() + m_start[cell];
+      view->m_packedTable = m_table.data();
+    }
+  }
+  return view.get();
+}
+
+void rwtklUniformGrid::SetPlane(rwtklLibFacet* facet, Plane* plane) {
+  rwtklGridFacetNormal(facet, plane->n);
+  double centroid[3];
+  rwtklGridFacetCentroid(facet, centroid);
+  plane->k = -rwtklDot(plane->n, centroid);
+}
+
+void rwtklUniformGrid::PushNote(int32_t cell, int32_t item) {
+  if (m_notes.empty() || m_notes.back().size() == kNoteBlock) {
+    m_notes.emplace_back();
+    m_notes.back().reserve(kNoteBlock);
+  }
+  m_notes.back().push_back({cell, item});
+  ++m_noteCount;
+}
+
+void rwtklUniformGrid::FileInCell(int32_t cell, rwtklLibFacet* facet) {
+  // The facet's table entry is reused when it was the last one inserted.
+  if (m_table.empty() || m_table.back() != facet) {
+    Plane plane;
+    SetPlane(facet, &plane);
+    m_table.push_back(facet);
+    m_planes.push_back(plane);
+  }
+  PushNote(cell, static_cast<int32_t>(m_table.size() - 1));
+}
+
+void rwtklUniformGrid::CellBox(int32_t cell, double* box) const {
+  const int k = cell % m_nz;
+  const int j = (cell / m_nz) % m_ny;
+  const int i = cell / m_nz / m_ny;
+  box[0] = m_origin[0] + i * m_size;
+  box[1] = m_origin[1] + j * m_size;
+  box[2] = m_origin[2] + k * m_size;
   box[3] = box[0] + m_size;
   box[4] = box[1] + m_size;
   box[5] = box[2] + m_size;
 }
 
 bool rwtklUniformGrid::Insert(rwtklLibFacet* facet) {
-  if (!facet || m_cells.empty()) return false;
+  if (!facet || m_cellCount == 0) return false;
   double fb[6], a[3], b[3], c[3];
   rwtklGridFacetBox(facet, fb);
   rwtklGridFacetTriangle(facet, a, b, c);
@@ -161,10 +213,11 @@ bool rwtklUniformGrid::Insert(rwtklLibFacet* facet) {
     for (int j = lo[1]; j <= hi[1]; ++j) {
       for (int k = lo[2]; k <= hi[2]; ++k) {
         const int32_t index = static_cast<int32_t>((static_cast<size_t>(i) * m_ny + j) * m_nz + k);
-        double cb[6];
-        CellBox(&m_cells[index], cb);
+        const double cb[6] = {m_origin[0] + i * m_size, m_origin[1] + j * m_size, m_origin[2] + k * m_size,
+                              m_origin[0] + i * m_size + m_size, m_origin[1] + j * m_size + m_size,
+                              m_origin[2] + k * m_size + m_size};
         if (TriangleMeetsCell(fb, cb, a, b, c)) {
-          m_notes.push_back({index, item});
+          PushNote(index, item);
           filed = true;
         }
       }
@@ -172,10 +225,7 @@ bool rwtklUniformGrid::Insert(rwtklLibFacet* facet) {
   }
   if (filed) {
     Plane plane;
-    rwtklGridFacetNormal(facet, plane.n);
-    double centroid[3];
-    rwtklGridFacetCentroid(facet, centroid);
-    plane.k = -rwtklDot(plane.n, centroid);
+    SetPlane(facet, &plane);
     m_table.push_back(facet);
     m_planes.push_back(plane);
   }
@@ -184,61 +234,72 @@ bool rwtklUniformGrid::Insert(rwtklLibFacet* facet) {
 
 void rwtklUniformGrid::Pack() {
   // Refresh every plane: the facets may have moved since they were inserted.
-  for (size_t i = 0; i < m_table.size(); ++i) {
-    Plane& plane = m_planes[i];
-    rwtklGridFacetNormal(m_table[i], plane.n);
-    double centroid[3];
-    rwtklGridFacetCentroid(m_table[i], centroid);
-    plane.k = -rwtklDot(plane.n, centroid);
+  for (size_t i = 0; i < m_table.size(); ++i) SetPlane(m_table[i], &m_planes[i]);
+  if (m_noteCount == 0 && !m_index.empty()) return;
+  // Counting sort of the old entries (cell by cell) and the new notes (insertion order) by cell,
+  // filled from each cell's end backwards: stable, so each cell keeps its facets in insertion
+  // order, and one offset array serves as the cursor (it ends at each cell's start). The first
+  // packing sorts in place in m_start.
+  const bool first = m_index.empty();
+  std::vector<int32_t> fresh;
+  if (!first) fresh.assign(m_cellCount + 1, 0);
+  std::vector<int32_t>& end = first ? m_start : fresh;
+  for (size_t c = 0; c < m_cellCount; ++c) end[c] = first ? 0 : m_start[c + 1] - m_start[c];
+  end[m_cellCount] = 0;
+  for (const std::vector<Note>& block : m_notes)
+    for (const Note& note : block) ++end[note.cell];
+  int64_t total = 0;
+  for (size_t c = 0; c < m_cellCount; ++c) {
+    total += end[c];
+    end[c] = static_cast<int32_t>(total);
   }
-  if (m_notes.empty() && !m_index.empty()) return;
-  // Counting sort of the old entries (cell by cell) and the new notes (insertion order) by cell;
-  // stable, so each cell keeps its facets in insertion order.
-  std::vector<int32_t> start(m_cells.size() + 1, 0);
-  for (const rwtklCell& cell : m_cells)
-    if (!cell.m_list) start[&cell - m_cells.data() + 1] += cell.m_packedCount;
-  for (const Note& note : m_notes) {
-    // A cell given facets directly keeps its own list; its notes join that list.
-    if (m_cells[note.cell].m_list) m_cells[note.cell].m_list->Add(m_table[note.item]);
-    else ++start[note.cell + 1];
+  end[m_cellCount] = static_cast<int32_t>(total);
+  std::vector<int32_t> index(static_cast<size_t>(total));
+  for (size_t b = m_notes.size(); b-- > 0;) {
+    const std::vector<Note>& block = m_notes[b];
+    for (size_t n = block.size(); n-- > 0;) index[--end[block[n].cell]] = block[n].item;
   }
-  for (size_t c = 0; c < m_cells.size(); ++c) start[c + 1] += start[c];
-  std::vector<int32_t> index(static_cast<size_t>(start.back()));
-  std::vector<int32_t> fill(start.begin(), start.end() - 1);
-  for (size_t c = 0; c < m_cells.size(); ++c) {
-    const rwtklCell& cell = m_cells[c];
-    if (cell.m_list) continue;
-    for (int i = 0; i < cell.m_packedCount; ++i) index[fill[c]++] = cell.m_packedIndex[i];
+  if (!first) {
+    for (size_t c = 0; c < m_cellCount; ++c)
+      for (int32_t e = m_start[c + 1]; e-- > m_start[c];) index[--end[c]] = m_index[e];
+    m_start.swap(fresh);
   }
-  for (const Note& note : m_notes)
-    if (!m_cells[note.cell].m_list) index[fill[note.cell]++] = note.item;
   m_index.swap(index);
-  std::vector<Note>().swap(m_notes);
+  std::vector<std::vector<Note>>().swap(m_notes);
+  m_noteCount = 0;
   if (m_table.capacity() > m_table.size() + m_table.size() / 8) {
     m_table.shrink_to_fit();
     m_planes.shrink_to_fit();
   }
-  for (size_t c = 0; c < m_cells.size(); ++c) {
-    rwtklCell& cell = m_cells[c];
-    if (cell.m_list) continue;  // a cell given facets directly keeps its own list
-    cell.m_packedFirst = start[c];
-    cell.m_packedCount = start[c + 1] - start[c];
-    cell.m_packedIndex = m_index.data() + start[c];
-    cell.m_packedTable = m_table.data();
+  std::lock_guard<std::mutex> lock(m_viewLock);
+  for (auto& entry : m_views) {
+    const int32_t c = entry.first;
+    CellView& view = *entry.second;
+    view.m_packedFirst = m_start[c];
+    view.m_packedCount = m_start[c + 1] - m_start[c];
+    view.m_packedIndex = m_index.data() + m_start[c];
+    view.m_packedTable = m_table.data();
   }
 }
 
 void rwtklUniformGrid::Finalize(rwtklProgressCallback*) {
   Pack();
   int filled = 0;
-  for (const rwtklCell& cell : m_cells)
-    if (cell.ItemCount() > 0) ++filled;
+  for (size_t c = 0; c < m_cellCount; ++c)
+    if (m_start[c + 1] > m_start[c]) ++filled;
   std::snprintf(m_statistics, sizeof(m_statistics), "<C1>%d</C1> \n<C2>%d</C2> \t",
-                static_cast<int>(m_cells.size()), filled);
+                static_cast<int>(m_cellCount), filled);
 }
 
 int rwtklUniformGrid::CellsAt(const double* p, rwtklCell** out) {
-  if (m_cells.empty()) return 0;
+  int32_t numbers[8];
+  const int count = CellNumbersAt(p, numbers);
+  for (int i = 0; i < count; ++i) out[i] = ViewOf(numbers[i]);
+  return count;
+}
+
+int rwtklUniformGrid::CellNumbersAt(const double* p, int32_t* out) const {
+  if (m_cellCount == 0) return 0;
   int idx[3][2], cnt[3];
   const int n[3] = {m_nx, m_ny, m_nz};
   for (int ax = 0; ax < 3; ++ax) {
@@ -249,7 +310,8 @@ int rwtklUniformGrid::CellsAt(const double* p, rwtklCell** out) {
   for (int a = 0; a < cnt[0]; ++a)
     for (int b = 0; b < cnt[1]; ++b)
       for (int c = 0; c < cnt[2]; ++c)
-        out[count++] = &m_cells[(static_cast<size_t>(idx[0][a]) * m_ny + idx[1][b]) * m_nz + idx[2][c]];
+        out[count++] =
+            static_cast<int32_t>((static_cast<size_t>(idx[0][a]) * m_ny + idx[1][b]) * m_nz + idx[2][c]);
   return count;
 }
 
@@ -260,32 +322,20 @@ void rwtklUniformGrid::CollectCellsAt(const double* point, vdPtrArray* cells) {
   for (int i = 0; i < count; ++i) cells->Add(found[i]);
 }
 
-void rwtklUniformGrid::TestCell(rwtklCell* cell, const double* o, const double* u, rwtklLibFacet* skip,
+void rwtklUniformGrid::TestCell(int32_t cell, const double* o, const double* u, rwtklLibFacet* skip,
                                 rwtklLibFacet** best, double* bestSquared) {
-  const int count = cell->ItemCount();
+  const int32_t first = m_start[cell];
+  const int count = m_start[cell + 1] - first;
   if (count == 0) return;
   double cb[6];
   CellBox(cell, cb);
-  // Packed cells read the planes of the grid's table; a cell given facets directly reads them from
-  // the facets.
-  const int32_t* numbers = cell->m_list ? nullptr : cell->m_packedIndex;
+  const int32_t* numbers = m_index.data() + first;
   const double lo0 = cb[0] - 1e-5, lo1 = cb[1] - 1e-5, lo2 = cb[2] - 1e-5;
   const double hi0 = cb[3] + 1e-5, hi1 = cb[4] + 1e-5, hi2 = cb[5] + 1e-5;
   for (int f = 0; f < count; ++f) {
-    double n[3], k;
-    if (numbers) {
-      const Plane& plane = m_planes[numbers[f]];
-      n[0] = plane.n[0];
-      n[1] = plane.n[1];
-      n[2] = plane.n[2];
-      k = plane.k;
-    } else {
-      rwtklLibFacet* facet = cell->ItemAt(f);
-      double centroid[3];
-      rwtklGridFacetNormal(facet, n);
-      rwtklGridFacetCentroid(facet, centroid);
-      k = -rwtklDot(n, centroid);
-    }
+    const Plane& plane = m_planes[numbers[f]];
+    const double n[3] = {plane.n[0], plane.n[1], plane.n[2]};
+    const double k = plane.k;
     // The ray-plane primitive, written out (same operations, same order): parallel within 1e-5,
     // hits at or behind the origin rejected.
     const double den = n[0] * u[0] + n[1] * u[1] + n[2] * u[2];
@@ -296,7 +346,7 @@ void rwtklUniformGrid::TestCell(rwtklCell* cell, const double* o, const double* 
     // A hit counts only in the cell that holds it (the box widened by 1e-5), so a facet filed in
     // several cells along the ray is reported once and at the right place in the walk.
     if (!(lo0 < p[0] && p[0] < hi0 && lo1 < p[1] && p[1] < hi1 && lo2 < p[2] && p[2] < hi2)) continue;
-    rwtklLibFacet* facet = cell->ItemAt(f);
+    rwtklLibFacet* facet = m_table[numbers[f]];
     if (facet == skip) continue;
     const double *a, *b, *c;
     rwtklGridFacetCorners(facet, &a, &b, &c);
@@ -321,7 +371,7 @@ rwtklLibFacet* rwtklUniformGrid::FirstHit(const double* o, const double* u, rwtk
   double bestSquared = 1e9;
   rwtklLibFacet* best = nullptr;
   if (outSquaredDistance) *outSquaredDistance = bestSquared;
-  if (!o || !u || m_cells.empty()) return nullptr;
+  if (!o || !u || m_cellCount == 0) return nullptr;
 
   const int n[3] = {m_nx, m_ny, m_nz};
   bool has[3];
@@ -370,14 +420,14 @@ rwtklLibFacet* rwtklUniformGrid::FirstHit(const double* o, const double* u, rwtk
     if (has[ax]) slowest = std::fmin(slowest, std::fabs(u[ax]));
   const double reach = anyAxis ? 1e-5 * (1.0 + 1e-6) / slowest + 1e-9 : 0.0;
 
-  rwtklCell* cells[8];
+  int32_t cells[8];
   double tPrev = 0.0;
   int axis = choose();
   double tNext = t[axis];
   {
     const double tm = (tPrev + tNext) * 0.5;
     const double mid[3] = {o[0] + tm * u[0], o[1] + tm * u[1], o[2] + tm * u[2]};
-    const int count = CellsAt(mid, cells);
+    const int count = CellNumbersAt(mid, cells);
     for (int c = 0; c < count; ++c) TestCell(cells[c], o, u, skip, &best, &bestSquared);
   }
   tPrev = tNext;
@@ -390,7 +440,7 @@ rwtklLibFacet* rwtklUniformGrid::FirstHit(const double* o, const double* u, rwtk
     tNext = t[axis];
     const double tm = (tPrev + tNext) * 0.5;
     const double mid[3] = {o[0] + tm * u[0], o[1] + tm * u[1], o[2] + tm * u[2]};
-    const int count = CellsAt(mid, cells);
+    const int count = CellNumbersAt(mid, cells);
     if (count == 0) break;
     tPrev = tNext;
     for (int c = 0; c < count; ++c) TestCell(cells[c], o, u, skip, &best, &bestSquared);
@@ -399,11 +449,10 @@ rwtklLibFacet* rwtklUniformGrid::FirstHit(const double* o, const double* u, rwtk
   return best;
 }
 
-bool rwtklUniformGrid::CellTouchesSphere(rwtklCell* cell, const double* normal, const double* centre,
+bool rwtklUniformGrid::CellTouchesSphere(int32_t cell, const double* normal, const double* centre,
                                          double radius) {
-  const int count = cell->ItemCount();
-  for (int f = 0; f < count; ++f) {
-    rwtklLibFacet* other = cell->ItemAt(f);
+  for (int32_t e = m_start[cell]; e < m_start[cell + 1]; ++e) {
+    rwtklLibFacet* other = m_table[m_index[e]];
     double m[3];
     rwtklGridFacetNormal(other, m);
     // The facet itself and every facet parallel to it are passed by, so a sphere resting on a
@@ -421,13 +470,13 @@ bool rwtklUniformGrid::CellTouchesSphere(rwtklCell* cell, const double* normal, 
 // Sampled sphere test: points on rings of the sphere's surface, at most about five steps per
 // radius; each cell met is examined once per call (the visited set lives on the stack).
 bool rwtklUniformGrid::IsSphereEmpty(rwtklLibFacet* facet, const double*, const double* c, double r) {
-  if (m_cells.empty() || !c) return true;
+  if (m_cellCount == 0 || !c) return true;
   double normal[3] = {2.0, 2.0, 2.0};  // matches no unit normal when there is no facet
   if (facet) rwtklGridFacetNormal(facet, normal);
   const double h = (r / (m_size / 2.0) < 5.0) ? r / 5.0 : m_size / 2.0;
   if (!(h > 0.0)) return true;
   rwtklGridVisitSet visited;
-  rwtklCell* cells[8];
+  int32_t cells[8];
   double zl = c[2] - r;
   double zu = c[2] + r;
   while (zl <= c[2]) {
@@ -439,9 +488,9 @@ bool rwtklUniformGrid::IsSphereEmpty(rwtklLibFacet* facet, const double*, const 
       const double y = c[1] + q * std::sin(angle);
       for (int level = 0; level < 2; ++level) {
         const double p[3] = {x, y, level == 0 ? zl : zu};
-        const int found = CellsAt(p, cells);
+        const int found = CellNumbersAt(p, cells);
         for (int i = 0; i < found; ++i) {
-          const size_t id = static_cast<size_t>(cells[i] - m_cells.data());
+          const size_t id = static_cast<size_t>(cells[i]);
           if (!visited.Insert(id)) continue;
           if (CellTouchesSphere(cells[i], normal, c, r)) return false;
         }
