@@ -18,6 +18,7 @@
 #include "vdSplitterWnd.h"
 #include "vdStatusBar.h"
 #include "vdStrings.h"
+#include "vdMenuTestUtil.h"
 #include "vdTestApp.h"
 #include "vdToolBar.h"
 #include "vdToolRegistry.h"
@@ -37,27 +38,13 @@
 
 namespace {
 
+using vdtest::PopupItems;
+using vdtest::TopLevelTexts;
+
 // Documents are opaque to the shell: frames only keep and compare the pointer.
 CTarvixDoc* FakeDoc(int i) {
   static char storage[4][16];
   return reinterpret_cast<CTarvixDoc*>(storage[i]);
-}
-
-QStringList TopLevelTexts(QMenuBar* bar) {
-  QStringList out;
-  for (QAction* a : bar->actions()) out << a->text();
-  return out;
-}
-
-// The items of a pop-up as "text" or "-" for separators, without alignment blanks.
-QStringList PopupItems(QMenu* menu) {
-  QStringList out;
-  auto* own = qobject_cast<vdMenu*>(menu);
-  for (int i = 0; i < menu->actions().size(); ++i) {
-    QAction* a = menu->actions()[i];
-    out << (a->isSeparator() ? QStringLiteral("-") : (own ? own->GetItemText(i) : a->text()));
-  }
-  return out;
 }
 
 class ShellGui : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include "vdMenu.h"
 #include "vdRegistry.h"
 #include "vdStatusBar.h"
+#include "vdMenuTestUtil.h"
 #include "vdTestApp.h"
 #include "vdUtils.h"
 
@@ -22,21 +23,8 @@
 
 namespace {
 
-QStringList TopLevelTexts(QMenuBar* bar) {
-  QStringList out;
-  for (QAction* a : bar->actions()) out << a->text();
-  return out;
-}
-
-QStringList PopupItems(QMenu* menu) {
-  QStringList out;
-  auto* own = qobject_cast<vdMenu*>(menu);
-  for (int i = 0; i < menu->actions().size(); ++i) {
-    QAction* a = menu->actions()[i];
-    out << (a->isSeparator() ? QStringLiteral("-") : (own ? own->GetItemText(i) : a->text()));
-  }
-  return out;
-}
+using vdtest::PopupItems;
+using vdtest::TopLevelTexts;
 
 class CTarvixAppStartGl : public ::testing::Test {
  protected:
