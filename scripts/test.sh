@@ -9,7 +9,6 @@ jobs=$(nproc)
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build" -j "$jobs"
 
-
 ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE 'gl|bench'
 if ctest --test-dir "$build" -N -L gl | grep -q 'Test *#'; then
   xvfb-run -a -s "-screen 0 1280x1024x24" \
