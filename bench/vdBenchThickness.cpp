@@ -8,6 +8,7 @@
 // and then computes every body with the method (the compute: search grids and the per-facet
 // pass). The iteration time is the compute time; the counters report the rest (see README.md).
 #include <benchmark/benchmark.h>
+#include "vdBenchArgs.h"
 #include <omp.h>
 #include <sys/resource.h>
 
@@ -32,6 +33,9 @@
 #include "vdTestVdReader.h"
 
 namespace {
+
+using vdbench::LowerExtension;
+using vdbench::ParseCount;
 
 using Clock = std::chrono::steady_clock;
 
@@ -153,27 +157,6 @@ void RunMethod(benchmark::State& state, const Input* in, const Method* method) {
   state.counters["peak_rss_MB"] = PeakRssMB();
 }
 
-bool ParseCount(const std::string& text, long long* out) {
-  double v = 0.0;
-  const char* end = text.data() + text.size();
-  const auto r = std::from_chars(text.data(), end, v);
-  if (r.ec != std::errc() || r.ptr != end || !(v >= 1) || v > 1e9 ||
-      v != static_cast<double>(static_cast<long long>(v)))
-    return false;
-  *out = static_cast<long long>(v);
-  return true;
-}
-
-std::string LowerExtension(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  const std::size_t dot = path.find_last_of('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-  std::string ext = path.substr(dot);
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return ext;
-}
-
 int BadArgs(const std::string& why) {
   std::fprintf(stderr,
                "vdBenchThickness: %s\n"
@@ -262,7 +245,8 @@ int main(int argc, char** argv) {
     vdtest::LargeKind kind;
     long long target = 0;
     if (!vdtest::ParseLargeKind(kindText, &kind)) return BadArgs("unknown kind '" + kindText + "'");
-    if (!ParseCount(countText, &target)) return BadArgs("bad triangle count '" + countText + "'");
+    if (!ParseCount(countText, &target) || target < 1 || target > 1000000000)
+      return BadArgs("bad triangle count '" + countText + "'");
     in.part = vdtest::MakeLargePart(kind, target);
     in.triangles = vdtest::TriangleCount(in.part);
     description = std::string("generated ") + vdtest::LargeKindName(kind);

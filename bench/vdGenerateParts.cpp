@@ -6,6 +6,7 @@
 // The format of each output follows its extension (".vd" or ".stl", any case). Exit status:
 // 0 written, 1 a file could not be written (nothing half-written is left), 2 wrong arguments.
 #include <algorithm>
+#include "vdBenchArgs.h"
 #include <cctype>
 #include <charconv>
 #include <chrono>
@@ -19,6 +20,9 @@
 #include "vdTestVdWriter.h"
 
 namespace {
+
+using vdbench::LowerExtension;
+using vdbench::ParseCount;
 
 constexpr long long kMinTriangles = 12;
 constexpr long long kMaxTriangles = 50'000'000;
@@ -35,27 +39,6 @@ int BadArgs(const std::string& why) {
   std::fprintf(stderr, "vdGenerateParts: %s\n", why.c_str());
   Usage(stderr);
   return 2;
-}
-
-// Whole number, also written as 1e6 or 4000000; parsed in the C locale whatever the process locale.
-bool ParseCount(const std::string& text, long long* out) {
-  double v = 0.0;
-  const char* end = text.data() + text.size();
-  const auto r = std::from_chars(text.data(), end, v);
-  if (r.ec != std::errc() || r.ptr != end || !(v >= 0) || v != static_cast<double>(static_cast<long long>(v)))
-    return false;
-  *out = static_cast<long long>(v);
-  return true;
-}
-
-std::string LowerExtension(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  const std::size_t dot = path.find_last_of('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-  std::string ext = path.substr(dot);
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return ext;
 }
 
 }  // namespace
