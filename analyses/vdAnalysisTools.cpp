@@ -1,13 +1,13 @@
 #include "vdAnalysisTools.h"
 
-#include "Sec2DTool.h"
-#include "Sec3DTool.h"
-#include "gaTool.h"
-#include "pmMetaDoc.h"
-#include "tckTool.h"
-#include "tklToolVoxelComparator.h"
+#include "framework/pmMetaDoc.h"
+#include "framework/vdToolRegistry.h"
+#include "gap/gaTool.h"
+#include "section2d/Sec2DTool.h"
+#include "section3d/Sec3DTool.h"
+#include "thickness/tckTool.h"
 #include "vdMessageBox.h"
-#include "vdToolRegistry.h"
+#include "voxel/tklToolVoxelComparator.h"
 
 namespace {
 constexpr unsigned kOpenPartFirst = 61555;

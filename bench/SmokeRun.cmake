@@ -1,5 +1,4 @@
-# Smoke run of the benchmark programs: generate a small part as .vd and STL, then (when built)
-# time the single-ray method on the .vd file once. Fails on any non-zero exit status.
+# Smoke run of the benchmark programs: generate a small part as .vd and STL, then time the single-ray method on the .vd file once. Fails on any non-zero exit status.
 file(MAKE_DIRECTORY ${OUT})
 execute_process(COMMAND ${GENERATE} --kind bracket --triangles 10000
                         --output ${OUT}/bracket.vd --output ${OUT}/bracket.stl
@@ -12,9 +11,7 @@ foreach(f bracket.vd bracket.stl)
     message(FATAL_ERROR "vdGenerateParts wrote no ${f}")
   endif()
 endforeach()
-if(BENCH)
-  execute_process(COMMAND ${BENCH} --input ${OUT}/bracket.vd --methods 1ray RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "vdBenchThickness failed: ${rc}")
-  endif()
+execute_process(COMMAND ${BENCH} --input ${OUT}/bracket.vd --methods 1ray RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "vdBenchThickness failed: ${rc}")
 endif()

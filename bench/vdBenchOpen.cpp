@@ -21,15 +21,15 @@
 #include <memory>
 #include <string>
 
-#include "CTarvixDoc.h"
 #include "IPlexaApi.h"
 #include "IPlexaScene.h"
-#include "ModelLoader.h"
 #include "PlexaInit.h"
-#include "rwtklInterface.h"
-#include "rwtklLibBody.h"
+#include "api/rwtklInterface.h"
+#include "document/CTarvixDoc.h"
+#include "document/ModelLoader.h"
+#include "document/vdModelFileReader.h"
+#include "mesh/rwtklLibBody.h"
 #include "vdMessageBox.h"
-#include "vdModelFileReader.h"
 #include "vdTempFolder.h"
 #include "vdTestPart.h"
 #include "vdTestVdWriter.h"

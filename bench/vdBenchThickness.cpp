@@ -23,10 +23,10 @@
 #include <string>
 #include <vector>
 
-#include "rwtklInterface.h"
-#include "rwtklLibBody.h"
-#include "rwtklLibFace.h"
-#include "rwtklLibFacet.h"
+#include "api/rwtklInterface.h"
+#include "mesh/rwtklLibBody.h"
+#include "mesh/rwtklLibFace.h"
+#include "mesh/rwtklLibFacet.h"
 #include "vdTestLargeParts.h"
 #include "vdTestParts.h"
 #include "vdTestToolkitFill.h"

@@ -1,17 +1,10 @@
 # Small helpers shared by the folders' CMakeLists.
 
-# Adds a folder only once it has a CMakeLists.txt, so that folders can land one at a time.
-function(vd_add_subdirectory_if_present dir)
-  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-    add_subdirectory(${dir})
-  endif()
-endfunction()
-
-# vd_glob_sources(<out-var> <dir> [EXCLUDE names...]): every .cpp/.h directly in <dir>, re-globbed
-# at build time.
+# vd_glob_sources(<out-var> <dir> [EXCLUDE names...]): every .cpp/.h in <dir> and its concern
+# subfolders, re-globbed at build time.
 function(vd_glob_sources out dir)
   cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
-  file(GLOB _srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
   foreach(ex ${ARG_EXCLUDE})
     list(FILTER _srcs EXCLUDE REGEX "/${ex}$")
   endforeach()
@@ -28,6 +21,8 @@ endfunction()
 function(vd_add_gtest target)
   cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
+  # Test-local headers are included by their path below the test folder ("shell/vdMenuTestUtil.h").
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
   # g++ 12 reports -Wrestrict and -Wstringop-overflow on inlined std::string code that is correct
   # (GCC bugs 105329 and 105651); tests build strings in ways that trigger them.
@@ -58,12 +53,7 @@ endfunction()
 # analyses, ui). They call each other, so every consumer links all of them: ${VD_SHELL_LIBS}.
 function(vd_add_shell_library name dir)
   vd_glob_sources(_srcs ${dir} EXCLUDE main.cpp)
-  list(FILTER _srcs INCLUDE REGEX "\\.cpp$")
-  if(NOT _srcs)
-    return()
-  endif()
-  vd_glob_sources(_all ${dir} EXCLUDE main.cpp)
-  add_library(${name} OBJECT ${_all})
+  add_library(${name} OBJECT ${_srcs})
   target_link_libraries(${name} PUBLIC vdshellbase)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   set_property(GLOBAL APPEND PROPERTY VD_SHELL_LIBS ${name})

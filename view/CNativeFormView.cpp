@@ -1,8 +1,8 @@
 #include "CNativeFormView.h"
 
-#include "CTarvixApp.h"
-#include "vdControlId.h"
-#include "vdTabCtrl.h"
+#include "controls/vdControlId.h"
+#include "controls/vdTabCtrl.h"
+#include "shell/CTarvixApp.h"
 
 #include <QTabBar>
 

@@ -6,7 +6,7 @@
 // of this view). Owned by its splitter pane (Qt parent). User-interface thread only.
 #pragma once
 
-#include "vdColorFormView.h"
+#include "frames/vdColorFormView.h"
 
 #include <QString>
 

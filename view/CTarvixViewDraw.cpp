@@ -1,16 +1,16 @@
 // CTarvixView: painting, the background and the viewer's two draw callbacks.
 #include "CTarvixView.h"
 
-#include "CTarvixDoc.h"
 #include "IPlexaCamera.h"
 #include "IPlexaScene.h"
 #include "IPlexaView.h"
+#include "cad/vdCadTarget.h"
+#include "cad/vdICadSys.h"
+#include "document/CTarvixDoc.h"
+#include "framework/pmMetaView.h"
+#include "plane/vdPlaneWidget.h"
 #include "plxCamera.h"
-#include "pmMetaView.h"
-#include "vdCadTarget.h"
-#include "vdICadSys.h"
-#include "vdOptionsSheet.h"
-#include "vdPlaneWidget.h"
+#include "settings/vdOptionsSheet.h"
 
 #include <GL/gl.h>
 

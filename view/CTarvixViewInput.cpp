@@ -2,13 +2,13 @@
 // analysis.
 #include "CTarvixView.h"
 
-#include "CTarvixDoc.h"
 #include "IPlexaCamera.h"
 #include "IPlexaView.h"
+#include "cad/vdICadSys.h"
+#include "document/CTarvixDoc.h"
+#include "framework/pmMetaView.h"
+#include "plane/vdPlaneWidget.h"
 #include "plxPointSelector.h"
-#include "pmMetaView.h"
-#include "vdICadSys.h"
-#include "vdPlaneWidget.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

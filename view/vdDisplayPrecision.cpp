@@ -1,10 +1,10 @@
 #include "vdDisplayPrecision.h"
 
-#include "CTarvixApp.h"
-#include "CTarvixDoc.h"
-#include "pmMetaDoc.h"
-#include "pmMetaTool.h"
-#include "vdUtils.h"
+#include "common/vdUtils.h"
+#include "document/CTarvixDoc.h"
+#include "framework/pmMetaDoc.h"
+#include "framework/pmMetaTool.h"
+#include "shell/CTarvixApp.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #include "vdPrintOverlay.h"
 
-#include "rwtklColorMap.h"
+#include "common/vdUtils.h"
+#include "core/rwtklColorMap.h"
 #include "vdDisplayPrecision.h"
-#include "vdUtils.h"
 
 #include <QGuiApplication>
 

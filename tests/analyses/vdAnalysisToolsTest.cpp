@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "Sec2DTool.h"
-#include "Sec3DTool.h"
-#include "gaTool.h"
-#include "pmMetaDoc.h"
-#include "tckTool.h"
-#include "tklToolVoxelComparator.h"
+#include "framework/pmMetaDoc.h"
+#include "framework/vdToolRegistry.h"
+#include "framework/vdToolRegistryHost.h"
+#include "gap/gaTool.h"
+#include "section2d/Sec2DTool.h"
+#include "section3d/Sec3DTool.h"
+#include "thickness/tckTool.h"
 #include "vdAnalysisTools.h"
 #include "vdMessageBox.h"
 #include "vdStrings.h"
-#include "vdToolRegistry.h"
-#include "vdToolRegistryHost.h"
+#include "voxel/tklToolVoxelComparator.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "vdTestToolkitFill.h"
 
-#include "rwtklFaceSurface.h"
-#include "rwtklLibBody.h"
-#include "rwtklLibFace.h"
+#include "mesh/rwtklFaceSurface.h"
+#include "mesh/rwtklLibBody.h"
+#include "mesh/rwtklLibFace.h"
 
 namespace vdtest {
 namespace {

@@ -7,7 +7,7 @@
 // (or to the caller for a body it made); call on one thread.
 #pragma once
 
-#include "rwtklInterface.h"
+#include "api/rwtklInterface.h"
 #include "vdTestPart.h"
 
 class rwtklLibBody;

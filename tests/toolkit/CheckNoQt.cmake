@@ -7,7 +7,7 @@ string(REGEX MATCHALL "[^\n]*(Q[A-Z][A-Za-z]+::|qt_[a-z]|QString|QObject)[^\n]*"
 if(qt_refs)
   message(FATAL_ERROR "rwtkl refers to Qt symbols:\n${qt_refs}")
 endif()
-file(GLOB sources ${SRC}/*.h ${SRC}/*.cpp)
+file(GLOB_RECURSE sources ${SRC}/*.h ${SRC}/*.cpp)
 foreach(f ${sources})
   file(STRINGS ${f} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](Q[A-Za-z]+|GL/|glut|windows\\.h)")
   if(includes)

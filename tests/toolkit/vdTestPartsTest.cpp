@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "rwtklLibBody.h"
-#include "rwtklLibFace.h"
-#include "rwtklLibFacet.h"
+#include "mesh/rwtklLibBody.h"
+#include "mesh/rwtklLibFace.h"
+#include "mesh/rwtklLibFacet.h"
 #include "vdTestByteSink.h"
 #include "vdTestLargeParts.h"
 #include "vdTestMeshChecks.h"

@@ -1,10 +1,10 @@
 // Held-event set, display precision and the plain camera moves.
 #include "IPlexaCamera.h"
+#include "cad/vdDefaultViewTransformations.h"
+#include "common/vdUtils.h"
 #include "plxCamera.h"
-#include "vdDefaultViewTransformations.h"
 #include "vdDisplayPrecision.h"
 #include "vdEvents.h"
-#include "vdUtils.h"
 
 #include <gtest/gtest.h>
 

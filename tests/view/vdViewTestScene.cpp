@@ -1,8 +1,8 @@
 #include "vdViewTestScene.h"
 
-#include "rwtklLibBody.h"
-#include "rwtklLibFace.h"
-#include "rwtklLibFacet.h"
+#include "mesh/rwtklLibBody.h"
+#include "mesh/rwtklLibFace.h"
+#include "mesh/rwtklLibFacet.h"
 #include "vdTestApp.h"
 #include "vdTestParts.h"
 #include "vdTestToolkitFill.h"

@@ -2,7 +2,7 @@
 // computed by the ray method, the two-colour band that shows it, and pixel checks by hue.
 #pragma once
 
-#include "rwtklInterface.h"
+#include "api/rwtklInterface.h"
 
 #include <QColor>
 #include <QImage>

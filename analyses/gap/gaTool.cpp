@@ -1,0 +1,26 @@
+#include "gap/gaTool.h"
+
+#include "framework/pmMetaDoc.h"
+#include "framework/vdToolRegistry.h"
+#include "vdAnalysisTools.h"
+#include "vdMessageBox.h"
+
+namespace {
+constexpr unsigned kAlreadyRunning = 61556;
+}  // namespace
+
+gaTool::gaTool(pmMetaHost* app) : pmMetaTool(app) {}
+
+QString gaTool::GetName() { return QStringLiteral("Gap Analysis ..."); }
+
+void gaTool::RunCommand(int commandId) {
+  if (commandId == vdToolCommand::GapAnalysisRun) Run();
+}
+
+int gaTool::GetCriticalPanelIndex() { return 5; }
+
+void gaTool::Run() {
+  // The gap analysis needs no open document (it opens its own), only one run per document.
+  pmMetaDoc* part = GetActiveDoc();
+  if (part && part->IsRunning()) vdMessageBoxId(kAlreadyRunning);
+}

@@ -1,0 +1,24 @@
+// Sec3DTool: the tool of the Section Thickness analysis, one object for the whole run.
+//
+// It answers the tool list with its display name "Section Thickness" and its command, and the id of its
+// critical-regions view in the child frame's left pane (4). The analysis' document and view parts are not
+// built yet, so the tool never starts: Run makes the start checks the analysis shows to the user and leaves
+// IsRunning false, so the application keeps no active tool.
+//
+// Ownership: owned by the application's tool list; owns its per-document parts.
+// Thread-safety: user-interface thread only.
+#pragma once
+
+#include "framework/pmMetaTool.h"
+
+class Sec3DTool : public pmMetaTool {
+ public:
+  explicit Sec3DTool(pmMetaHost* app);
+
+  QString GetName() override;
+  void RunCommand(int commandId) override;
+  int GetCriticalPanelIndex() override;
+
+  // The analysis' own start (command 32803).
+  void Run();
+};

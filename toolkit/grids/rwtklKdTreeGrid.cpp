@@ -1,0 +1,621 @@
+#include "grids/rwtklKdTreeGrid.h"
+
+#include <omp.h>
+
+#include <cmath>
+#include <limits>
+
+#include "compute/rwtklCompute.h"
+#include "core/rwtklGeometry.h"
+#include "grids/rwtklGridFacet.h"
+#include "grids/rwtklKdTreeGridWalk.h"
+
+rwtklKdTreeGrid::rwtklKdTreeGrid(const double* box, double meanFacetSize) { Init(box, meanFacetSize); }
+
+rwtklKdTreeGrid::~rwtklKdTreeGrid() = default;
+
+void rwtklKdTreeGrid::Init(const double* box, double meanFacetSize) {
+  Node root;
+  for (int i = 0; i < 6; ++i) root.box[i] = box ? box[i] : (i < 3 ? 1e9 : -1e9);
+  m_nodes.clear();
+  m_nodes.push_back(root);
+  m_lists.assign(1, {});
+  m_meanFacetSize = meanFacetSize;
+  double extent = 0.0;
+  for (int a = 0; a < 3; ++a) extent = std::fmax(extent, std::fabs(root.box[a + 3] - root.box[a]));
+  // The largest extent to the power 1/13, cubed: about 4.92 for an extent of 1000. It bounds the
+  // depth where many facets crowd into one spot. For finely tessellated bodies, whose facets are
+  // much smaller than that, a node may go on splitting down to the volume of a cube of twice the
+  // mean facet size, so that leaves keep about their capacity of facets as the body grows
+  // (splitting much below the facet size would only copy the same facets into both children).
+  const double v = std::pow(extent, 0.07692307692307693);
+  m_minVolume = v * v * v;
+  const double facetCube = 8.0 * meanFacetSize * meanFacetSize * meanFacetSize;
+  if (facetCube > 0.0 && facetCube < m_minVolume) m_minVolume = facetCube;
+}
+
+int rwtklKdTreeGrid::LongestAxis(double dx, double dy, double dz) {
+  dx = std::fabs(dx);
+  dy = std::fabs(dy);
+  dz = std::fabs(dz);
+  if (dx > dy && dx > dz) return 0;
+  if (dx > dy && dz >= dx) return 2;
+  if (dy >= dx && dy > dz) return 1;
+  return 2;
+}
+
+namespace {
+float Down(double v) { return std::nextafter(static_cast<float>(v), -std::numeric_limits<float>::infinity()); }
+float Up(double v) { return std::nextafter(static_cast<float>(v), std::numeric_limits<float>::infinity()); }
+}  // namespace
+
+void rwtklKdTreeGrid::StoreFacetBox(rwtklLibFacet* facet, std::array<float, 6>* out) const {
+  double box[6];
+  rwtklGridFacetBox(facet, box);
+  for (int a = 0; a < 3; ++a) {
+    (*out)[a] = Down(box[a]);
+    (*out)[a + 3] = Up(box[a + 3]);
+  }
+}
+
+bool rwtklKdTreeGrid::ItemOverlaps(int32_t item, const double* box) const {
+  // The facet's own test overlaps its triangle with the box grown by 5e-6. A facet whose box is
+  // clearly apart from that grown box cannot overlap it, one whose box lies clearly inside does;
+  // only the rest need the triangle test. The 1e-6 margins are far above the rounding of either.
+  if (static_cast<size_t>(item) < m_boxes.size()) {
+    // The stored box is rounded outwards, so both shortcuts stay on the safe side.
+    const float* fb = m_boxes[item].data();
+    int outside = 0;  // axes on which the facet's box is not clearly within the grown box
+    int axis = -1;
+    for (int a = 0; a < 3; ++a) {
+      const double lo = box[a] - 5e-6, hi = box[a + 3] + 5e-6;
+      if (fb[a] > hi + 1e-6 || fb[a + 3] < lo - 1e-6) return false;
+      if (fb[a] < lo + 1e-6 || fb[a + 3] > hi - 1e-6) {
+        ++outside;
+        axis = a;
+      }
+    }
+    if (outside == 0) return true;
+    if (outside == 1) {
+      // Within the box on two axes: the triangle takes every value of its range on the third
+      // axis, at points whose other two coordinates lie in the box, so it meets the box as
+      // soon as that range clearly overlaps the box's (the facet's exact box decides; a facet
+      // that only grazes the box is left to the full test). This is the common case of a
+      // facet across a splitting plane.
+      double exact[6];
+      rwtklGridFacetBox(m_facets[item], exact);
+      if (exact[axis] <= box[axis + 3] + 5e-6 - 1e-6 && exact[axis + 3] >= box[axis] - 5e-6 + 1e-6) return true;
+    }
+  }
+  return rwtklGridFacetInBox(m_facets[item], box);
+}
+
+bool rwtklKdTreeGrid::ShouldSplit(int32_t node) const {
+  const Node& n = m_nodes[node];
+  const double volume = std::fabs((n.box[3] - n.box[0]) * (n.box[4] - n.box[1]) * (n.box[5] - n.box[2]));
+  if (volume < m_minVolume) return false;
+  if (n.depth >= kMaxDepth) return false;
+  return static_cast<int>(m_lists[node].size()) > m_leafCapacity;
+}
+
+void rwtklKdTreeGrid::SplitLeaf(int32_t node) {
+  const int32_t lower = static_cast<int32_t>(m_nodes.size());
+  const int32_t upper = lower + 1;
+  Node lo, up;
+  const Node& n = m_nodes[node];
+  for (int i = 0; i < 6; ++i) lo.box[i] = up.box[i] = n.box[i];
+  const int axis = LongestAxis(n.box[3] - n.box[0], n.box[4] - n.box[1], n.box[5] - n.box[2]);
+  const double middle = (n.box[axis] + n.box[axis + 3]) / 2.0;
+  lo.box[axis + 3] = middle;
+  up.box[axis] = middle;
+  lo.parent = up.parent = node;
+  lo.depth = up.depth = n.depth + 1;
+  m_nodes.push_back(lo);
+  m_nodes.push_back(up);
+  m_nodes[node].lower = lower;
+  m_nodes[node].upper = upper;
+  m_lists.emplace_back();
+  m_lists.emplace_back();
+  std::vector<int32_t> items;
+  items.swap(m_lists[node]);
+  for (int32_t item : items) {
+    // An item may land in both children; one that overlaps neither is dropped.
+    if (ItemOverlaps(item, m_nodes[lower].box)) InsertAt(lower, item);
+    if (ItemOverlaps(item, m_nodes[upper].box)) InsertAt(upper, item);
+  }
+}
+
+bool rwtklKdTreeGrid::InsertAt(int32_t node, int32_t item) {
+  if (m_nodes[node].lower >= 0) {
+    bool filed = false;
+    const int32_t lower = m_nodes[node].lower;
+    const int32_t upper = m_nodes[node].upper;
+    if (ItemOverlaps(item, m_nodes[lower].box)) filed = InsertAt(lower, item) || filed;
+    if (ItemOverlaps(item, m_nodes[upper].box)) filed = InsertAt(upper, item) || filed;
+    return filed;
+  }
+  // A leaf takes any item without a box test.
+  m_lists[node].push_back(item);
+  if (ShouldSplit(node)) SplitLeaf(node);
+  return true;
+}
+
+void rwtklKdTreeGrid::Thaw() {
+  if (!m_packed) return;
+  m_boxes.resize(m_facets.size());
+  for (size_t i = 0; i < m_facets.size(); ++i) StoreFacetBox(m_facets[i], &m_boxes[i]);
+  m_lists.assign(m_nodes.size(), {});
+  for (size_t n = 0; n < m_nodes.size(); ++n) {
+    const Node& node = m_nodes[n];
+    if (node.lower < 0) m_lists[n].assign(m_items.begin() + node.first, m_items.begin() + node.first + node.count);
+  }
+  m_items.clear();
+  m_items.shrink_to_fit();
+  m_packed = false;
+}
+
+bool rwtklKdTreeGrid::Insert(rwtklLibFacet* facet) {
+  if (!facet) return false;
+  Thaw();
+  const int32_t item = static_cast<int32_t>(m_facets.size());
+  m_facets.push_back(facet);
+  std::array<float, 6> box;
+  StoreFacetBox(facet, &box);
+  m_boxes.push_back(box);
+  if (InsertAt(0, item)) return true;
+  m_facets.pop_back();
+  m_boxes.pop_back();
+  return false;
+}
+
+const int32_t* rwtklKdTreeGrid::LeafItems(int32_t node, int32_t* count) const {
+  if (m_packed) {
+    *count = m_nodes[node].count;
+    return m_items.data() + m_nodes[node].first;
+  }
+  *count = static_cast<int32_t>(m_lists[node].size());
+  return m_lists[node].data();
+}
+
+int rwtklKdTreeGrid::GetLeafItemCount(int node) const {
+  if (node < 0 || node >= GetNodeCount() || m_nodes[node].lower >= 0) return 0;
+  int32_t count = 0;
+  LeafItems(node, &count);
+  return count;
+}
+
+rwtklLibFacet* rwtklKdTreeGrid::GetLeafItem(int node, int index) const {
+  if (node < 0 || node >= GetNodeCount() || m_nodes[node].lower >= 0) return nullptr;
+  int32_t count = 0;
+  const int32_t* items = LeafItems(node, &count);
+  return (index >= 0 && index < count) ? m_facets[items[index]] : nullptr;
+}
+
+void rwtklKdTreeGrid::Finalize(rwtklProgressCallback* progressHolder) {
+  Thaw();
+  // Pack the lists, shrink the leaf boxes that hold items to their facets, and gather the item
+  // boxes bottom-up (children always follow their parent in the array).
+  size_t total = 0;
+  for (size_t n = 0; n < m_nodes.size(); ++n)
+    if (m_nodes[n].lower < 0) total += m_lists[n].size();
+  m_items.clear();
+  m_items.reserve(total);
+  for (size_t n = 0; n < m_nodes.size(); ++n) {
+    Node& node = m_nodes[n];
+    for (int i = 0; i < 6; ++i) node.itemBox[i] = i < 3 ? 3e38f : -3e38f;
+    if (node.lower >= 0) continue;
+    node.first = static_cast<int32_t>(m_items.size());
+    node.count = static_cast<int32_t>(m_lists[n].size());
+    double facets[6] = {1e300, 1e300, 1e300, -1e300, -1e300, -1e300};
+    for (int32_t item : m_lists[n]) {
+      m_items.push_back(item);
+      double fb[6];
+      rwtklGridFacetBox(m_facets[item], fb);
+      for (int a = 0; a < 3; ++a) {
+        facets[a] = std::fmin(facets[a], fb[a]);
+        facets[a + 3] = std::fmax(facets[a + 3], fb[a + 3]);
+      }
+    }
+    if (node.count > 0) {
+      for (int a = 0; a < 3; ++a) {
+        if (facets[a] > node.box[a]) node.box[a] = facets[a];
+        if (facets[a + 3] < node.box[a + 3]) node.box[a + 3] = facets[a + 3];
+        // Every hit point lies in its facet's box widened by 1e-5 (the inside test's box test);
+        // 2e-5 keeps the pruning of the ray walk safely outside that.
+        node.itemBox[a] = Down(facets[a] - 2e-5);
+        node.itemBox[a + 3] = Up(facets[a + 3] + 2e-5);
+      }
+    }
+    // The leaf's list is in the packed array now; freeing it at once keeps the peak memory of
+    // the packing near that of the lists alone.
+    std::vector<int32_t>().swap(m_lists[n]);
+  }
+  for (size_t n = m_nodes.size(); n-- > 1;) {
+    const Node& child = m_nodes[n];
+    Node& parent = m_nodes[child.parent];
+    for (int a = 0; a < 3; ++a) {
+      parent.itemBox[a] = std::fmin(parent.itemBox[a], child.itemBox[a]);
+      parent.itemBox[a + 3] = std::fmax(parent.itemBox[a + 3], child.itemBox[a + 3]);
+    }
+  }
+  // Preorder numbers (lower child first): the order in which a walk down a subtree meets leaves.
+  int32_t stack[kMaxDepth + 8];
+  int top = 0;
+  int32_t next = 0;
+  stack[top++] = 0;
+  while (top > 0) {
+    const int32_t n = stack[--top];
+    m_nodes[n].preorder = next++;
+    if (m_nodes[n].lower >= 0) {
+      stack[top++] = m_nodes[n].upper;
+      stack[top++] = m_nodes[n].lower;
+    }
+  }
+  BuildSlabs();
+  m_lists.clear();
+  m_lists.shrink_to_fit();
+  // The facet boxes stay: the sphere search turns candidates down with them.
+  m_boxes.shrink_to_fit();
+  m_packed = true;
+  if (progressHolder) *progressHolder = nullptr;
+}
+
+// --- ray queries -----------------------------------------------------------------------------
+
+namespace {
+
+// Entry parameter (t >= 0) of the ray into the box; false when the ray misses it.
+bool RayEntry(const double* o, const double* u, const double* box, double* entry) {
+  double t0 = 0.0, t1 = 1e300;
+  for (int a = 0; a < 3; ++a) {
+    if (u[a] == 0.0) {
+      if (o[a] < box[a] || o[a] > box[a + 3]) return false;
+      continue;
+    }
+    const double inv = 1.0 / u[a];
+    double ta = (box[a] - o[a]) * inv;
+    double tb = (box[a + 3] - o[a]) * inv;
+    if (ta > tb) {
+      const double s = ta;
+      ta = tb;
+      tb = s;
+    }
+    if (ta > t0) t0 = ta;
+    if (tb < t1) t1 = tb;
+    if (t0 > t1) return false;
+  }
+  *entry = t0;
+  return true;
+}
+
+// Position of a facet occurrence in the order in which the plain walk meets it: start leaf,
+// level of the sibling subtree (root level first; -1 for the start leaf itself), preorder number
+// of the leaf, position in the leaf's list.
+struct HitKey {
+  int start;
+  int level;
+  int preorder;
+  int item;
+  bool operator<(const HitKey& o) const {
+    if (start != o.start) return start < o.start;
+    if (level != o.level) return level < o.level;
+    if (preorder != o.preorder) return preorder < o.preorder;
+    return item < o.item;
+  }
+};
+
+}  // namespace
+
+// The walk from a start leaf climbs to the root and descends into every sibling subtree whose
+// box the ray meets; of equally near hits the one met first wins. Here the subtrees are visited
+// nearest first and pruned by the boxes of their facets (a subtree whose facets all lie beyond
+// the best hit cannot improve it), while ties are settled by the position the plain walk would
+// have met them at; so the answer is that of the full walk.
+rwtklLibFacet* rwtklKdTreeGrid::RayQuery(const double* o, const double* u, rwtklLibFacet* skip,
+                                         bool farthest, double* outSquaredDistance) {
+  double best = farthest ? -1e9 : 1e9;
+  rwtklLibFacet* bestFacet = nullptr;
+  HitKey bestKey = {0, 0, 0, 0};
+  if (outSquaredDistance) *outSquaredDistance = best;
+  if (!o || !u || m_nodes.empty()) return nullptr;
+  const double speed = std::sqrt(rwtklDot(u, u));
+
+  auto testLeaf = [&](int32_t leaf, int start, int level) {
+    int32_t count = 0;
+    const int32_t* items = LeafItems(leaf, &count);
+    for (int32_t i = 0; i < count; ++i) {
+      rwtklLibFacet* facet = m_facets[items[i]];
+      if (!farthest && facet == skip) continue;
+      const double *a, *b, *c;
+      rwtklGridFacetCorners(facet, &a, &b, &c);
+      double squared = 0.0;
+      if (!rwtklRayTriangle(o, u, a, b, c, facet->Normal(), &squared)) continue;
+      const HitKey key = {start, level, m_nodes[leaf].preorder, i};
+      const bool better = farthest ? squared > best : squared < best;
+      if (better || (squared == best && bestFacet && key < bestKey)) {
+        best = squared;
+        bestFacet = facet;
+        bestKey = key;
+      }
+    }
+  };
+  // True when the subtree cannot hold a hit that would change the answer.
+  auto pruned = [&](int32_t node, double* entry) {
+    if (!m_packed) return false;
+    double box[6];
+    ItemBox(node, box);
+    if (!RayEntry(o, u, box, entry)) return true;
+    if (farthest || !bestFacet || speed == 0.0) return false;
+    return *entry > (std::sqrt(best) / speed) * (1.0 + 1e-9);
+  };
+
+  rwtklKdTreeGridWalk walk(*this);
+  int start = 0;
+  for (int32_t leaf = walk.NextStartLeaf(o); leaf >= 0; leaf = walk.NextStartLeaf(o), ++start) {
+    int32_t path[kMaxDepth + 2];
+    int depth = 0;
+    for (int32_t n = leaf; n >= 0; n = m_nodes[n].parent) path[depth++] = n;
+    // path[0] is the leaf, path[depth - 1] the root.
+    if (m_nodes[leaf].lower < 0) testLeaf(leaf, start, -1);
+    for (int step = 1; step < depth; ++step) {
+      const int32_t parent = path[step];
+      const int32_t from = path[step - 1];
+      const int32_t sibling = m_nodes[parent].lower == from ? m_nodes[parent].upper : m_nodes[parent].lower;
+      const int level = depth - 1 - step;  // 0 at the root
+      if (!rwtklRayHitsBox(o, u, m_nodes[sibling].box)) continue;
+      int32_t stack[kMaxDepth + 8];
+      int top = 0;
+      stack[top++] = sibling;
+      while (top > 0) {
+        const int32_t n = stack[--top];
+        double entry = 0.0;
+        if (pruned(n, &entry)) continue;
+        const Node& node = m_nodes[n];
+        if (node.lower < 0) {
+          if (node.count > 0 || !m_packed) testLeaf(n, start, level);
+          continue;
+        }
+        const bool lowerHit = rwtklRayHitsBox(o, u, m_nodes[node.lower].box);
+        const bool upperHit = rwtklRayHitsBox(o, u, m_nodes[node.upper].box);
+        double el = 0.0, eu = 0.0;
+        bool lowerFirst = true;
+        if (lowerHit && upperHit && m_packed) {
+          double bl[6], bu[6];
+          ItemBox(node.lower, bl);
+          ItemBox(node.upper, bu);
+          const bool hl = RayEntry(o, u, bl, &el);
+          const bool hu = RayEntry(o, u, bu, &eu);
+          lowerFirst = hl && (!hu || el <= eu);
+        }
+        // Pushed last is visited first.
+        if (lowerFirst) {
+          if (upperHit) stack[top++] = node.upper;
+          if (lowerHit) stack[top++] = node.lower;
+        } else {
+          if (lowerHit) stack[top++] = node.lower;
+          if (upperHit) stack[top++] = node.upper;
+        }
+      }
+    }
+  }
+  if (outSquaredDistance) *outSquaredDistance = best;
+  return bestFacet;
+}
+
+rwtklLibFacet* rwtklKdTreeGrid::FirstHit(const double* origin, const double* direction,
+                                         rwtklOperationParams*, double* outSquaredDistance,
+                                         rwtklLibFacet* skip) {
+  return RayQuery(origin, direction, skip, false, outSquaredDistance);
+}
+
+rwtklLibFacet* rwtklKdTreeGrid::LastHit(const double* origin, const double* direction,
+                                        double* outSquaredDistance) {
+  return RayQuery(origin, direction, nullptr, true, outSquaredDistance);
+}
+
+// --- radius queries --------------------------------------------------------------------------
+
+bool rwtklKdTreeGrid::NearestFacetWithin(const double* point, double* radius, rwtklLibFacet** outFacet,
+                                         double slack) {
+  if (!point || !radius || m_nodes.empty()) return false;
+  // A facet at practically zero distance is already known.
+  if (*radius < slack) return true;
+  bool found = false;
+  int32_t stack[2 * kMaxDepth + 8];
+  int top = 0;
+  stack[top++] = 0;
+  while (top > 0) {
+    const int32_t n = stack[--top];
+    const Node& node = m_nodes[n];
+    if (!rwtklSphereBoxOverlap(point, *radius, node.box)) continue;
+    if (node.lower >= 0) {
+      // Upper child first, then lower, each tested with the radius as the one before left it.
+      stack[top++] = node.lower;
+      stack[top++] = node.upper;
+      continue;
+    }
+    int32_t count = 0;
+    const int32_t* items = LeafItems(n, &count);
+    for (int32_t i = 0; i < count; ++i) {
+      rwtklLibFacet* facet = m_facets[items[i]];
+      const double *a, *b, *c;
+      rwtklGridFacetCorners(facet, &a, &b, &c);
+      if (rwtklCloserToTriangle(point, a, b, c, radius, slack)) {
+        if (outFacet) *outFacet = facet;
+        found = true;
+      }
+    }
+  }
+  return found;
+}
+
+rwtklLibFacet* rwtklKdTreeGrid::NearestFacetAt(const double* point, double* radius) {
+  rwtklLibFacet* facet = nullptr;
+  if (NearestFacetWithin(point, radius, &facet, 1e-5)) return facet;
+  return nullptr;
+}
+
+rwtklLibFacet* rwtklKdTreeGrid::FindFacetWithin(const double* centre, double radius,
+                                                rwtklLibFacet* const* exclude, int excludeCount) {
+  if (!centre || m_nodes.empty()) return nullptr;
+  // Facets tangent to the sphere (within 1e-5) do not count: a sphere resting on a flat face
+  // touches that face and its coplanar neighbours without being blocked by them.
+  const double reach = radius - 1e-5;
+  if (!(reach > 0.0)) return nullptr;
+  const double limit = reach * reach;
+  int32_t stack[2 * kMaxDepth + 8];
+  int top = 0;
+  stack[top++] = 0;
+  while (top > 0) {
+    const int32_t n = stack[--top];
+    const Node& node = m_nodes[n];
+    // Before packing the item boxes are not known; the node boxes then bound the search (a
+    // facet always overlaps the boxes of the leaves that hold it).
+    double reach6[6];
+    if (m_packed) ItemBox(n, reach6);
+    const double* box = m_packed ? reach6 : node.box;
+    if (!rwtklSphereBoxOverlap(centre, m_packed ? reach : radius + 1e-5, box)) continue;
+    if (node.lower >= 0) {
+      stack[top++] = node.upper;
+      stack[top++] = node.lower;
+      continue;
+    }
+    int32_t count = 0;
+    const int32_t* items = LeafItems(n, &count);
+    for (int32_t i = 0; i < count; ++i) {
+      rwtklLibFacet* facet = m_facets[items[i]];
+      bool excluded = false;
+      for (int e = 0; e < excludeCount && !excluded; ++e) excluded = exclude[e] == facet;
+      if (excluded) continue;
+      const double *a, *b, *c;
+      rwtklGridFacetCorners(facet, &a, &b, &c);
+      double closest[3];
+      if (rwtklClosestPointOnTriangle(centre, a, b, c, closest) < limit) return facet;
+    }
+  }
+  return nullptr;
+}
+
+bool rwtklKdTreeGrid::IsSphereEmpty(rwtklLibFacet* facet, const double*, const double* centre,
+                                    double radius) {
+  rwtklLibFacet* exclude[1] = {facet};
+  return FindFacetWithin(centre, radius, exclude, facet ? 1 : 0) == nullptr;
+}
+
+void rwtklKdTreeGrid::BuildSlabs() {
+  // Items below each node (children follow their parent in the array, so one pass from the end).
+  const size_t count = m_nodes.size();
+  std::vector<int32_t> below(count, 0);
+  for (size_t n = count; n-- > 0;) {
+    const Node& node = m_nodes[n];
+    if (node.lower < 0) below[n] = node.count;
+    if (n > 0) below[static_cast<size_t>(node.parent)] += below[n];
+  }
+  m_slabs.assign(count, Slab());
+  // Each node's slab depends only on its own subtree, so the nodes are done in any order and on
+  // any number of threads with the same result.
+  const long total = static_cast<long>(count);
+  const bool serial = rwtklSerialRequested();
+#pragma omp parallel for schedule(dynamic, 256) if (!serial)
+  for (long i = 0; i < total; ++i) {
+    const size_t n = static_cast<size_t>(i);
+    if (below[n] == 0 || below[n] > kSlabItems) continue;
+    int32_t stack[kMaxDepth + 8];
+    int top = 0;
+    double normal[3] = {0.0, 0.0, 0.0};
+    int items = 0;
+    // First the mean normal, then the extent of the vertices along it.
+    for (int pass = 0; pass < 2; ++pass) {
+      double lo = 1e300, hi = -1e300;
+      float nf[3] = {0.0f, 0.0f, 0.0f};
+      double nd[3] = {0.0, 0.0, 0.0};
+      if (pass == 1) {
+        const double length = std::sqrt(rwtklDot(normal, normal));
+        // Normals that largely cancel (a sharp edge, a thin rod) give no useful slab.
+        if (!(length > 0.5 * items)) break;
+        for (int a = 0; a < 3; ++a) {
+          nf[a] = static_cast<float>(normal[a] / length);
+          nd[a] = nf[a];
+        }
+      }
+      top = 0;
+      stack[top++] = static_cast<int32_t>(n);
+      while (top > 0) {
+        const int32_t node = stack[--top];
+        if (m_nodes[node].lower >= 0) {
+          stack[top++] = m_nodes[node].upper;
+          stack[top++] = m_nodes[node].lower;
+          continue;
+        }
+        const Node& leaf = m_nodes[node];
+        for (int32_t k = leaf.first; k < leaf.first + leaf.count; ++k) {
+          const rwtklLibFacet* facet = m_facets[m_items[static_cast<size_t>(k)]];
+          if (pass == 0) {
+            const double* fn = facet->Normal();
+            for (int a = 0; a < 3; ++a) normal[a] += fn[a];
+            ++items;
+            continue;
+          }
+          const double* corners[3];
+          rwtklGridFacetCorners(facet, &corners[0], &corners[1], &corners[2]);
+          for (const double* p : corners) {
+            const double d = nd[0] * p[0] + nd[1] * p[1] + nd[2] * p[2];
+            lo = std::fmin(lo, d);
+            hi = std::fmax(hi, d);
+          }
+        }
+      }
+      if (pass == 1) {
+        Slab& slab = m_slabs[n];
+        for (int a = 0; a < 3; ++a) slab.n[a] = nf[a];
+        slab.lo = Down(lo);
+        slab.hi = Up(hi);
+      }
+    }
+  }
+}
+
+bool rwtklKdTreeGrid::MissesSlab(int32_t node, const double* a, const double* u, double r) const {
+  if (static_cast<size_t>(node) >= m_slabs.size()) return false;
+  const Slab& slab = m_slabs[static_cast<size_t>(node)];
+  const double n[3] = {slab.n[0], slab.n[1], slab.n[2]};
+  if (n[0] == 0.0 && n[1] == 0.0 && n[2] == 0.0) return false;
+  // n is a unit vector rounded to floats (length within 1e-7 of 1), and lo and hi are measured
+  // along it; the slack, a few millionths of the radius as in the box test of the search, covers
+  // that rounding and the rounding of the projections.
+  const double lo = slab.lo, hi = slab.hi;
+  const double c[3] = {a[0] + r * u[0], a[1] + r * u[1], a[2] + r * u[2]};
+  const double s = n[0] * c[0] + n[1] * c[1] + n[2] * c[2];
+  const double slack = 4e-6 * r + 1e-9;
+  double d = 0.0, near = 0.0, far = 0.0;
+  if (s > hi) {
+    d = s - hi;
+    near = hi;
+    far = std::fmax(lo, s - r);
+  } else if (s < lo) {
+    d = lo - s;
+    near = lo;
+    far = std::fmin(hi, s + r);
+  } else {
+    return false;  // the centre lies in the slab
+  }
+  if (d > r + slack) return true;
+  // The part of the sphere inside the slab lies in a disc of radius rho about the axis through
+  // the centre along n, between the levels near and far; unless the box of that piece of
+  // cylinder meets the node's item box, no facet of the node reaches into the sphere. On a
+  // flat or gently curved wall the sphere only touches the slab, so rho is small and the nodes
+  // beside the point of contact are passed by. Compared squared, without roots.
+  const double rho2 = std::fmax(0.0, r * r * (1.0 + 8e-6) + 1e-18 - d * d);
+  const double middle = (near + far) / 2.0;
+  const double half = std::fabs(near - far) / 2.0;
+  const Node& box = m_nodes[static_cast<size_t>(node)];
+  for (int ax = 0; ax < 3; ++ax) {
+    const double q = c[ax] - (s - middle) * n[ax];
+    const double fixed = half * std::fabs(n[ax]) + slack;
+    const double lateral2 = rho2 * std::fmax(0.0, 1.0 - n[ax] * n[ax]);
+    const double below = box.itemBox[ax] - q - fixed;
+    const double above = q - box.itemBox[ax + 3] - fixed;
+    if ((below > 0.0 && below * below > lateral2) || (above > 0.0 && above * above > lateral2)) return true;
+  }
+  return false;
+}

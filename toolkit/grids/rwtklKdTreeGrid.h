@@ -1,0 +1,161 @@
+// rwtklKdTreeGrid (grid type 2): a tree of boxes over a body's facets, each box split in two at the
+// middle of its longest axis once it holds more than 20 facets. It answers the ray queries, the
+// nearest facet within a radius, the inscribed-sphere search and a real sphere-emptiness test.
+//
+// Storage: the nodes are records in one flat array (node 0 is the root; a node's children are
+// made together, after it), facets are kept once in a table and leaves refer to them by int32
+// index. While facets are inserted each leaf keeps its own index list; Finalize shrinks the leaf
+// boxes to their facets, packs every list into one array and gives the nodes of up to
+// kSlabItems items a slab along their mean facet normal (for the sphere search; built on
+// several threads unless "VD_NUM_PROCESSORS" is "1", with the same result either way). The behaviour is that of a tree of
+// node objects (same splits, same leaf order, same answers); only the layout is compact.
+//
+// Splitting: at the middle of the longest axis; a node smaller than the minimum node volume (the
+// largest extent to the power 3/13, or for finely tessellated bodies the cube of twice the mean
+// facet size when that is smaller) never splits, nor one 200 levels deep.
+// Queries: the ray queries visit the leaves nearest first and pass by subtrees whose facets lie
+// beyond the best hit, settling equally near hits as the plain walk from the start leaf would;
+// the inscribed-sphere search finds the smallest bounding sphere directly (see
+// rwtklKdTreeGridSphere.cpp) and keeps the plain walk where that could differ.
+// Units: the box, the mean facet size and every query are in the grid's units (see rwtklGrid.h).
+// Ownership: the tree never owns its facets.
+// Thread-safety: built on one thread; every query only reads the tree and keeps its traversal
+// stack and scratch on the caller's stack (no heap), so many threads may query one tree at once.
+// The only write of a query is LargestFreeSegment's hit facet on the facet being measured.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "grids/rwtklGrid.h"
+
+class rwtklKdTreeGrid : public rwtklGrid {
+public:
+  // Over the body's box with the body's mean facet size.
+  explicit rwtklKdTreeGrid(rwtklLibBody* body);
+  // Over the given box (six doubles) with the given mean facet size.
+  rwtklKdTreeGrid(const double* box, double meanFacetSize);
+  ~rwtklKdTreeGrid() override;
+
+  int GetType() override { return 2; }
+  // Shrinks the leaf boxes, packs the lists and clears *progressHolder.
+  void Finalize(rwtklProgressCallback* progressHolder) override;
+  bool Insert(rwtklLibFacet* facet) override;
+  rwtklLibFacet* FirstHit(const double* origin, const double* direction,
+                          rwtklOperationParams* params, double* outSquaredDistance,
+                          rwtklLibFacet* skip) override;
+  rwtklLibFacet* LastHit(const double* origin, const double* direction,
+                         double* outSquaredDistance) override;
+  // True when no facet other than facet itself comes nearer the centre than the radius (less
+  // 1e-5, so facets tangent to the sphere, such as the facet's own flat neighbours, do not count).
+  bool IsSphereEmpty(rwtklLibFacet* facet, const double* origin, const double* centre,
+                     double radius) override;
+  bool NearestFacetWithin(const double* point, double* radius, rwtklLibFacet** outFacet,
+                          double slack) override;
+  // Inscribed-sphere search: radius of the largest sphere touching facet at rayOrigin, centre on
+  // the line towards endPoint, holding no other facet; -1 when none. endPoint is not changed.
+  double LargestFreeSegment(rwtklOperationParams* params, rwtklLibFacet* facet,
+                            const double* rayOrigin, double* endPoint) override;
+  rwtklLibFacet* NearestFacetAt(const double* point, double* radius) override;
+  // The same search by the plain walk alone (slower when the start sphere is large); it gives
+  // the same radius and hit facet and serves as the reference in tests.
+  double LargestFreeSegmentByWalk(rwtklLibFacet* facet, const double* rayOrigin, const double* endPoint);
+
+  // Sphere test for the clearance: the first facet (tree order) whose triangle comes nearer the
+  // centre than radius - 1e-5, passing by the excluded facets; null when the sphere is empty.
+  rwtklLibFacet* FindFacetWithin(const double* centre, double radius,
+                                 rwtklLibFacet* const* exclude, int excludeCount);
+
+  // Longest axis of the extents: 0 when dx > dy and dx > dz; 2 when dx > dy and dz >= dx; 1 when
+  // dy >= dx and dy > dz; 2 otherwise (ties favour the later axis).
+  static int LongestAxis(double dx, double dy, double dz);
+
+  // Inspection (tests, slicing, statistics). Node 0 is the root.
+  int GetNodeCount() const { return static_cast<int>(m_nodes.size()); }
+  bool IsLeaf(int node) const { return m_nodes[node].lower < 0; }
+  int GetLower(int node) const { return m_nodes[node].lower; }
+  int GetUpper(int node) const { return m_nodes[node].upper; }
+  int GetParent(int node) const { return m_nodes[node].parent; }
+  const double* GetNodeBox(int node) const { return m_nodes[node].box; }
+  int GetLeafItemCount(int node) const;
+  rwtklLibFacet* GetLeafItem(int node, int index) const;
+  double GetMinNodeVolume() const { return m_minVolume; }
+  double GetMeanFacetSize() const { return m_meanFacetSize; }
+  int GetLeafCapacity() const { return m_leafCapacity; }
+  // Facets filed (each once, in insertion order).
+  int GetFacetCount() const { return static_cast<int>(m_facets.size()); }
+  rwtklLibFacet* GetFacet(int index) const { return m_facets[index]; }
+
+  // Deepest level a node may reach; the minimum node volume keeps real trees far shallower.
+  static constexpr int kMaxDepth = 200;
+
+private:
+  struct Node {
+    double box[6];
+    // Union of the boxes of the facets below, grown by 2e-5 and rounded outwards to floats (only
+    // ever used to pass subtrees by, so a slightly larger box is safe).
+    float itemBox[6] = {3e38f, 3e38f, 3e38f, -3e38f, -3e38f, -3e38f};
+    int32_t lower = -1;
+    int32_t upper = -1;
+    int32_t parent = -1;
+    int32_t depth = 0;
+    int32_t first = 0;   // packed list: m_items[first .. first + count)
+    int32_t count = 0;
+    int32_t preorder = 0;
+  };
+  friend struct rwtklKdTreeGridWalk;
+
+  void Init(const double* box, double meanFacetSize);
+  // The node's item box as doubles.
+  void ItemBox(int32_t node, double* out) const {
+    for (int i = 0; i < 6; ++i) out[i] = m_nodes[node].itemBox[i];
+  }
+  void StoreFacetBox(rwtklLibFacet* facet, std::array<float, 6>* out) const;
+  bool InsertAt(int32_t node, int32_t item);
+  void SplitLeaf(int32_t node);
+  bool ShouldSplit(int32_t node) const;
+  bool ItemOverlaps(int32_t item, const double* box) const;
+  void Thaw();
+  // Leaf items, before or after packing.
+  const int32_t* LeafItems(int32_t node, int32_t* count) const;
+
+  rwtklLibFacet* RayQuery(const double* origin, const double* direction, rwtklLibFacet* skip,
+                          bool farthest, double* outSquaredDistance);
+  bool SphereSearchFromLeaf(int32_t leaf, rwtklLibFacet* facet, const double* a, const double* u,
+                            double* radius);
+  bool SphereLeafSearch(int32_t leaf, rwtklLibFacet* facet, const double* a, const double* u,
+                        double* radius);
+  bool SphereCandidate(rwtklLibFacet* facet, rwtklLibFacet* other, const double* a, const double* u,
+                       double radius, double* c, bool* sameSurface);
+  bool SphereMinimum(int32_t leaf, rwtklLibFacet* facet, const double* a, const double* u, double* radius,
+                     rwtklLibFacet** bounding, bool* tied);
+
+  // A slab that holds every vertex of a node's facets: the points p with lo <= n . p <= hi for
+  // the node's mean facet normal n (not of unit length; zero when the node has no slab). On a
+  // curved wall it is far thinner than the node's box, which is what lets the sphere search pass
+  // by the facets beside the sphere's point of contact. Made by Finalize for the nodes holding
+  // at most kSlabItems items below them.
+  struct Slab {
+    float n[3] = {0.0f, 0.0f, 0.0f};
+    float lo = 0.0f;
+    float hi = 0.0f;
+  };
+  static constexpr int kSlabItems = 4096;
+  void BuildSlabs();
+  // The sphere (centre a + r u, radius r) lies clear of the node's slab by more than rounding.
+  bool MissesSlab(int32_t node, const double* a, const double* u, double r) const;
+
+  std::vector<Node> m_nodes;
+  std::vector<Slab> m_slabs;  // by node, after Finalize
+  std::vector<rwtklLibFacet*> m_facets;
+  std::vector<std::vector<int32_t>> m_lists;  // per-node lists while inserting
+  std::vector<int32_t> m_items;               // packed lists after Finalize
+  // Facet boxes by facet number, rounded outwards: used while inserting and, after Finalize, by
+  // the sphere search to pass by facets outside the sphere without reading them.
+  std::vector<std::array<float, 6>> m_boxes;
+  bool m_packed = false;
+  int m_leafCapacity = 20;
+  double m_minVolume = 0.0;
+  double m_meanFacetSize = 0.0;
+};

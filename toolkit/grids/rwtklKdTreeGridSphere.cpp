@@ -1,0 +1,300 @@
+// The inscribed-sphere search of the kd-tree grid: the largest sphere touching a facet at its ray
+// origin, centre along the facet's normal, holding no other facet.
+#include <cmath>
+
+#include "compute/rwtklSphereCalculation.h"
+#include "core/rwtklGeometry.h"
+#include "grids/rwtklGridFacet.h"
+#include "grids/rwtklKdTreeGrid.h"
+#include "grids/rwtklKdTreeGridWalk.h"
+#include "mesh/rwtklLibFace.h"
+
+namespace {
+
+// Squared distance from the point to the box; 0 inside.
+double BoxDistanceSquared(const double* p, const double* box) {
+  double sum = 0.0;
+  for (int ax = 0; ax < 3; ++ax) {
+    const double d = p[ax] < box[ax] ? box[ax] - p[ax] : (p[ax] > box[ax + 3] ? p[ax] - box[ax + 3] : 0.0);
+    sum += d * d;
+  }
+  return sum;
+}
+
+// The triangle with the unit normal m through the point p (its centroid) and the box lies clear
+// of the sphere (centre a + r u, radius r) by more than rounding: the sphere meets the triangle's
+// plane in a disc, and the disc's box misses the triangle's box. A sphere resting on a flat wall
+// meets the plane of the wall's facets in a point, which passes by all but the facets at it.
+bool DiscMissesBox(const double* a, const double* u, double r, const double* m, const double* p,
+                   const double* box) {
+  const double c[3] = {a[0] + r * u[0], a[1] + r * u[1], a[2] + r * u[2]};
+  const double d = (c[0] - p[0]) * m[0] + (c[1] - p[1]) * m[1] + (c[2] - p[2]) * m[2];
+  const double slack = 1e-6 * r + 1e-9;
+  if (std::fabs(d) > r + slack) return true;
+  // Compared squared, without roots.
+  const double rho2 = std::fmax(0.0, r * r * (1.0 + 2e-6) + 1e-18 - d * d);
+  for (int ax = 0; ax < 3; ++ax) {
+    const double q = c[ax] - d * m[ax];
+    const double lateral2 = rho2 * std::fmax(0.0, 1.0 - m[ax] * m[ax]);
+    const double below = box[ax] - q - slack;
+    const double above = q - box[ax + 3] - slack;
+    if ((below > 0.0 && below * below > lateral2) || (above > 0.0 && above * above > lateral2)) return true;
+  }
+  return false;
+}
+
+// The box misses the sphere (centre a + r u, radius r) by more than rounding.
+bool MissesSphere(const double* a, const double* u, double r, const double* box) {
+  const double centre[3] = {a[0] + r * u[0], a[1] + r * u[1], a[2] + r * u[2]};
+  return BoxDistanceSquared(centre, box) > r * r * (1.0 + 1e-6) + 1e-18;
+}
+
+}  // namespace
+
+// What one candidate gives: false when it is passed by, else true with its radius in *c.
+// Every radius the calculation gives belongs to a sphere of the family through a point of the
+// candidate's triangle; the family is nested (all touch at a), so a triangle whose box stays
+// outside the current sphere cannot give a smaller radius and is passed by without arithmetic.
+// Same-surface candidates take the surface's radius without geometry (sameSurface reports it).
+bool rwtklKdTreeGrid::SphereCandidate(rwtklLibFacet* facet, rwtklLibFacet* other, const double* a,
+                                      const double* u, double radius, double* c, bool* sameSurface) {
+  *sameSurface = false;
+  if (other == facet) return false;
+  // Candidates behind the facet's plane can never bound a sphere in front of it.
+  if (rwtklSideOfPlane(facet->Centroid(), facet->Normal(), other->Centroid()) == -1) return false;
+  if (other->IsBad()) return false;
+  rwtklLibFace* face = facet->GetFace();
+  rwtklLibFace* otherFace = other->GetFace();
+  if (face && otherFace && face->GetSurfaceType() == 2 && otherFace->GetSurfaceType() == 2 &&
+      face->GetSurfaceId() == otherFace->GetSurfaceId() && face->GetConvexity() == 0) {
+    // Two facets of one concave cylinder or torus: the wall is the surface's own radius.
+    *c = face->GetRadius();
+    *sameSurface = true;
+    return true;
+  }
+  double box[6];
+  rwtklGridFacetBox(other, box);
+  if (MissesSphere(a, u, radius, box)) return false;
+  if (facet->IsConcave() && (facet->GetSharedEdge(other) || facet->GetSharedVertex(other)) &&
+      !rwtklPointsApproach(facet->Centroid(), facet->Normal(), other->Centroid(), other->Normal()))
+    return false;
+  rwtklSphereCalculation calculation(facet, other);
+  return calculation.Compute(c, other);
+}
+
+bool rwtklKdTreeGrid::SphereLeafSearch(int32_t leaf, rwtklLibFacet* facet, const double* a, const double* u,
+                                       double* radius) {
+  int32_t count = 0;
+  const int32_t* items = LeafItems(leaf, &count);
+  bool found = false;
+  for (int32_t i = 0; i < count; ++i) {
+    rwtklLibFacet* other = m_facets[items[i]];
+    double c = *radius;
+    bool same = false;
+    if (!SphereCandidate(facet, other, a, u, *radius, &c, &same)) continue;
+    if (c < *radius) {
+      *radius = c;
+      facet->SetHitFacet(other);
+      found = true;
+    }
+  }
+  return found;
+}
+
+// The walk of the ray queries with a sphere in place of the ray: the start leaf, then up to the
+// root and down into the sibling subtrees, root level first, lower child before upper. The test
+// sphere (centre a + r u, radius r) is read with the current radius at every box test; the family
+// of spheres all touch at a, so a box missing the current sphere misses every smaller one.
+bool rwtklKdTreeGrid::SphereSearchFromLeaf(int32_t leaf, rwtklLibFacet* facet, const double* a,
+                                           const double* u, double* radius) {
+  auto meets = [&](int32_t node) {
+    const double centre[3] = {a[0] + *radius * u[0], a[1] + *radius * u[1], a[2] + *radius * u[2]};
+    return rwtklSphereBoxOverlap(centre, *radius, m_nodes[node].box);
+  };
+  bool found = false;
+  if (m_nodes[leaf].lower < 0) found = SphereLeafSearch(leaf, facet, a, u, radius) || found;
+  int32_t path[kMaxDepth + 2];
+  int depth = 0;
+  for (int32_t n = leaf; n >= 0; n = m_nodes[n].parent) path[depth++] = n;
+  for (int step = depth - 1; step >= 1; --step) {
+    const int32_t parent = path[step];
+    const int32_t from = path[step - 1];
+    const int32_t sibling = m_nodes[parent].lower == from ? m_nodes[parent].upper : m_nodes[parent].lower;
+    int32_t stack[2 * kMaxDepth + 8];
+    int top = 0;
+    stack[top++] = sibling;
+    while (top > 0) {
+      const int32_t n = stack[--top];
+      if (!meets(n)) continue;
+      if (m_nodes[n].lower < 0) {
+        found = SphereLeafSearch(n, facet, a, u, radius) || found;
+        continue;
+      }
+      stack[top++] = m_nodes[n].upper;
+      stack[top++] = m_nodes[n].lower;
+    }
+  }
+  return found;
+}
+
+// The smallest radius any candidate gives below *radius, found nearest-first, subtrees whose
+// facets all lie outside the current sphere passed by. *bounding is the
+// facet that gives it and *tied tells whether another facet gives exactly the same radius. The
+// hit facet is not written.
+bool rwtklKdTreeGrid::SphereMinimum(int32_t leaf, rwtklLibFacet* facet, const double* a, const double* u,
+                                    double* radius, rwtklLibFacet** bounding, bool* tied) {
+  const double start = *radius;
+  *bounding = nullptr;
+  *tied = false;
+  // Most candidates of a leaf lie outside the sphere; their stored boxes (rounded outwards) turn
+  // them down without touching the facets, and the nodes' slabs pass by whole subtrees beside
+  // the point of contact. Only a facet of the same concave cylinder or torus could still give a
+  // value without geometry (its surface's radius), so on such a face both shortcuts hold only
+  // while that radius stays above the current one.
+  rwtklLibFace* face = facet->GetFace();
+  const bool sameSurfaceFace = face && face->GetSurfaceType() == 2 && face->GetConvexity() == 0;
+  const double surfaceRadius = sameSurfaceFace ? face->GetRadius() : 0.0;
+  const bool boxes = m_boxes.size() == m_facets.size();
+  auto scan = [&](int32_t node) {
+    int32_t count = 0;
+    const int32_t* items = LeafItems(node, &count);
+    for (int32_t i = 0; i < count; ++i) {
+      if (boxes && (!sameSurfaceFace || surfaceRadius > *radius)) {
+        const float* fb = m_boxes[static_cast<size_t>(items[i])].data();
+        const double box[6] = {fb[0], fb[1], fb[2], fb[3], fb[4], fb[5]};
+        if (MissesSphere(a, u, *radius, box)) continue;
+        const rwtklLibFacet* near = m_facets[items[i]];
+        if (DiscMissesBox(a, u, *radius, near->Normal(), near->Centroid(), box)) continue;
+      }
+      rwtklLibFacet* other = m_facets[items[i]];
+      double c = *radius;
+      bool same = false;
+      if (!SphereCandidate(facet, other, a, u, *radius, &c, &same)) continue;
+      if (c < *radius) {
+        *radius = c;
+        *bounding = other;
+        *tied = false;
+      } else if (c == *radius && *bounding && other != *bounding) {
+        *tied = true;
+      }
+    }
+  };
+  // The start leaf first (it holds the facet's own surroundings), then the whole tree, the child
+  // nearer the sphere's centre first: the candidates across the wall come early and lower the
+  // radius at once, which prunes the rest.
+  if (m_nodes[leaf].lower < 0) scan(leaf);
+  int32_t stack[2 * kMaxDepth + 8];
+  int top = 0;
+  stack[top++] = 0;
+  while (top > 0) {
+    const int32_t n = stack[--top];
+    const Node& node = m_nodes[n];
+    double box[6];
+    ItemBox(n, box);
+    if (n == leaf || MissesSphere(a, u, *radius, box)) continue;
+    if ((!sameSurfaceFace || surfaceRadius > *radius) && MissesSlab(n, a, u, *radius)) continue;
+    if (node.lower < 0) {
+      scan(n);
+      continue;
+    }
+    double bl[6], bu[6];
+    ItemBox(node.lower, bl);
+    ItemBox(node.upper, bu);
+    const double centre[3] = {a[0] + *radius * u[0], a[1] + *radius * u[1], a[2] + *radius * u[2]};
+    const double dl = BoxDistanceSquared(centre, bl);
+    const double du = BoxDistanceSquared(centre, bu);
+    // Pushed last is visited first.
+    if (dl <= du) {
+      stack[top++] = node.upper;
+      stack[top++] = node.lower;
+    } else {
+      stack[top++] = node.lower;
+      stack[top++] = node.upper;
+    }
+  }
+  return *radius < start;
+}
+
+// Search: the radius starts at half the ray value and grows by one mean facet size per attempt,
+// six attempts at most. Within an attempt the radius shrinks at every candidate that bounds a
+// smaller sphere, and the facet's hit facet follows.
+//
+// The walk in its plain order (root level first) lowers the radius only slowly when the start
+// sphere is large. Its result is the smallest radius any candidate gives (every geometric radius
+// belongs to a sphere of the nested family through a point of the candidate, and the walk reaches
+// every leaf holding that point while its radius is larger), so that minimum is found directly,
+// nearest-first and pruned by the facets' boxes. When exactly one facet gives it, that facet is
+// the one the walk keeps; when several give the same radius, or facets of the same concave
+// cylinder could take their surface's radius below the start radius, the plain walk runs.
+double rwtklKdTreeGrid::LargestFreeSegment(rwtklOperationParams*, rwtklLibFacet* facet,
+                                           const double* a, double* b) {
+  if (!facet || !a || !b || m_nodes.empty()) return -1.0;
+  double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+  double r = rwtklLength(u) / 2.0;
+  if (!rwtklNormalize(u)) return -1.0;
+  rwtklLibFace* face = facet->GetFace();
+  const bool sameSurfaceFace = face && face->GetSurfaceType() == 2 && face->GetConvexity() == 0;
+  for (int attempt = 0; attempt < 6; ++attempt) {
+    r += m_meanFacetSize;
+    if (m_packed && (!sameSurfaceFace || face->GetRadius() >= r)) {
+      rwtklKdTreeGridWalk walk(*this);
+      const int32_t leaf = walk.NextStartLeaf(a);
+      if (leaf < 0) continue;
+      if (attempt == 0) {
+        // The start length is usually close to the wall (a neighbour's value or the ray's), and
+        // the work of the search grows with how far the start sphere reaches beyond the wall.
+        // So first smaller spheres are tried: a single facet giving the least radius below one
+        // of them is the least below r too, the answer of the full search; anything else (no
+        // radius below it, or a tie) leaves the decision to the full search.
+        const double half = r - m_meanFacetSize;
+        for (const double part : {1.0 / 16.0, 1.0 / 4.0}) {
+          double probe = half + part * m_meanFacetSize;
+          rwtklLibFacet* probeBounding = nullptr;
+          bool probeTied = false;
+          if (SphereMinimum(leaf, facet, a, u, &probe, &probeBounding, &probeTied) && !probeTied) {
+            facet->SetHitFacet(probeBounding);
+            return probe;
+          }
+        }
+      }
+      double best = r;
+      rwtklLibFacet* bounding = nullptr;
+      bool tied = false;
+      if (SphereMinimum(leaf, facet, a, u, &best, &bounding, &tied)) {
+        if (!tied) {
+          facet->SetHitFacet(bounding);
+          return best;
+        }
+        // Several facets bound the same sphere: the plain walk decides which one it keeps.
+      } else {
+        // Nothing below the start radius; only another start leaf's own leaf could add one.
+        bool more = false;
+        for (int32_t next = walk.NextStartLeaf(a); next >= 0 && !more; next = walk.NextStartLeaf(a)) {
+          double again = r;
+          more = SphereMinimum(next, facet, a, u, &again, &bounding, &tied);
+        }
+        if (!more) continue;
+      }
+    }
+    rwtklKdTreeGridWalk walk(*this);
+    for (int32_t leaf = walk.NextStartLeaf(a); leaf >= 0; leaf = walk.NextStartLeaf(a)) {
+      if (SphereSearchFromLeaf(leaf, facet, a, u, &r)) return r;
+    }
+  }
+  return -1.0;
+}
+
+double rwtklKdTreeGrid::LargestFreeSegmentByWalk(rwtklLibFacet* facet, const double* a, const double* b) {
+  if (!facet || !a || !b || m_nodes.empty()) return -1.0;
+  double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+  double r = rwtklLength(u) / 2.0;
+  if (!rwtklNormalize(u)) return -1.0;
+  for (int attempt = 0; attempt < 6; ++attempt) {
+    r += m_meanFacetSize;
+    rwtklKdTreeGridWalk walk(*this);
+    for (int32_t leaf = walk.NextStartLeaf(a); leaf >= 0; leaf = walk.NextStartLeaf(a)) {
+      if (SphereSearchFromLeaf(leaf, facet, a, u, &r)) return r;
+    }
+  }
+  return -1.0;
+}

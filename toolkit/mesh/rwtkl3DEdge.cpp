@@ -1,0 +1,3 @@
+#include "mesh/rwtkl3DEdge.h"
+
+rwtkl3DEdge::~rwtkl3DEdge() = default;

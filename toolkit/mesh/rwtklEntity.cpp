@@ -1,0 +1,3 @@
+#include "mesh/rwtklEntity.h"
+
+rwtklEntity::~rwtklEntity() = default;

@@ -1,0 +1,166 @@
+// Body construction, filling, box, scaling, alignment and per-facet passes. The topology pass
+// is in rwtklLibBodyTopology.cpp.
+#include "mesh/rwtklLibBody.h"
+
+#include <cmath>
+
+#include "core/rwtklGeometry.h"
+#include "core/rwtklLibReserve.h"
+#include "mesh/rwtklLibFace.h"
+#include "mesh/rwtklLibFacet.h"
+#include "mesh/rwtklLibVertex.h"
+
+namespace {
+// Points closer than this on every axis are one vertex.
+constexpr double kMergeTolerance = 1e-5;
+constexpr int kHashLeafCapacity = 10;
+
+template <typename Fn>
+void ForEachFacet(const vdPtrArray& faces, Fn fn) {
+  for (int i = 0; i < faces.GetCount(); ++i) {
+    const rwtklLibFace* face = static_cast<const rwtklLibFace*>(faces[i]);
+    const int count = face->GetFacetCount();
+    for (int k = 0; k < count; ++k) fn(face->GetFacet(k));
+  }
+}
+}  // namespace
+
+rwtklLibBody::rwtklLibBody(int id, intptr_t userValue) : m_id(id), m_userValue(userValue), m_hash(kMergeTolerance) {
+  m_hash.SetLeafCapacity(kHashLeafCapacity);
+}
+
+rwtklLibBody::~rwtklLibBody() {
+  // Faces first: their facets unlist themselves at the vertices and delete their edges there.
+  for (int i = 0; i < m_faces.GetCount(); ++i) delete static_cast<rwtklLibFace*>(m_faces[i]);
+  m_faces.RemoveAll();
+  m_hash.Clear();
+  for (int i = 0; i < m_vertices.GetCount(); ++i) delete static_cast<rwtklLibVertex*>(m_vertices[i]);
+  m_vertices.RemoveAll();
+  m_hasBox = false;
+}
+
+void rwtklLibBody::GetBox(double* box) {
+  if (m_hasBox) {
+    for (int i = 0; i < 6; ++i) box[i] = m_box[i];
+    return;
+  }
+  for (int i = 0; i < 6; ++i) box[i] = 0.0;
+  const int count = m_faces.GetCount();
+  if (count == 0) return;
+  static_cast<rwtklLibFace*>(m_faces[0])->GetBox(box);
+  double other[6];
+  for (int i = 1; i < count; ++i) {
+    static_cast<rwtklLibFace*>(m_faces[i])->GetBox(other);
+    rwtklBoxUnion(box, other, box);
+  }
+  // The section faces grow the box too once they exist (they lie inside the body's facets).
+  for (int i = 0; i < 6; ++i) m_box[i] = box[i];
+  m_hasBox = true;
+}
+
+rwtklLibFace* rwtklLibBody::AddFace(int id, intptr_t userValue) {
+  rwtklLibFace* face = new rwtklLibFace(id, this, userValue);
+  m_faces.Add(face);
+  return face;
+}
+
+rwtklLibVertex* rwtklLibBody::AddVertex(double x, double y, double z, intptr_t userValue) {
+  // A NaN would never coincide with anything and an infinity would poison every box and centroid.
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return nullptr;
+  const double p[3] = {x, y, z};
+  if (rwtklLibVertex* existing = m_hash.Find(p)) return existing;
+  rwtklLibVertex* v = new rwtklLibVertex(x, y, z, m_vertices.GetCount(), userValue);
+  m_hash.InsertFound(v);
+  m_vertices.Add(v);
+  return v;
+}
+
+rwtklLibFace* rwtklLibBody::GetFace(int index) const { return static_cast<rwtklLibFace*>(m_faces.GetAt(index)); }
+
+rwtklLibVertex* rwtklLibBody::GetVertex(int index) const {
+  return static_cast<rwtklLibVertex*>(m_vertices.GetAt(index));
+}
+
+rwtklLibFacet* rwtklLibBody::AddTriangle(rwtklLibFace* face, const double* p0, const double* p1, const double* p2,
+                                         int id, intptr_t userValue) {
+  if (!face || !p0 || !p1 || !p2) return nullptr;
+  rwtklLibVertex* v0 = AddVertex(p0[0], p0[1], p0[2], 0);
+  rwtklLibVertex* v1 = AddVertex(p1[0], p1[1], p1[2], 0);
+  rwtklLibVertex* v2 = AddVertex(p2[0], p2[1], p2[2], 0);
+  // Stored reversed: the facet normal then points into the material.
+  return face->AddFacet(v2, v1, v0, id, userValue);
+}
+
+void rwtklLibBody::ReserveVertices(int count) { rwtklReserve(m_vertices, count); }
+
+void rwtklLibBody::AlignTo(rwtklLibBody* other) {
+  if (!other || other == this) return;
+  const int n = m_vertices.GetCount();
+  const int m = other->m_vertices.GetCount();
+  if (n == 0 || m == 0) return;
+  double mine[3] = {0.0, 0.0, 0.0};
+  double theirs[3] = {0.0, 0.0, 0.0};
+  for (int i = 0; i < n; ++i) {
+    const double* p = static_cast<rwtklLibVertex*>(m_vertices[i])->Position();
+    for (int k = 0; k < 3; ++k) mine[k] += p[k];
+  }
+  for (int i = 0; i < m; ++i) {
+    const double* p = static_cast<rwtklLibVertex*>(other->m_vertices[i])->Position();
+    for (int k = 0; k < 3; ++k) theirs[k] += p[k];
+  }
+  // Translate subtracts its vector: moving by (theirs - mine) is subtracting (mine - theirs).
+  double shift[3];
+  for (int k = 0; k < 3; ++k) shift[k] = mine[k] / n - theirs[k] / m;
+  for (int i = 0; i < n; ++i) static_cast<rwtklLibVertex*>(m_vertices[i])->Translate(shift);
+}
+
+double rwtklLibBody::GetMeanFacetSize() const {
+  double sum = 0.0;
+  long long count = 0;
+  ForEachFacet(m_faces, [&](const rwtklLibFacet* f) {
+    sum += f->GetLongestEdge();
+    ++count;
+  });
+  return count > 0 ? sum / static_cast<double>(count) : 0.0;
+}
+
+double rwtklLibBody::GetTotalArea() const {
+  double sum = 0.0;
+  ForEachFacet(m_faces, [&](const rwtklLibFacet* f) { sum += f->GetArea(); });
+  return sum;
+}
+
+int rwtklLibBody::GetFacetCount() const {
+  int count = 0;
+  for (int i = 0; i < m_faces.GetCount(); ++i) count += static_cast<rwtklLibFace*>(m_faces[i])->GetFacetCount();
+  return count;
+}
+
+void rwtklLibBody::CheckOrientations() {
+  ForEachFacet(m_faces, [](rwtklLibFacet* f) { f->CheckOrientation(); });
+}
+
+void rwtklLibBody::ResetFacets() {
+  ForEachFacet(m_faces, [](rwtklLibFacet* f) { f->Reset(); });
+}
+
+void rwtklLibBody::ClearWorkListMarks() {
+  ForEachFacet(m_faces, [](rwtklLibFacet* f) { f->SetWorkListMark(0); });
+}
+
+void rwtklLibBody::Scale(int valuesFlag, double factor) {
+  if (m_hasBox) {
+    for (double& c : m_box) c *= factor;
+  }
+  for (int i = 0; i < m_vertices.GetCount(); ++i) {
+    rwtklLibVertex* v = static_cast<rwtklLibVertex*>(m_vertices[i]);
+    const double* p = v->Position();
+    const double scaled[3] = {p[0] * factor, p[1] * factor, p[2] * factor};
+    v->SetPosition(scaled);
+  }
+  for (int i = 0; i < m_faces.GetCount(); ++i) static_cast<rwtklLibFace*>(m_faces[i])->ScaleGeometry(factor);
+  // The section faces' geometry is scaled here too once they exist.
+  if (!valuesFlag) return;
+  for (int i = 0; i < m_faces.GetCount(); ++i) static_cast<rwtklLibFace*>(m_faces[i])->ScaleValues(factor);
+  // ... and their values here.
+}

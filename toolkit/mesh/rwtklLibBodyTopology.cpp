@@ -1,0 +1,60 @@
+// The body's topology pass: vertex facet lists, facet neighbours and neighbour faces.
+#include "mesh/rwtklLibBody.h"
+#include "mesh/rwtklLibFace.h"
+#include "mesh/rwtklLibFacet.h"
+#include "mesh/rwtklLibVertex.h"
+
+namespace {
+// The first facet of a's list, other than self, that uses vertex b. Right after the lists were
+// rebuilt a facet stands in b's list exactly when b is one of its vertices, so the vertex test
+// gives the same answer as a search of b's list, in constant time.
+rwtklLibFacet* AcrossEdge(const rwtklLibFacet* self, const rwtklLibVertex* a, const rwtklLibVertex* b) {
+  for (rwtklLibFacet* f : a->Facets()) {
+    if (f == self) continue;
+    if (f->Vertex(0) == b || f->Vertex(1) == b || f->Vertex(2) == b) return f;
+  }
+  return nullptr;
+}
+}  // namespace
+
+void rwtklLibBody::BuildTopology() {
+  const int faceCount = m_faces.GetCount();
+  // 1. empty the neighbour faces and the vertex facet lists
+  for (int i = 0; i < faceCount; ++i) {
+    rwtklLibFace* face = static_cast<rwtklLibFace*>(m_faces[i]);
+    face->ClearNeighbourFaces();
+    for (int k = 0; k < face->GetFacetCount(); ++k) {
+      rwtklLibFacet* f = face->GetFacet(k);
+      for (int v = 0; v < 3; ++v) f->Vertex(v)->ClearFacets();
+    }
+  }
+  // 2. list every facet at its three vertices, in face and facet order
+  for (int i = 0; i < faceCount; ++i) {
+    rwtklLibFace* face = static_cast<rwtklLibFace*>(m_faces[i]);
+    for (int k = 0; k < face->GetFacetCount(); ++k) {
+      rwtklLibFacet* f = face->GetFacet(k);
+      for (int v = 0; v < 3; ++v) f->Vertex(v)->AddFacet(f);
+    }
+  }
+  // 3. neighbours across the edges opposite vertex 0, 1 and 2
+  for (int i = 0; i < faceCount; ++i) {
+    rwtklLibFace* face = static_cast<rwtklLibFace*>(m_faces[i]);
+    for (int k = 0; k < face->GetFacetCount(); ++k) {
+      rwtklLibFacet* f = face->GetFacet(k);
+      f->SetNeighbour(0, AcrossEdge(f, f->Vertex(1), f->Vertex(2)));
+      f->SetNeighbour(1, AcrossEdge(f, f->Vertex(2), f->Vertex(0)));
+      f->SetNeighbour(2, AcrossEdge(f, f->Vertex(0), f->Vertex(1)));
+    }
+  }
+  // 4. faces bordering each other across a facet edge
+  for (int i = 0; i < faceCount; ++i) {
+    rwtklLibFace* face = static_cast<rwtklLibFace*>(m_faces[i]);
+    for (int k = 0; k < face->GetFacetCount(); ++k) {
+      rwtklLibFacet* f = face->GetFacet(k);
+      for (int n = 0; n < 3; ++n) {
+        rwtklLibFacet* neighbour = f->GetNeighbour(n);
+        if (neighbour && neighbour->GetFace() != face) face->AddNeighbourFace(neighbour->GetFace());
+      }
+    }
+  }
+}

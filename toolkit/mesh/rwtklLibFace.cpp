@@ -1,0 +1,170 @@
+#include "mesh/rwtklLibFace.h"
+
+#include <cmath>
+
+#include "core/rwtklGeometry.h"
+#include "core/rwtklLibReserve.h"
+#include "mesh/rwtklFaceSurface.h"
+#include "mesh/rwtklLibFacet.h"
+#include "mesh/rwtklLibVertex.h"
+
+namespace {
+// Points closer than this on every axis are one vertex.
+constexpr double kMergeTolerance = 1e-5;
+constexpr int kHashLeafCapacity = 10;
+}  // namespace
+
+rwtklLibFace::rwtklLibFace(int id, rwtklLibBody* body, intptr_t userValue)
+    : m_id(id), m_userValue(userValue), m_body(body), m_hash(kMergeTolerance) {
+  m_hash.SetLeafCapacity(kHashLeafCapacity);
+}
+
+rwtklLibFace::~rwtklLibFace() {
+  m_neighbourFaces.RemoveAll();
+  for (int i = 0; i < m_facets.GetCount(); ++i) delete static_cast<rwtklLibFacet*>(m_facets[i]);
+  m_facets.RemoveAll();
+  m_hash.Clear();
+  for (int i = 0; i < m_faceVertices.GetCount(); ++i) delete static_cast<rwtklLibVertex*>(m_faceVertices[i]);
+  m_faceVertices.RemoveAll();
+  delete m_surface;
+  m_surface = nullptr;
+}
+
+void rwtklLibFace::GetBox(double* box) {
+  const int count = m_facets.GetCount();
+  if (count == 0) {
+    for (int i = 0; i < 6; ++i) box[i] = 0.0;
+    return;
+  }
+  static_cast<rwtklLibFacet*>(m_facets[0])->GetBox(box);
+  double other[6];
+  for (int i = 1; i < count; ++i) {
+    static_cast<rwtklLibFacet*>(m_facets[i])->GetBox(other);
+    rwtklBoxUnion(box, other, box);
+  }
+}
+
+rwtklLibVertex* rwtklLibFace::AddVertex(double x, double y, double z, intptr_t userValue) {
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return nullptr;
+  const double p[3] = {x, y, z};
+  if (rwtklLibVertex* existing = m_hash.Find(p)) return existing;
+  rwtklLibVertex* v = new rwtklLibVertex(x, y, z, m_faceVertices.GetCount(), userValue);
+  m_hash.InsertFound(v);
+  m_faceVertices.Add(v);
+  return v;
+}
+
+rwtklLibFacet* rwtklLibFace::AddFacet(rwtklLibVertex* a, rwtklLibVertex* b, rwtklLibVertex* c, int id,
+                                      intptr_t userValue) {
+  if (!a || !b || !c || a == b || b == c || c == a) return nullptr;
+  rwtkl3DEdge* ab = a->GetEdge(b, nullptr);
+  rwtkl3DEdge* bc = b->GetEdge(c, nullptr);
+  rwtkl3DEdge* ca = c->GetEdge(a, nullptr);
+  rwtklLibFacet* facet = new rwtklLibFacet(a, b, c, ab, bc, ca, id, this, userValue);
+  m_facets.Add(facet);
+  return facet;
+}
+
+rwtklLibFacet* rwtklLibFace::GetFacet(int index) const {
+  return static_cast<rwtklLibFacet*>(m_facets.GetAt(index));
+}
+
+rwtklLibFacet* rwtklLibFace::GetFacetById(int id) const {
+  const int count = m_facets.GetCount();
+  if (id < 0 || count == 0) return nullptr;
+  const long long index = static_cast<long long>(id) - static_cast<rwtklLibFacet*>(m_facets[0])->GetId();
+  if (index < 0 || index >= count) return nullptr;
+  return static_cast<rwtklLibFacet*>(m_facets[static_cast<int>(index)]);
+}
+
+int rwtklLibFace::GetSurfaceType() const { return m_surface ? m_surface->type : 0; }
+
+int rwtklLibFace::GetSurfaceId() const { return m_surface ? m_surface->surfaceId : -1; }
+
+double rwtklLibFace::GetRadius() const { return m_surface ? m_surface->radius : -1.0; }
+
+int rwtklLibFace::GetAnalysisFlag() const { return m_surface ? m_surface->analysisFlag : -1; }
+
+bool rwtklLibFace::IsPlanar() const { return GetSurfaceType() == 1; }
+
+int rwtklLibFace::GetConvexity() const { return m_surface ? m_surface->convexity : -1; }
+
+bool rwtklLibFace::IsNeighbourFace(const rwtklLibFace* face) const {
+  if (!face) return false;
+  for (int i = 0; i < m_neighbourFaces.GetCount(); ++i) {
+    if (m_neighbourFaces[i] == face) return true;
+  }
+  return false;
+}
+
+void rwtklLibFace::SetSurface(const rwtklFaceSurface* record) {
+  if (!record) return;
+  if (!m_surface) m_surface = new rwtklFaceSurface();
+  *m_surface = *record;
+}
+
+int rwtklLibFace::GetAxisPoint(const double* point, double* out) const {
+  if (!m_surface || m_surface->type != 2) return 0;
+  const rwtklFaceSurface& s = *m_surface;
+  double axis[3] = {s.axis[0], s.axis[1], s.axis[2]};
+  rwtklNormalize(axis);  // a zero axis stays zero: the foot is then the origin
+  if (s.secondRadius == -1.0) {
+    // Cylinder: foot of the point on the axis line.
+    rwtklProjectOntoLine(point, s.origin, axis, out);
+  } else if (s.secondRadius != 0.0) {
+    // Torus: the nearest point of the circle of tube centres.
+    double inPlane[3];
+    rwtklProjectOntoPlane(point, s.origin, axis, inPlane);
+    double dir[3] = {inPlane[0] - s.origin[0], inPlane[1] - s.origin[1], inPlane[2] - s.origin[2]};
+    rwtklNormalize(dir);
+    for (int i = 0; i < 3; ++i) out[i] = s.origin[i] + dir[i] * s.secondRadius;
+  } else {
+    for (int i = 0; i < 3; ++i) out[i] = s.origin[i];
+  }
+  return 1;
+}
+
+void rwtklLibFace::ClearNeighbourFaces() { m_neighbourFaces.RemoveAll(); }
+
+void rwtklLibFace::AddNeighbourFace(rwtklLibFace* face) {
+  if (face && !IsNeighbourFace(face)) m_neighbourFaces.Add(face);
+}
+
+rwtklLibFace* rwtklLibFace::GetNeighbourFace(int index) const {
+  return static_cast<rwtklLibFace*>(m_neighbourFaces.GetAt(index));
+}
+
+void rwtklLibFace::SetWorkListMarks(int flag) {
+  for (int i = 0; i < m_facets.GetCount(); ++i) static_cast<rwtklLibFacet*>(m_facets[i])->SetWorkListMark(flag);
+}
+
+rwtklLibVertex* rwtklLibFace::GetFaceVertex(int index) const {
+  return static_cast<rwtklLibVertex*>(m_faceVertices[index]);
+}
+
+void rwtklLibFace::ScaleGeometry(double factor) {
+  if (m_surface && m_surface->analysisFlag != 0 && m_surface->type == 2) {
+    for (double& c : m_surface->axis) c *= factor;
+    for (double& c : m_surface->origin) c *= factor;
+    m_surface->radius *= factor;
+    // -1.0 marks a cylinder and is no length: scaled it would read as a torus radius.
+    if (m_surface->secondRadius != -1.0) m_surface->secondRadius *= factor;
+  }
+  // A face read from an XML mesh file holds its vertices itself (the body's list stays empty);
+  // they must move with the centroids, or the rays start off the triangles they are tested
+  // against. Faces of model files have no face vertices, so nothing is scaled twice. (Section
+  // faces also keep face vertices; their own scaling covers them and must not call this too.)
+  for (int i = 0; i < m_faceVertices.GetCount(); ++i) {
+    rwtklLibVertex* v = static_cast<rwtklLibVertex*>(m_faceVertices[i]);
+    const double* p = v->Position();
+    const double scaled[3] = {p[0] * factor, p[1] * factor, p[2] * factor};
+    v->SetPosition(scaled);
+  }
+  for (int i = 0; i < m_facets.GetCount(); ++i) static_cast<rwtklLibFacet*>(m_facets[i])->ScaleCentroid(factor);
+}
+
+void rwtklLibFace::ScaleValues(double factor) {
+  for (int i = 0; i < m_facets.GetCount(); ++i) static_cast<rwtklLibFacet*>(m_facets[i])->ScaleValues(factor);
+}
+
+void rwtklLibFace::ReserveFacets(int count) { rwtklReserve(m_facets, count); }

@@ -1,0 +1,94 @@
+// rwtklLibFace: one CAD face of a body: the facets that tessellate it, its surface record and
+// the faces it borders.
+//
+// Facets are added with vertices merged by the body (or by the face's own point hash, which the
+// section faces use), in the order their ids run: ids are consecutive within a face, so a facet
+// is found by id as id minus the first facet's id.
+// A face read from a mesh file has no surface record; its surface getters then answer those of
+// an unknown surface (type 0, surface id -1, radius -1, analysis flag -1, convexity -1).
+// Ownership: owns its facets, face vertices, point hash and surface record; the neighbour-face
+// list and the body pointer are not owned. Made by its body (rwtklLibBody::AddFace) and deleted
+// with it.
+// Thread-safety: the parallel face pass hands out whole faces; one thread at a time writes the
+// facets of one face, and the face itself is not changed during the pass.
+#pragma once
+
+#include "core/vdPtrArray.h"
+#include "mesh/rwtklFace.h"
+#include "mesh/rwtklKdTreeHash.h"
+
+class rwtklLibFace : public rwtklFace {
+public:
+  rwtklLibFace(int id, rwtklLibBody* body, intptr_t userValue);
+  // Empties the neighbour list, deletes every facet, the point hash, every face vertex and the
+  // surface record.
+  ~rwtklLibFace() override;
+  rwtklLibFace(const rwtklLibFace&) = delete;
+  rwtklLibFace& operator=(const rwtklLibFace&) = delete;
+
+  // rwtklEntity
+  bool IsCoincident(rwtklEntity*) override { return false; }
+  bool IsInBox(const double*) override { return false; }
+  double GetValue() override { return 0.0; }
+  double GetDisplayValue() override { return 0.0; }
+  // Union of the facets' boxes; zeros without facets. Not cached.
+  void GetBox(double* box) override;
+
+  // rwtklFace
+  // A face vertex merged through the face's own hash; null for a non-finite point.
+  rwtklLibVertex* AddVertex(double x, double y, double z, intptr_t userValue) override;
+  // New facet a, b, c (its vertices 0, 1, 2) with the edges a-b, b-c, c-a; null when two of the
+  // vertices are the same (or null): a triangle collapsed by merging takes no facet and no id.
+  rwtklLibFacet* AddFacet(rwtklLibVertex* a, rwtklLibVertex* b, rwtklLibVertex* c, int id,
+                          intptr_t userValue) override;
+  int GetFacetCount() const override { return m_facets.GetCount(); }
+  // Null outside 0..count-1.
+  rwtklLibFacet* GetFacet(int index) const override;
+  int GetId() const override { return m_id; }
+  rwtklLibBody* GetBody() const override { return m_body; }
+  // Null for a negative id, a face without facets, or an id outside the face's run.
+  rwtklLibFacet* GetFacetById(int id) const override;
+  intptr_t GetUserValue() const override { return m_userValue; }
+  void SetUserValue(intptr_t value) override { m_userValue = value; }
+  int GetSurfaceType() const override;
+  int GetSurfaceId() const override;
+  double GetRadius() const override;
+  bool IsNeighbourFace(const rwtklLibFace* face) const override;
+  int GetAnalysisFlag() const override;
+  bool IsPlanar() const override;
+  int GetConvexity() const override;
+  // Makes the face's own copy of the record (a second call replaces it); null is ignored.
+  void SetSurface(const rwtklFaceSurface* record) override;
+  // For a cylinder or torus face: the point of the axis (or of the torus's centre circle) that
+  // belongs to the point, and 1; 0 with out untouched for other surfaces.
+  int GetAxisPoint(const double* point, double* out) const override;
+  const rwtklFaceSurface* GetSurface() const override { return m_surface; }
+
+  // Beside the slots.
+  void ClearNeighbourFaces();
+  // Adds the face unless it is already listed.
+  void AddNeighbourFace(rwtklLibFace* face);
+  int GetNeighbourFaceCount() const { return m_neighbourFaces.GetCount(); }
+  rwtklLibFace* GetNeighbourFace(int index) const;
+  // Writes the work-list mark of every facet.
+  void SetWorkListMarks(int flag);
+  // A face vertex by index, without a bound check.
+  rwtklLibVertex* GetFaceVertex(int index) const;
+  int GetFaceVertexCount() const { return m_faceVertices.GetCount(); }
+  // Surface record (cylinders and tori that are analysed) and facet centroids times the factor.
+  void ScaleGeometry(double factor);
+  // Every facet's values and ray origin times the factor.
+  void ScaleValues(double factor);
+  // Makes room for this many more facets (the loaders know the triangle count).
+  void ReserveFacets(int count);
+
+private:
+  vdPtrArray m_faceVertices;   // rwtklLibVertex*, owned
+  int m_id;
+  vdPtrArray m_facets;         // rwtklLibFacet*, owned, in creation order
+  intptr_t m_userValue;
+  rwtklLibBody* m_body;
+  rwtklKdTreeHash m_hash;      // merges the face vertices
+  rwtklFaceSurface* m_surface = nullptr;
+  vdPtrArray m_neighbourFaces; // rwtklLibFace*, not owned
+};

@@ -1,0 +1,82 @@
+// rwtklLibVertex: a merged vertex of a body (or of a face's own point set).
+//
+// Holds its index (the owner's vertex count when it was made), its position in model units, an
+// opaque user value, the facets that use it (filled by the body's topology pass) and the edges
+// that end at it. It owns neither facets nor edges; the body or face that made it owns it.
+// The facet and edge lists are plain arrays rather than cursor lists: the parallel face pass reads
+// the facet lists of shared vertices from several threads, and a read must not move a shared
+// cursor. GetFacet keeps the clamping of a cursor list (negative index: first, past the end:
+// last). Writes are for the loading thread only; const operations may run concurrently.
+#pragma once
+
+#include <vector>
+
+#include "mesh/rwtklVertex.h"
+
+class rwtklLibVertex : public rwtklVertex {
+public:
+  rwtklLibVertex(double x, double y, double z, int index, intptr_t userValue);
+  // Empties both lists; the facets and edges themselves stay.
+  ~rwtklLibVertex() override;
+  rwtklLibVertex(const rwtklLibVertex&) = delete;
+  rwtklLibVertex& operator=(const rwtklLibVertex&) = delete;
+
+  // rwtklEntity
+  // Same vertex, or every coordinate strictly within 1e-5 of the other vertex's.
+  bool IsCoincident(rwtklEntity* other) override;
+  // The position lies strictly inside the box widened by 1e-5.
+  bool IsInBox(const double* box) override;
+  double GetValue() override { return m_value; }
+  double GetDisplayValue() override { return m_value; }
+  // The position as both corners.
+  void GetBox(double* box) override;
+
+  // rwtklVertex
+  int GetIndex() const override { return m_index; }
+  void GetPosition(double* out) const override;
+  intptr_t GetUserValue() const override { return m_userValue; }
+  void SetUserValue(intptr_t value) override { m_userValue = value; }
+  int GetFacetCount() const override { return static_cast<int>(m_facets.size()); }
+  rwtklLibFacet* GetFacet(int index) const override;
+  // Mean of the facets' normals, normalised; a zero sum stays zero (also without facets).
+  void GetNormal(double* out) const override;
+  // Area-weighted mean over the facets whose value is above 1e-5; 0 when there is none.
+  double GetMeanValue() const override;
+  void SetValue(double value) override { m_value = value; }
+  // The edge to the other vertex; made (A = this, B = other) and listed at both ends when it
+  // does not exist yet. existed (may be null) gets 1 for a found edge, 0 for a new one.
+  rwtkl3DEdge* GetEdge(rwtklLibVertex* other, int* existed) override;
+  // Deletes the first edge joining this vertex and the other, after unlisting it at both ends.
+  void RemoveEdge(rwtklLibVertex* other) override;
+  // False when any facet of the list is bad (degenerate or too thin).
+  bool HasOnlyGoodFacets() const override;
+
+  // Direct read of the position for the hot paths (hash, facet geometry); three doubles.
+  const double* Position() const { return m_position; }
+  // Copies the point (nothing for null); used by scaling.
+  void SetPosition(const double* point);
+  // Subtracts the vector from the position (body alignment).
+  void Translate(const double* vector);
+
+  // List maintenance for the topology pass and for facet destruction.
+  void AddFacet(rwtklLibFacet* facet);
+  // Removes the entry that is this very facet object. Two facets on the same three points
+  // (duplicate triangles) are different entries, so removing one never unlists the other.
+  void RemoveFacet(rwtklLibFacet* facet);
+  void ClearFacets() { m_facets.clear(); }
+  // True when the facet stands in the list (compared by object).
+  bool HasFacet(const rwtklLibFacet* facet) const;
+  const std::vector<rwtklLibFacet*>& Facets() const { return m_facets; }
+  void AddEdgeEntry(rwtkl3DEdge* edge);
+  void RemoveEdgeEntry(rwtkl3DEdge* edge);
+  void ClearEdges() { m_edges.clear(); }
+  int GetEdgeCount() const { return static_cast<int>(m_edges.size()); }
+
+private:
+  int m_index;
+  double m_position[3];
+  intptr_t m_userValue;
+  std::vector<rwtklLibFacet*> m_facets;  // not owned
+  std::vector<rwtkl3DEdge*> m_edges;     // not owned
+  double m_value;                        // -1 at creation and after each facet reset
+};

@@ -1,3 +1,0 @@
-#include "rwtkl3DEdge.h"
-
-rwtkl3DEdge::~rwtkl3DEdge() = default;

@@ -1,3 +1,0 @@
-#include "rwtklEntity.h"
-
-rwtklEntity::~rwtklEntity() = default;

@@ -1,0 +1,3 @@
+#include "cad/vdCadUIParametersBase.h"
+
+vdCadUIParametersBase::~vdCadUIParametersBase() = default;

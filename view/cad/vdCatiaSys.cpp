@@ -1,0 +1,4 @@
+#include "cad/vdCatiaSys.h"
+
+vdCatiaSys::vdCatiaSys() = default;
+vdCatiaSys::~vdCatiaSys() = default;

@@ -1,0 +1,4 @@
+#include "cad/vdDefaultSys.h"
+
+vdDefaultSys::vdDefaultSys() = default;
+vdDefaultSys::~vdDefaultSys() = default;

@@ -1,0 +1,4 @@
+#include "cad/vdNXSys.h"
+
+vdNXSys::vdNXSys() = default;
+vdNXSys::~vdNXSys() = default;

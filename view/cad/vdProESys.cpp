@@ -1,0 +1,4 @@
+#include "cad/vdProESys.h"
+
+vdProESys::vdProESys(const QString& cadName) : m_cadName(cadName) {}
+vdProESys::~vdProESys() = default;

@@ -1,0 +1,23 @@
+// The document's two roads from toolkit facets to a display mesh.
+//
+// vdBuildSessionDisplayMesh: every body of the session, every face (the builder starts a new
+// face), every facet: the three vertex positions in facet order, the facet normal normalised,
+// the displayed value, and no colour when the facet carries the exclusion mark (IsDone) or the
+// suppression flag (flag C). vdBuildBodiesDisplayMesh: the same over a list of bodies (the model
+// loader's), with the computed value and no colour from the exclusion mark alone.
+// Both reset the builder first and answer the finished mesh (never null). Pure functions of
+// their inputs; call on the user-interface thread (the session is not locked).
+#pragma once
+
+#include "api/rwtklInterface.h"
+
+#include <memory>
+#include <vector>
+
+class rwtklLibBody;
+class vdDisplayMesh;
+class vdDisplayMeshBuilder;
+
+std::unique_ptr<vdDisplayMesh> vdBuildSessionDisplayMesh(rwtklHandle session, vdDisplayMeshBuilder& builder);
+std::unique_ptr<vdDisplayMesh> vdBuildBodiesDisplayMesh(const std::vector<rwtklLibBody*>& bodies,
+                                                        vdDisplayMeshBuilder& builder);

@@ -1,3 +1,0 @@
-#include "vdCadUIParametersBase.h"
-
-vdCadUIParametersBase::~vdCadUIParametersBase() = default;

@@ -1,4 +1,0 @@
-#include "vdCatiaSys.h"
-
-vdCatiaSys::vdCatiaSys() = default;
-vdCatiaSys::~vdCatiaSys() = default;

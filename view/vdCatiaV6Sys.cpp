@@ -1,4 +1,0 @@
-#include "vdCatiaV6Sys.h"
-
-vdCatiaV6Sys::vdCatiaV6Sys() = default;
-vdCatiaV6Sys::~vdCatiaV6Sys() = default;

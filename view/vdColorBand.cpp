@@ -1,5 +1,0 @@
-#include "vdColorBand.h"
-
-bool vdColorBand::AcceptsIntervalCount(int) { return false; }
-void vdColorBand::ComputeBandAreas(vdBandAreaRows&) {}
-double vdColorBand::GetTotalArea() { return 0.0; }

@@ -1,4 +1,0 @@
-#include "vdDefaultSys.h"
-
-vdDefaultSys::vdDefaultSys() = default;
-vdDefaultSys::~vdDefaultSys() = default;

@@ -1,4 +1,0 @@
-#include "vdNXSys.h"
-
-vdNXSys::vdNXSys() = default;
-vdNXSys::~vdNXSys() = default;

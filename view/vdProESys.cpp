@@ -1,4 +1,0 @@
-#include "vdProESys.h"
-
-vdProESys::vdProESys(const QString& cadName) : m_cadName(cadName) {}
-vdProESys::~vdProESys() = default;
