@@ -120,3 +120,45 @@ bool tckCriticalRegion::ImportFrom(const vdCriticalRegionRecord& record) {
   PrepareDraw();
   return GetItemCount() > 0;
 }
+
+void tckCriticalRegion::MergeDetected(tckCriticalRegion& other, int operation) {
+  const float aMin = GetMinimum(), aMax = GetMaximum();
+  const float bMin = other.GetMinimum(), bMax = other.GetMaximum();
+  rwtklEntity* aExtreme = GetExtremeItem();
+  rwtklEntity* bExtreme = other.GetExtremeItem();
+  double area = GetArea();
+  double box[6], otherBox[6];
+  for (int i = 0; i < 6; ++i) {
+    box[i] = GetBox()[i];
+    otherBox[i] = other.GetBox()[i];
+  }
+  std::vector<float> vertices = std::move(m_vertices), normals = std::move(m_normals);
+  const bool arrays = vertices.size() == 9 * GetItems().size() && other.m_vertices.size() == 9 * other.GetItems().size();
+
+  // What Reset, ComputeArea, PrepareDraw and the two extremes would give over all items: the
+  // area summed on in item order, the union of the boxes, and the extreme of the side that
+  // holds it, this region's first on equal values (its items come first).
+  Reset();
+  Items().insert(Items().end(), other.GetItems().begin(), other.GetItems().end());
+  for (rwtklEntity* e : other.GetItems()) area += static_cast<rwtklLibFacet*>(e)->GetArea();
+  SetArea(area);
+  GrowBox(box);
+  GrowBox(box + 3);
+  GrowBox(otherBox);
+  GrowBox(otherBox + 3);
+  const bool minFromOther = bMin >= 0.0f && (aMin < 0.0f || bMin < aMin);
+  const bool maxFromOther = bMax >= 0.0f && (aMax < 0.0f || bMax > aMax);
+  SetExtremes(minFromOther ? bMin : aMin, maxFromOther ? bMax : aMax);
+  if (operation == 0)
+    SetExtreme(minFromOther ? bExtreme : aExtreme);
+  else
+    SetExtreme(maxFromOther ? bExtreme : aExtreme);
+  CaptureView();
+  if (arrays) {
+    vertices.insert(vertices.end(), other.m_vertices.begin(), other.m_vertices.end());
+    normals.insert(normals.end(), other.m_normals.begin(), other.m_normals.end());
+    m_vertices = std::move(vertices);
+    m_normals = std::move(normals);
+  }
+  PrepareDraw();
+}

@@ -23,6 +23,11 @@ class tckCriticalRegion : public vdFacetCriticalRegion {
   void DrawHighlighted(bool cap) override;
   void Reset() override;
 
+  // MergeFrom for two regions just made by one detection pass (area, box, extremes and
+  // drawing arrays computed over their items): the same result, without walking this region's
+  // items again, so that merging many walls into one region stays linear.
+  void MergeDetected(tckCriticalRegion& other, int operation);
+
   bool HasDrawArrays() const { return !m_vertices.empty(); }
   const std::vector<float>& GetVertexArray() const { return m_vertices; }
   const std::vector<float>& GetNormalArray() const { return m_normals; }

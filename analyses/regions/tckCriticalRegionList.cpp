@@ -71,7 +71,7 @@ void tckCriticalRegionList::MergeRegions(int start, int operation) {
         ++j;
         continue;
       }
-      a->MergeFrom(*b, operation);
+      static_cast<tckCriticalRegion*>(a)->MergeDetected(*static_cast<tckCriticalRegion*>(b), operation);
       // B's facets belong to A from now on; A is never merged into another region later.
       for (vdCriticalRegion*& r : byTag)
         if (r == b) r = a;

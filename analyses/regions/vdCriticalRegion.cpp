@@ -155,7 +155,10 @@ void vdCriticalRegion::ComputeExtreme(bool smallest) {
   else
     m_maximum = result;
   m_extreme = best;
+  CaptureView();
+}
 
+void vdCriticalRegion::CaptureView() {
   if (m_host && m_host->IsToolRunning()) {
     double centre[3], half = -1.0;
     if (m_host->GetCamera(centre, &half)) {

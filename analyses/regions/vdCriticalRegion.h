@@ -144,6 +144,12 @@ class vdCriticalRegion {
   void ImportCommon(const vdCriticalRegionRecord& record, bool withExtremes);
   void SetExtreme(rwtklEntity* item) { m_extreme = item; }
   void SetSelectedFlag() { m_selected = true; }
+  void SetExtremes(float minimum, float maximum) {
+    m_minimum = minimum;
+    m_maximum = maximum;
+  }
+  // Copies the active view's camera while the tool runs (what ComputeMin and ComputeMax do).
+  void CaptureView();
   // Lowers the box minimum and raises the box maximum by the point.
   void GrowBox(const double* p);
   void ClearItems() { m_items.clear(); }

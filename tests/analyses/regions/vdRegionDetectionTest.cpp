@@ -385,3 +385,52 @@ TEST_F(RegionList, Section2DRegionsFollowSharedEndPointsWithinTheirLoop) {
   EXPECT_DOUBLE_EQ(p[1], 0.0);
   EXPECT_NEAR(std::fabs(n[1]), 1.0, 1e-12);
 }
+
+TEST_F(RegionList, TheDetectionMergeGivesWhatAFullMergeGives) {
+  Session s(vdregiontest::MakeTwoBossPlate(0.6, 0.8));
+  ComputeRay(s.h());
+  host.session = s.h();
+  host.running = true;
+  host.hasCamera = true;
+  host.halfSize = 9.0;
+  // Different values on the two walls, so that the extreme moves to the other side.
+  rwtklLibBody* boss = s.body(2);
+  for (int j = 0; j < boss->GetFace(1)->GetFacetCount(); ++j)
+    boss->GetFace(1)->GetFacet(j)->SetDisplayValue(0.5 + 0.01 * j);
+  Make(vdKindThickness);
+  for (int operation = 0; operation < 2; ++operation) {
+    tckCriticalRegion* pair[2][2];
+    for (int copy = 0; copy < 2; ++copy)
+      for (int side = 0; side < 2; ++side) {
+        auto* r = static_cast<tckCriticalRegion*>(list->CreateRegion("Area." + std::to_string(side)));
+        list->Append(r);
+        for (int j = 0; j < boss->GetFace(side)->GetFacetCount(); ++j) r->AddItem(boss->GetFace(side)->GetFacet(j));
+        r->ComputeArea();
+        r->PrepareDraw();
+        if (operation == 0) {
+          r->ComputeMax();
+          r->ComputeMin();
+        } else {
+          r->ComputeMin();
+          r->ComputeMax();
+        }
+        pair[copy][side] = r;
+      }
+    pair[0][0]->MergeFrom(*pair[0][1], operation);
+    pair[1][0]->MergeDetected(*pair[1][1], operation);
+    const tckCriticalRegion& full = *pair[0][0];
+    const tckCriticalRegion& fast = *pair[1][0];
+    EXPECT_EQ(full.GetItems(), fast.GetItems());
+    EXPECT_EQ(full.GetArea(), fast.GetArea());
+    EXPECT_EQ(full.GetMinimum(), fast.GetMinimum());
+    EXPECT_EQ(full.GetMaximum(), fast.GetMaximum());
+    EXPECT_EQ(full.GetExtremeItem(), fast.GetExtremeItem()) << "operation " << operation;
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(full.GetBox()[i], fast.GetBox()[i]);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(full.GetCapturedView()[i], fast.GetCapturedView()[i]);
+    EXPECT_EQ(full.GetVertexArray(), fast.GetVertexArray());
+    EXPECT_EQ(full.GetNormalArray(), fast.GetNormalArray());
+    EXPECT_EQ(full.GetStatus(), fast.GetStatus());
+    EXPECT_EQ(full.GetColor(), fast.GetColor());
+    list->Clear();
+  }
+}
