@@ -15,4 +15,7 @@ void vdSectionCriticalRegionList::RestoreFacetState() {
   const int n = std::min(GetCount(), static_cast<int>(m_states->size()));
   for (int i = 0; i < n; ++i) GetAt(i)->RestoreState((*m_states)[i]);
   m_states.reset();
+  // A region none of whose items the rebuilt section still has is gone with them.
+  for (int i = GetCount() - 1; i >= 0; --i)
+    if (GetAt(i)->GetItemCount() == 0) DeleteAt(i);
 }

@@ -16,7 +16,8 @@ class vdSectionCriticalRegionList : public vdCriticalRegionList {
   // One state per region, in order (any older states dropped).
   void SaveFacetState() override;
   // Binds every region to the rebuilt section from its state (items the section no longer has
-  // are left out), then drops the states. Nothing without saved states.
+  // are left out, and a region left without items is deleted), then drops the states. Nothing
+  // without saved states.
   void RestoreFacetState() override;
   bool HasSavedStates() const { return m_states != nullptr; }
 

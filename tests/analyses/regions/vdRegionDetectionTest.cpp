@@ -434,3 +434,44 @@ TEST_F(RegionList, TheDetectionMergeGivesWhatAFullMergeGives) {
     list->Clear();
   }
 }
+
+TEST_F(RegionList, SectionRegionsDropWhatARebuiltSectionNoLongerHas) {
+  Session facets(vdtest::MakePlate(10.0, 10.0, 1.0));
+  FakeSectionFaces sections;
+  sections.bodies.resize(1);
+  sections.bodies[0].resize(1);
+  sections.bodies[0][0].outer =
+      FakeSectionFaces::MakeLoop({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, {0.5, 0.6, 3.0, 3.0});
+  host.sections = &sections;
+  Make(vdKindSection2D);
+  list->FindBelow(1.0f);
+  ASSERT_EQ(list->GetCount(), 1);
+  ASSERT_EQ(list->GetAt(0)->GetItemCount(), 2);
+  list->SaveFacetState();
+  // The rebuilt section has a loop of one edge only: edge 1 is gone, and so is the extreme's
+  // loop when the face disappears.
+  delete sections.bodies[0][0].outer;
+  sections.bodies[0][0].outer = FakeSectionFaces::MakeLoop({{0, 0, 0}, {10, 0, 0}}, {0.5, 3.0});
+  sections.bodies[0][0].outer->GetEdge(1)->SetDisplayValue(3.0);
+  list->RestoreFacetState();
+  ASSERT_EQ(list->GetCount(), 1);
+  auto* r = static_cast<sec2dCriticalRegion*>(list->GetAt(0));
+  for (rwtklEntity* e : r->GetItems()) {
+    bool found = false;
+    for (int i = 0; i < sections.bodies[0][0].outer->GetEdgeCount(); ++i)
+      found = found || sections.bodies[0][0].outer->GetEdge(i) == e;
+    EXPECT_TRUE(found);
+  }
+  EXPECT_EQ(r->GetExtremeEdge(), sections.bodies[0][0].outer->GetEdge(0));
+  // Restoring twice does nothing: the states are gone.
+  list->RestoreFacetState();
+  EXPECT_EQ(r->GetExtremeEdge(), sections.bodies[0][0].outer->GetEdge(0));
+
+  // A section without the region's face: the region goes, with its mark.
+  list->SetMarker(r);
+  list->SaveFacetState();
+  sections.bodies[0].clear();
+  list->RestoreFacetState();
+  EXPECT_EQ(list->GetCount(), 0);
+  EXPECT_EQ(list->GetMarker(), nullptr);
+}

@@ -11,6 +11,8 @@
 #include "mesh/rwtklLibFacet.h"
 #include "regions/tckCriticalRegion.h"
 #include "regions/vdCriticalRegionList.h"
+#include "regions/vdRegionStatusStrings.h"
+#include "vdStrings.h"
 #include "vdDisplayPrecision.h"
 #include "vdRegionTestSupport.h"
 #include "vdTestParts.h"
@@ -238,4 +240,15 @@ TEST_F(RegionListUse, FactoryMakesTheFourKindsAndNothingElse) {
   EXPECT_EQ(other, reinterpret_cast<vdICriticalRegionList*>(&host));
   vdDeleteCriticalRegionList(&other, 7);
   EXPECT_EQ(other, reinterpret_cast<vdICriticalRegionList*>(&host));
+}
+
+TEST_F(RegionListUse, StatusTextsComeFromTheStringTableOnceInstalled) {
+  vdInstallRegionStatusStrings();
+  vdCriticalRegion* r = list->CreateRegion("Area.0");
+  list->Append(r);
+  EXPECT_EQ(r->GetStatus(), vdLoadString(vdRegionStatusIdNotInspected).toStdString());
+  r->SetStatusFromKey("Irrelevant");
+  EXPECT_EQ(r->GetStatus(), vdLoadString(vdRegionStatusIdIrrelevant).toStdString());
+  EXPECT_EQ(r->GetStatusKey(), "Irrelevant");
+  vdSetRegionStatusTextSource(nullptr);
 }
