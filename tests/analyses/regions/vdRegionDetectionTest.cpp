@@ -470,6 +470,7 @@ TEST_F(RegionList, SectionRegionsDropWhatARebuiltSectionNoLongerHas) {
   // A section without the region's face: the region goes, with its mark.
   list->SetMarker(r);
   list->SaveFacetState();
+  delete sections.bodies[0][0].outer;
   sections.bodies[0].clear();
   list->RestoreFacetState();
   EXPECT_EQ(list->GetCount(), 0);
