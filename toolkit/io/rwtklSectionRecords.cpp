@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "io/rwtklResultsStream.h"
+#include "mesh/rwtklEdge.h"
+#include "mesh/rwtklLoop.h"
 
 namespace {
 constexpr int kEdgeRecord = 48;
@@ -116,5 +118,56 @@ bool rwtklReadSectionFaceRecord(rwtklResultsReader& in, const rwtklResultsSizes&
   face->innerLoops.assign(static_cast<size_t>(innerCount), rwtklLoopBlock());
   for (rwtklLoopBlock& loop : face->innerLoops)
     if (!rwtklReadLoopBlock(in, sizes, kind, &loop)) return false;
+  return true;
+}
+
+void rwtklLoopToBlock(rwtklLoop* loop, int kind, rwtklLoopBlock* block) {
+  block->loopId = loop->GetIndex();
+  block->closed = loop->IsClosed();
+  block->records.clear();
+  if (kind == 1) {
+    const int count = loop->GetEdgeCount();
+    for (int i = 0; i < count; ++i) {
+      rwtklEdge* edge = loop->GetEdge(i);
+      rwtklLoopRecord r;
+      r.index = edge->GetIndex();
+      const bool openEnd = !loop->IsClosed() && i == count - 1;
+      const double* p = openEnd ? edge->GetEnd() : edge->GetStart();
+      for (int k = 0; k < 3; ++k) r.point[k] = p[k];
+      r.value = openEnd ? -1.0 : edge->GetValue();
+      r.distance = openEnd ? -1.0 : edge->GetOppositeDistance();
+      block->records.push_back(r);
+    }
+    return;
+  }
+  const int count = loop->GetPointCount();
+  for (int i = 0; i < count; ++i) {
+    const rwtklLoopPoint* p = loop->GetPoint(i);
+    rwtklLoopRecord r;
+    for (int k = 0; k < 3; ++k) r.point[k] = p->p[k];
+    r.mark = p->mark;
+    block->records.push_back(r);
+  }
+}
+
+bool rwtklLoopFromBlock(const rwtklLoopBlock& block, int kind, rwtklLoop* loop) {
+  if (loop->GetPointCount() != 0 || loop->GetEdgeCount() != 0) return false;
+  loop->SetIndex(block.loopId);
+  loop->SetClosed(block.closed);
+  const std::vector<rwtklLoopRecord>& r = block.records;
+  if (kind != 1) {
+    for (const rwtklLoopRecord& rec : r) loop->AddPoint(new rwtklLoopPoint(rec.point, rec.mark));
+    return true;
+  }
+  if (r.size() < 2) return true;
+  const auto addEdge = [&](const rwtklLoopRecord& from, const rwtklLoopRecord& to) {
+    rwtklEdge* edge = new rwtklEdge(from.point, to.point, from.index);
+    edge->SetValue(from.value);
+    edge->SetOppositeDistance(from.distance);
+    loop->AddEdge(edge);
+    loop->AddPoint(new rwtklLoopPoint(from.point));
+  };
+  for (size_t i = 1; i < r.size(); ++i) addEdge(r[i - 1], r[i]);
+  if (block.closed) addEdge(r.back(), r.front());
   return true;
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+class rwtklLoop;
 class rwtklResultsReader;
 class rwtklResultsWriter;
 
@@ -88,3 +89,16 @@ bool rwtklReadSectionFaceRecord(rwtklResultsReader& in, const rwtklResultsSizes&
 
 void rwtklWriteLoopBlock(rwtklResultsWriter& out, const rwtklLoopBlock& loop, int kind);
 bool rwtklReadLoopBlock(rwtklResultsReader& in, const rwtklResultsSizes& sizes, int kind, rwtklLoopBlock* loop);
+
+// A loop's block for the analysis kind. Kind 1: one edge record per edge (index, start point,
+// value as the edge reports it, opposite distance); an open loop's last record holds the last
+// edge's index and its end point with -1 as value and distance. Other kinds: one point record
+// per point (point and mark). Id and closed flag come from the loop.
+void rwtklLoopToBlock(rwtklLoop* loop, int kind, rwtklLoopBlock* block);
+// Builds an empty loop from a block. Kind 1: with at least two records, an edge from each
+// record's point to the next one's (the earlier record's index, value and distance) whose start
+// point joins the loop, and for a closed loop a last edge back to the first point; an open
+// loop's last record only ends the last edge. Other kinds: one point per record. The loop takes
+// the block's id as its index and its closed flag. False (the loop unchanged) when the loop
+// already has points or edges.
+bool rwtklLoopFromBlock(const rwtklLoopBlock& block, int kind, rwtklLoop* loop);
