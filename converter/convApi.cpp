@@ -40,7 +40,8 @@ bool WriteConvertedFileAtomically(const char* path, const std::vector<unsigned c
     char suffix[64];
     std::snprintf(suffix, sizeof suffix, ".%ld.%u.%lx.tmp", static_cast<long>(getpid()), counter++,
                   static_cast<unsigned long>(now.tv_nsec));
-    temp = prefix + "." + name + suffix;
+    // A long target name is cut in the temporary name so that the suffix still fits.
+    temp = prefix + "." + name.substr(0, 200) + suffix;
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) return false;
   }

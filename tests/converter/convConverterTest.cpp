@@ -205,6 +205,8 @@ struct SectionCase {
   int kind;
 };
 
+void PrintTo(const SectionCase& c, std::ostream* os) { *os << c.name; }
+
 class ConverterSections : public Converter, public ::testing::WithParamInterface<SectionCase> {};
 
 TEST_P(ConverterSections, SectionFileLoadsWithPartsInPlace) {

@@ -47,7 +47,8 @@ int WriteResultsFileAtomically(const char* path, Fill fill) {
     char suffix[64];
     std::snprintf(suffix, sizeof suffix, ".%ld.%u.%lx.tmp", static_cast<long>(getpid()), counter++,
                   static_cast<unsigned long>(now.tv_nsec));
-    temp = (slash == std::string::npos ? std::string() : folder) + "." + name + suffix;
+    // A long target name is cut in the temporary name so that the suffix still fits.
+    temp = (slash == std::string::npos ? std::string() : folder) + "." + name.substr(0, 200) + suffix;
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) return 0;
   }

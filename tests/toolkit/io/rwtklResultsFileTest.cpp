@@ -255,6 +255,8 @@ struct ValueCase {
   rwtklFacetOperation op;
 };
 
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
+
 class ResultsValues : public ResultsFile, public ::testing::WithParamInterface<ValueCase> {};
 
 TEST_P(ResultsValues, FacetResultsSurviveExactly) {
@@ -430,6 +432,8 @@ struct SectionCase {
   bool partBFirst;
 };
 
+void PrintTo(const SectionCase& c, std::ostream* os) { *os << c.name; }
+
 class ResultsSectionFiles : public ResultsFile, public ::testing::WithParamInterface<SectionCase> {};
 
 TEST_P(ResultsSectionFiles, Load) {
@@ -597,6 +601,8 @@ struct Corruption {
   int32_t value;
 };
 
+void PrintTo(const Corruption& c, std::ostream* os) { *os << c.name; }
+
 class ResultsCorruptCounts : public ResultsFile, public ::testing::WithParamInterface<Corruption> {};
 
 TEST_P(ResultsCorruptCounts, AreRefused) {
@@ -711,6 +717,13 @@ TEST_F(ResultsExport, ReplacesAnExistingFileWholeAndLeavesNoTemporaryFile) {
   ASSERT_EQ(rwtklWriteResults(s.h(), existing.c_str(), &record), 1);
   EXPECT_EQ(Slurp(existing).substr(15, 9), "START VDX");
   EXPECT_EQ(dir.EntryCount(), 1);
+}
+
+TEST_F(ResultsExport, LongFileNameIsWritten) {
+  const std::string path = dir.File(std::string(250, 'n') + ".vdx");
+  ASSERT_EQ(rwtklWriteResults(s.h(), path.c_str(), &record), 1);
+  EXPECT_EQ(Slurp(path).substr(15, 9), "START VDX");
+  EXPECT_EQ(dir.EntryCount(), 2);
 }
 
 TEST_F(ResultsExport, FolderMissingOrAFileFails) {
