@@ -26,21 +26,25 @@ struct HitLink {
 void rwtklLibFace::WriteRecord(rwtklResultsWriter& out) const {
   const int count = GetFacetCount();
   out.PutInt(count);
+  // Each record is put together in place and handed over whole: a million facets are written
+  // with a million copies, not thirteen million small ones.
+  unsigned char b[kFacetRecord];
   double origin[3];
   for (int i = 0; i < count; ++i) {
     rwtklLibFacet* f = GetFacet(i);
     rwtklLibVertex* const* v = f->GetVertices();
-    for (int k = 0; k < 3; ++k) out.PutInt(v[k]->GetIndex());
-    out.PutZeros(4);
-    out.PutDouble(f->GetValue());
+    for (int k = 0; k < 3; ++k) rwtklSetInt32LE(b + 4 * k, v[k]->GetIndex());
+    rwtklSetInt32LE(b + 12, 0);
+    rwtklSetDoubleLE(b + 16, f->GetValue());
     rwtklLibFacet* hit = f->GetHitFacet();
-    out.PutInt(hit ? hit->GetId() : -1);
-    out.PutInt(hit ? hit->GetFace()->GetId() : -1);
-    out.PutDouble(f->GetThirdValue());
+    rwtklSetInt32LE(b + 24, hit ? hit->GetId() : -1);
+    rwtklSetInt32LE(b + 28, hit ? hit->GetFace()->GetId() : -1);
+    rwtklSetDoubleLE(b + 32, f->GetThirdValue());
     f->GetRayOrigin(origin);
-    for (double c : origin) out.PutDouble(c);
-    out.PutInt(hit ? f->GetFlagA() : 0);
-    out.PutInt(hit ? f->GetFlagB() : 0);
+    for (int k = 0; k < 3; ++k) rwtklSetDoubleLE(b + 40 + 8 * k, origin[k]);
+    rwtklSetInt32LE(b + 64, hit ? f->GetFlagA() : 0);
+    rwtklSetInt32LE(b + 68, hit ? f->GetFlagB() : 0);
+    out.PutBytes(b, sizeof b);
   }
   unsigned char surface[rwtklFaceSurface::kRecordSize];
   (m_surface ? *m_surface : rwtklFaceSurface()).ToBytes(surface);
@@ -58,11 +62,11 @@ void rwtklLibBody::WriteRecord(rwtklResultsWriter& out, int /*kind*/) {
   out.PutZeros(4);
   for (double c : box) out.PutDouble(c);
   out.PutZeros(4 * 8);
+  unsigned char b[kVertexRecord];
   for (int i = 0; i < GetVertexCount(); ++i) {
     const double* p = GetVertex(i)->Position();
-    out.PutDouble(p[0]);
-    out.PutDouble(p[1]);
-    out.PutDouble(p[2]);
+    for (int k = 0; k < 3; ++k) rwtklSetDoubleLE(b + 8 * k, p[k]);
+    out.PutBytes(b, sizeof b);
   }
   for (int i = 0; i < GetFaceCount(); ++i) GetFace(i)->WriteRecord(out);
 }

@@ -64,6 +64,10 @@ void rwtklResultsWriter::PutByte(unsigned char value) {
 
 void rwtklResultsWriter::PutBytes(const void* bytes, size_t count) {
   const unsigned char* p = static_cast<const unsigned char*>(bytes);
+  if (count <= 256 && m_buffer.size() + count <= kChunk) {
+    m_buffer.insert(m_buffer.end(), p, p + count);
+    return;
+  }
   while (count > 0) {
     Reserve(count < kChunk ? count : kChunk);
     const size_t n = count < kChunk ? count : kChunk;
