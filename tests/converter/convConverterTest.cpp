@@ -252,6 +252,27 @@ INSTANTIATE_TEST_SUITE_P(Tools, ConverterSections,
                                            SectionCase{"LowerCaseSectionThickness", "sectionthickness", 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Converter, ConvertedFilesWrittenAgainTakeTodaysLayout) {
+  for (const char* tool : {"ThicknessChecker", "Section2D"}) {
+    Old o;
+    o.tool = tool;
+    Session s;
+    rwtklImpExpData record;
+    ASSERT_EQ(ConvertAndRead(MakeOld(o), s.h(), &record), 1) << tool;
+    const std::string again = dir.File("again.vdx");
+    ASSERT_EQ(rwtklWriteResults(s.h(), again.c_str(), &record), 1);
+    EXPECT_EQ(Slurp(again).substr(0, 4), std::string("2.5", 4));
+    Session fresh;
+    rwtklImpExpData back;
+    ASSERT_EQ(rwtklReadResults(fresh.h(), again.c_str(), &back), 1) << tool;
+    EXPECT_EQ(std::memcmp(back.m_section->m_partB, record.m_section->m_partB, kRwtklPartBSize), 0);
+    EXPECT_EQ(back.m_thickness->m_regions.GetRegionCount(), record.m_thickness->m_regions.GetRegionCount());
+    rwtklLibFacet* f = rwtklGetBody(fresh.h(), 0)->GetFace(0)->GetFacet(0);
+    EXPECT_EQ(f->GetValue(), 1.5);
+    EXPECT_EQ(f->GetHitFacet(), rwtklGetBody(fresh.h(), 0)->GetFace(0)->GetFacet(1));
+  }
+}
+
 // ---- result codes ----
 
 uint64_t g_freeBytes = 0;
