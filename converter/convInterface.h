@@ -10,6 +10,7 @@
 //   const int rc = conv->Convert(input, copy.GetPath());
 //   ... load copy.GetPath() when rc is convConverted ...
 //   // copy's destructor removes the converted file and its folder, whatever happened
+// or in one step: convTempCopy copy; if (copy.ConvertFrom(input) == convConverted) load(copy.GetPath());
 #pragma once
 
 #define CONV_EXPORT __attribute__((visibility("default")))

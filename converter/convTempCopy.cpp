@@ -1,6 +1,7 @@
 #include "convTempCopy.h"
 
 #include <cstdlib>
+#include <memory>
 #include <unistd.h>
 #include <vector>
 
@@ -36,4 +37,12 @@ void convTempCopy::Remove() {
   if (!m_folder.empty()) ::rmdir(m_folder.c_str());
   m_path.clear();
   m_folder.clear();
+}
+
+int convTempCopy::ConvertFrom(const char* inputPath) {
+  if (!Create(inputPath)) return convFileNotOpened;
+  std::unique_ptr<convInterface> converter(convInterface::CreateInstance());
+  const int rc = converter->Convert(inputPath, m_path.c_str());
+  if (rc != convConverted) Remove();
+  return rc;
 }

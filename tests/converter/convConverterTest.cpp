@@ -410,6 +410,27 @@ TEST_F(Converter, CopyFolderFollowsTempThenTmpdirThenTmp) {
   EXPECT_EQ(other.EntryCount(), 0);
 }
 
+TEST_F(Converter, ConvertFromMakesTheCopyInItsFolderOrNothing) {
+  ScopedEnv temp("TEMP", dir.Path().c_str());
+  const std::string in = dir.File("part.vdr");
+  Spit(in, MakeOld(Old()));
+  std::string path;
+  {
+    convTempCopy copy;
+    ASSERT_EQ(copy.ConvertFrom(in.c_str()), convConverted);
+    path = copy.GetPath();
+    EXPECT_EQ(path.rfind(dir.Path() + "/Morvex.", 0), 0u);
+    Session s;
+    rwtklImpExpData record;
+    EXPECT_EQ(rwtklReadResults(s.h(), copy.GetPath(), &record), 1);
+  }
+  EXPECT_FALSE(std::filesystem::exists(path));
+  convTempCopy missing;
+  EXPECT_EQ(missing.ConvertFrom(dir.File("none.vdx").c_str()), convInputMissing);
+  EXPECT_STREQ(missing.GetPath(), "");
+  EXPECT_EQ(dir.EntryCount(), 1);
+}
+
 TEST_F(Converter, FailedConversionLeavesNoCopy) {
   ScopedEnv temp("TEMP", dir.Path().c_str());
   const std::string in = dir.File("part.vdx");
