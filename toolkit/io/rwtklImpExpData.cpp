@@ -56,6 +56,25 @@ void rwtklImpExpRegion::AddPoint(const rwtklImpExpPoint& point) { Append(m_point
 
 rwtklImpExpPoint* rwtklImpExpRegion::GetPoint(int index) { return ItemAt<rwtklImpExpPoint>(m_points, index); }
 
+void rwtklImpExpRegion::AddPointRecord(const unsigned char* record) {
+  rwtklImpExpPoint p;
+  p.facetId = rwtklGetInt32LE(record);
+  p.faceId = rwtklGetInt32LE(record + 4);
+  p.bodyId = rwtklGetInt32LE(record + 8);
+  p.reserved = rwtklGetInt32LE(record + 12);
+  AddPoint(p);
+}
+
+bool rwtklImpExpRegion::GetPointRecord(int index, unsigned char* record) {
+  const rwtklImpExpPoint* p = GetPoint(index);
+  if (!p) return false;
+  rwtklSetInt32LE(record, p->facetId);
+  rwtklSetInt32LE(record + 4, p->faceId);
+  rwtklSetInt32LE(record + 8, p->bodyId);
+  rwtklSetInt32LE(record + 12, p->reserved);
+  return true;
+}
+
 rwtklImpExpRegionList::rwtklImpExpRegionList() { ResetHeader(); }
 
 rwtklImpExpRegionList::~rwtklImpExpRegionList() { Clear(); }

@@ -71,6 +71,10 @@ public:
   int GetPointCount() const { return m_points.GetCount(); }
   // The point at the index; null outside 0..count-1. Walking by increasing index is cheap.
   rwtklImpExpPoint* GetPoint(int index);
+  // The same points as their 16-byte file records (four little-endian int32), for callers that
+  // keep items as bytes: append one, or copy one out (false outside 0..count-1).
+  void AddPointRecord(const unsigned char* record);
+  bool GetPointRecord(int index, unsigned char* record);
 
   // The record; zeros at construction. Offset 444 is rewritten from GetPointCount on export.
   unsigned char m_record[kRwtklRegionRecordSize];

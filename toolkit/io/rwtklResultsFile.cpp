@@ -81,12 +81,9 @@ void WriteRegionList(rwtklResultsWriter& out, rwtklImpExpRegionList& list) {
     rwtklSetInt32LE(record + 444, points);
     out.PutBlock(record, sizeof record);
     for (int k = 0; k < points; ++k) {
-      const rwtklImpExpPoint* p = region->GetPoint(k);
-      out.PutInt(kRwtklRegionPointSize);
-      out.PutInt(p->facetId);
-      out.PutInt(p->faceId);
-      out.PutInt(p->bodyId);
-      out.PutInt(p->reserved);
+      unsigned char b[kRwtklRegionPointSize];
+      region->GetPointRecord(k, b);
+      out.PutBlock(b, sizeof b);
     }
   }
 }
@@ -165,12 +162,7 @@ bool ReadRegionList(rwtklResultsReader& in, rwtklImpExpRegionList* list) {
     for (int32_t k = 0; k < points; ++k) {
       unsigned char b[kRwtklRegionPointSize] = {};
       if (!in.GetBlock(b, sizeof b)) return false;
-      rwtklImpExpPoint p;
-      p.facetId = rwtklGetInt32LE(b);
-      p.faceId = rwtklGetInt32LE(b + 4);
-      p.bodyId = rwtklGetInt32LE(b + 8);
-      p.reserved = rwtklGetInt32LE(b + 12);
-      region->AddPoint(p);
+      region->AddPointRecord(b);
     }
   }
   return true;

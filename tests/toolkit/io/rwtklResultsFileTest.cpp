@@ -316,6 +316,28 @@ TEST_F(ResultsFile, TwoBodiesKeepTheirFacetIdsAndHitLinks) {
   for (size_t i = 0; i < before.size(); ++i) ASSERT_TRUE(before[i] == after[i]) << "facet " << i;
 }
 
+TEST(ImpExpRecord, RegionPointsAsRecordsAndListDefaults) {
+  rwtklImpExpRegionList list;
+  EXPECT_STREQ(reinterpret_cast<char*>(list.m_header), "0.00");
+  EXPECT_STREQ(reinterpret_cast<char*>(list.m_header + 30), "0.00");
+  EXPECT_STREQ(reinterpret_cast<char*>(list.m_header + 57), "10");
+  rwtklImpExpRegion* region = new rwtklImpExpRegion;
+  const unsigned char item[16] = {7, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 0xff, 0xff, 0xff, 0xff};
+  region->AddPointRecord(item);
+  list.AddRegion(region);
+  ASSERT_EQ(list.GetRegionCount(), 1);
+  const rwtklImpExpPoint* p = list.GetRegion(0)->GetPoint(0);
+  EXPECT_EQ(p->facetId, 7);
+  EXPECT_EQ(p->faceId, 2);
+  EXPECT_EQ(p->bodyId, 1);
+  EXPECT_EQ(p->reserved, -1);
+  unsigned char back[16];
+  ASSERT_TRUE(list.GetRegion(0)->GetPointRecord(0, back));
+  EXPECT_EQ(std::memcmp(back, item, 16), 0);
+  EXPECT_FALSE(list.GetRegion(0)->GetPointRecord(1, back));
+  EXPECT_EQ(list.GetRegion(1), nullptr);
+}
+
 // ---- layout ----
 
 TEST_F(ResultsFile, ThicknessFileLayout) {
