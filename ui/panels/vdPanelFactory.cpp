@@ -1,12 +1,20 @@
 #include "panels/vdPanelFactory.h"
 
-#include "panels/vdICollapsiblePanel.h"
+#include "display/tckColorBand.h"
+#include "display/vdColorBand.h"
+#include "framework/pmMetaDoc.h"
+#include "panels/vdCollapsiblePanel.h"
+#include "panels/vdPanelDlgColorBand.h"
+#include "panels/vdPanelDlgSummary.h"
+#include "panels/vdPanelDlgTransparency.h"
 #include "panels/vdIPanelDlgCalculateMethod.h"
 #include "panels/vdIPanelDlgColorBand.h"
 #include "panels/vdIPanelDlgGaTransparency.h"
 #include "panels/vdIPanelDlgSectionPlane.h"
 #include "panels/vdIPanelDlgSummary.h"
 #include "panels/vdIPanelDlgTransparency.h"
+
+#include <new>
 
 namespace {
 template <class T>
@@ -18,15 +26,25 @@ void DeleteAndClear(T*& p) {
 }  // namespace
 
 void vdCreateCollapsiblePanel(vdICollapsiblePanel** out) {
-  if (out) *out = nullptr;
+  if (!out) return;
+  *out = new (std::nothrow) vdCollapsiblePanel();
 }
 
 void vdCreatePanelDlgCalculateMethod(vdIPanelDlgCalculateMethod** out, pmMetaDoc*) {
   if (out) *out = nullptr;
 }
 
-void vdCreatePanelDlgColorBand(vdIPanelDlgColorBand** out, vdAnalysisKind, pmMetaDoc*) {
-  if (out) *out = nullptr;
+void vdCreatePanelDlgColorBand(vdIPanelDlgColorBand** out, vdAnalysisKind kind, pmMetaDoc* document) {
+  if (!out) return;
+  *out = nullptr;
+  // The section and gap analyses bring their own bands; until then they get the base band, which
+  // measures nothing and leaves the colouring to the analysis.
+  vdColorBand* band = nullptr;
+  if (kind == vdAnalysisThickness) band = new (std::nothrow) tckColorBand(document ? document->GetSession() : nullptr);
+  else band = new (std::nothrow) vdColorBand();
+  if (!band) return;
+  *out = new (std::nothrow) vdPanelDlgColorBand(band, document);
+  if (!*out) delete band;
 }
 
 // The gap analysis' transparency panel and the section-plane panel arrive with their tools.
@@ -38,12 +56,12 @@ void vdCreatePanelDlgSectionPlane(vdIPanelDlgSectionPlane** out, pmMetaDoc*) {
   if (out) *out = nullptr;
 }
 
-void vdCreatePanelDlgSummary(vdIPanelDlgSummary** out, pmMetaDoc*) {
-  if (out) *out = nullptr;
+void vdCreatePanelDlgSummary(vdIPanelDlgSummary** out, pmMetaDoc* document) {
+  if (out) *out = new (std::nothrow) vdPanelDlgSummary(document);
 }
 
-void vdCreatePanelDlgTransparency(vdIPanelDlgTransparency** out, pmMetaDoc*) {
-  if (out) *out = nullptr;
+void vdCreatePanelDlgTransparency(vdIPanelDlgTransparency** out, pmMetaDoc* document) {
+  if (out) *out = new (std::nothrow) vdPanelDlgTransparency(document);
 }
 
 void vdDeleteCollapsiblePanel(vdICollapsiblePanel*& panel) { DeleteAndClear(panel); }
