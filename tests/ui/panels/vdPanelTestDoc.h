@@ -3,13 +3,30 @@
 #pragma once
 
 #include "framework/pmMetaDoc.h"
+#include "framework/pmMetaHost.h"
+#include "framework/pmMetaTool.h"
 #include "panels/vdPanelEnvironment.h"
 
 #include <vector>
 
+// A host whose one document has the given session; a tool on it for the document part.
+struct vdPanelTestHost : pmMetaHost {
+  rwtklHandle session = nullptr;
+  rwtklHandle GetDocumentSession(CTarvixDoc*) override { return session; }
+};
+struct vdPanelTestTool : pmMetaTool {
+  explicit vdPanelTestTool(pmMetaHost* host) : pmMetaTool(host) {}
+  QString GetName() override { return QStringLiteral("Panel Test"); }
+  void RunCommand(int) override {}
+};
+
 class vdPanelTestDoc : public pmMetaDoc {
  public:
+  // Without a session: a part with neither tool nor document.
   vdPanelTestDoc() : pmMetaDoc(nullptr, nullptr) {}
+  // With a session: the part of a tool (not owned) for a stand-in document that only the host
+  // compares.
+  vdPanelTestDoc(pmMetaTool* tool, CTarvixDoc* document) : pmMetaDoc(tool, document) {}
 
   vdICollapsiblePanel* GetCollapsiblePanel() override { return stack; }
   vdIPanelDlgColorBand* GetColorBandPanel() override { return colorBand; }
