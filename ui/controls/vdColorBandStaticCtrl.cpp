@@ -19,6 +19,11 @@ void vdColorBandStaticCtrl::SetColors(const std::vector<vdColorRef>& colors) {
   update();
 }
 
+void vdColorBandStaticCtrl::SetDiscrete(int discrete) {
+  m_colors.SetDiscrete(discrete);
+  UpdateCursor();
+}
+
 void vdColorBandStaticCtrl::SetEditable(bool editable) {
   m_editable = editable;
   UpdateCursor();

@@ -30,7 +30,7 @@ class vdColorBandStaticCtrl : public QWidget {
   void SetIntervalCount(int n) { m_colors.SetIntervalCount(n); }
   void GetIntervalColor(int i, double rgb[3]) const { m_colors.GetIntervalColor(i, rgb); }
   void GetEndColor(int i, double rgb[3]) const { m_colors.GetEndColor(i, rgb); }
-  void SetDiscrete(int discrete) { m_colors.SetDiscrete(discrete); }
+  void SetDiscrete(int discrete);
   int IsDiscrete() const { return m_colors.IsDiscrete(); }
   void SetEditable(bool editable);
   bool IsEditable() const { return m_editable; }

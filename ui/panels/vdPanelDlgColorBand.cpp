@@ -149,7 +149,8 @@ void vdPanelDlgColorBand::ApplyRange(double min, double max) {
 
 void vdPanelDlgColorBand::SetRange(double min, double max) {
   if (min < 0 || max < 0) return;
-  if (vdColorBandRow::DestroyEdit(m_edit)) m_editRow = -1;
+  // An open edit closes without storing its text.
+  vdColorBandRow::DestroyEdit(m_edit);
   m_editRow = -1;
   const int count = GetSelectedCount();
   BuildRows(min, max, count);
