@@ -4,6 +4,7 @@
 #include "display/vdColorBand.h"
 #include "framework/pmMetaDoc.h"
 #include "panels/vdCollapsiblePanel.h"
+#include "panels/vdPanelDlgCalculateMethod.h"
 #include "panels/vdPanelDlgColorBand.h"
 #include "panels/vdPanelDlgSummary.h"
 #include "panels/vdPanelDlgTransparency.h"
@@ -30,8 +31,8 @@ void vdCreateCollapsiblePanel(vdICollapsiblePanel** out) {
   *out = new (std::nothrow) vdCollapsiblePanel();
 }
 
-void vdCreatePanelDlgCalculateMethod(vdIPanelDlgCalculateMethod** out, pmMetaDoc*) {
-  if (out) *out = nullptr;
+void vdCreatePanelDlgCalculateMethod(vdIPanelDlgCalculateMethod** out, pmMetaDoc* document) {
+  if (out) *out = new (std::nothrow) vdPanelDlgCalculateMethod(document);
 }
 
 void vdCreatePanelDlgColorBand(vdIPanelDlgColorBand** out, vdAnalysisKind kind, pmMetaDoc* document) {

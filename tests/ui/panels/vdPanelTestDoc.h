@@ -7,6 +7,7 @@
 #include "framework/pmMetaTool.h"
 #include "panels/vdPanelEnvironment.h"
 
+#include <functional>
 #include <vector>
 
 // A host whose one document has the given session; a tool on it for the document part.
@@ -44,6 +45,11 @@ class vdPanelTestDoc : public pmMetaDoc {
   }
   int GetComputationTime() override { return seconds; }
   void RefreshResultColors(int) override { ++refreshes; }
+  vdSelectMethodDlg* GetMethodDlg() override { return methodDlg; }
+  void ChangeMethod() override {
+    ++methodChanges;
+    if (onChangeMethod) onChangeMethod();
+  }
 
   vdICollapsiblePanel* stack = nullptr;
   vdIPanelDlgColorBand* colorBand = nullptr;
@@ -53,6 +59,9 @@ class vdPanelTestDoc : public pmMetaDoc {
   double rangeMin = 0, rangeMax = 0, average = 0, averageInRange = 0;
   int seconds = 0;
   int refreshes = 0;
+  vdSelectMethodDlg* methodDlg = nullptr;
+  int methodChanges = 0;
+  std::function<void()> onChangeMethod;
   std::vector<std::pair<double, double>> averageQueries;
 };
 
