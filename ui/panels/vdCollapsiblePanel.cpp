@@ -127,6 +127,8 @@ void vdCollapsiblePanel::ShowInLeftPane(const QString& caption) {
   CreateWindow();
   const vdPanelEnvironment& env = vdGetPanelEnvironment();
   if (env.showPanelsView) env.showPanelsView();
+  // Shown again without having been removed: the old page goes first, so the tab is never doubled.
+  if (m_inLeftPane && env.removeLeftPaneTab) env.removeLeftPaneTab(m_window, kTemplateId);
   if (env.addLeftPaneTab) m_inLeftPane = env.addLeftPaneTab(m_window, kTemplateId, caption);
   FitWidth();
 }

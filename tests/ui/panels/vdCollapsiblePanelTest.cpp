@@ -1,5 +1,7 @@
 // The panel stack in a window: heights, scrolling, clicks on caption bars, colours, and the
 // lifetimes of the stack, its window and its sub-panels.
+#include "CNativeFormView.h"
+#include "controls/vdTabCtrl.h"
 #include "dialogs/vdDialog.h"
 #include "panels/vdCollapsiblePanel.h"
 #include "panels/vdIPanelDlgSummary.h"
@@ -64,6 +66,11 @@ TEST_F(vdCollapsiblePanelGui, ShowsAsTabPage189AndFitsTheLeftColumn) {
   EXPECT_EQ(env->tabsRemoved, std::vector<int>{189});
   EXPECT_EQ(env->widths.back(), 0);
   EXPECT_NE(stack->GetWindow(), nullptr);  // the stack stays
+  // The next start shows it again; a second show without removal never doubles the page.
+  stack->ShowInLeftPane("Thickness Checker");
+  stack->ShowInLeftPane("Thickness Checker");
+  EXPECT_EQ(env->tabsAdded, (std::vector<int>{189, 189, 189}));
+  EXPECT_EQ(env->tabsRemoved, (std::vector<int>{189, 189}));
 }
 
 TEST_F(vdCollapsiblePanelGui, ContentHeightScrollRangeAndTheScrollBar) {
@@ -179,6 +186,24 @@ TEST_F(vdCollapsiblePanelGui, DeletingTheStackTakesItsWindowOutOfTheLeftPane) {
   stack.reset();
   EXPECT_TRUE(window.isNull());
   EXPECT_EQ(env->tabsRemoved, std::vector<int>{189});
+  ASSERT_FALSE(a.isNull());
+  delete a.data();
+  delete b.data();
+  delete c.data();
+}
+
+TEST_F(vdCollapsiblePanelGui, ARealFormViewKeepsNoPageOfADeletedStack) {
+  AddThree();
+  CNativeFormView form;
+  ASSERT_EQ(form.InsertPanelTab(stack->GetWindow(), 189, "Thickness Checker"), 1);
+  ASSERT_EQ(form.GetTabCtrl()->GetPageCount(), 1);
+  // The application's own road finds the form view that holds the window.
+  vdPanelEnvironment app;
+  app.removeLeftPaneTab = vdApplicationPanelEnvironment().removeLeftPaneTab;
+  const vdPanelEnvironment old = vdSetPanelEnvironment(app);
+  stack.reset();
+  vdSetPanelEnvironment(old);
+  EXPECT_EQ(form.GetTabCtrl()->GetPageCount(), 0);
   ASSERT_FALSE(a.isNull());
   delete a.data();
   delete b.data();
