@@ -1,8 +1,8 @@
 #include "controls/vdColorBandColors.h"
 
-#include "core/rwtklColorMap.h"
-
 #include <algorithm>
+
+#include "core/rwtklColorMap.h"
 
 namespace {
 constexpr int kHlsMax = 240;
@@ -28,7 +28,8 @@ int HueToRgb(int n1, int n2, int hue) {
   if (hue > kHlsMax) hue -= kHlsMax;
   if (hue < kHlsMax / 6) return n1 + (((n2 - n1) * hue + kHlsMax / 12) / (kHlsMax / 6));
   if (hue < kHlsMax / 2) return n2;
-  if (hue < kHlsMax * 2 / 3) return n1 + (((n2 - n1) * (kHlsMax * 2 / 3 - hue) + kHlsMax / 12) / (kHlsMax / 6));
+  if (hue < kHlsMax * 2 / 3)
+    return n1 + (((n2 - n1) * (kHlsMax * 2 / 3 - hue) + kHlsMax / 12) / (kHlsMax / 6));
   return n1;
 }
 }  // namespace
@@ -53,8 +54,10 @@ std::vector<vdColorRef> vdColorBandColors::GetColors() const { return m_twoColor
 void vdColorBandColors::SetIntervalCount(int n) {
   const int count = static_cast<int>(m_table.size());
   if (n < 1) return;
-  if (n < count) RemoveIntervals(count - n);
-  else if (n > count) AddIntervals(n - count);
+  if (n < count)
+    RemoveIntervals(count - n);
+  else if (n > count)
+    AddIntervals(n - count);
 }
 
 void vdColorBandColors::GetIntervalColor(int i, double rgb[3]) const {
@@ -211,14 +214,19 @@ void vdColorBandColors::RgbToHls(vdColorRef color, int* hue, int* lightness, int
   int h = kHueUndefined, s = 0;
   if (cMax != cMin) {
     const int span = cMax - cMin;
-    if (l <= kHlsMax / 2) s = (span * kHlsMax + (cMax + cMin) / 2) / (cMax + cMin);
-    else s = (span * kHlsMax + (2 * kRgbMax - cMax - cMin) / 2) / (2 * kRgbMax - cMax - cMin);
+    if (l <= kHlsMax / 2)
+      s = (span * kHlsMax + (cMax + cMin) / 2) / (cMax + cMin);
+    else
+      s = (span * kHlsMax + (2 * kRgbMax - cMax - cMin) / 2) / (2 * kRgbMax - cMax - cMin);
     const int rd = ((cMax - r) * (kHlsMax / 6) + span / 2) / span;
     const int gd = ((cMax - g) * (kHlsMax / 6) + span / 2) / span;
     const int bd = ((cMax - b) * (kHlsMax / 6) + span / 2) / span;
-    if (r == cMax) h = bd - gd;
-    else if (g == cMax) h = kHlsMax / 3 + rd - bd;
-    else h = 2 * kHlsMax / 3 + gd - rd;
+    if (r == cMax)
+      h = bd - gd;
+    else if (g == cMax)
+      h = kHlsMax / 3 + rd - bd;
+    else
+      h = 2 * kHlsMax / 3 + gd - rd;
     if (h < 0) h += kHlsMax;
     if (h > kHlsMax) h -= kHlsMax;
   }
@@ -235,8 +243,9 @@ vdColorRef vdColorBandColors::HlsToRgb(int hue, int lightness, int saturation) {
     const int v = lightness * kRgbMax / kHlsMax;
     return vdMakeColorRef(v, v, v);
   }
-  const int m2 = lightness <= kHlsMax / 2 ? (lightness * (kHlsMax + saturation) + kHlsMax / 2) / kHlsMax
-                                          : lightness + saturation - (lightness * saturation + kHlsMax / 2) / kHlsMax;
+  const int m2 = lightness <= kHlsMax / 2
+                     ? (lightness * (kHlsMax + saturation) + kHlsMax / 2) / kHlsMax
+                     : lightness + saturation - (lightness * saturation + kHlsMax / 2) / kHlsMax;
   const int m1 = 2 * lightness - m2;
   const int r = (HueToRgb(m1, m2, hue + kHlsMax / 3) * kRgbMax + kHlsMax / 2) / kHlsMax;
   const int g = (HueToRgb(m1, m2, hue) * kRgbMax + kHlsMax / 2) / kHlsMax;

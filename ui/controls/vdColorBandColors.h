@@ -11,10 +11,10 @@
 // affinity. vdColorBandStaticCtrl draws it.
 #pragma once
 
+#include <vector>
+
 #include "common/vdColorRef.h"
 #include "display/vdFacetColorBand.h"
-
-#include <vector>
 
 class vdColorBandColors {
  public:

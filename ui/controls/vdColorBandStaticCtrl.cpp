@@ -1,9 +1,9 @@
 #include "controls/vdColorBandStaticCtrl.h"
 
-#include "vdSeams.h"
-
 #include <QPaintEvent>
 #include <QPainter>
+
+#include "vdSeams.h"
 
 vdColorBandStaticCtrl::vdColorBandStaticCtrl(QWidget* parent) : QWidget(parent) { UpdateCursor(); }
 
@@ -57,7 +57,8 @@ void vdColorBandStaticCtrl::ApplyContinuousColors(const std::vector<double>& val
   if (m_sink) m_sink(band, preview);
 }
 
-void vdColorBandStaticCtrl::ApplyDiscreteColors(const std::vector<double>& values, bool outside, bool preview) {
+void vdColorBandStaticCtrl::ApplyDiscreteColors(const std::vector<double>& values, bool outside,
+                                                bool preview) {
   const vdFacetColorBand band = m_colors.DiscreteBand(values, outside);
   if (m_sink) m_sink(band, preview);
 }

@@ -9,11 +9,10 @@
 // its document). Qt parent ownership. User-interface thread only.
 #pragma once
 
-#include "controls/vdColorBandColors.h"
-
 #include <QWidget>
-
 #include <functional>
+
+#include "controls/vdColorBandColors.h"
 
 class vdColorBandStaticCtrl : public QWidget {
   Q_OBJECT

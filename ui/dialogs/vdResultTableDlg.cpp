@@ -1,15 +1,15 @@
 #include "dialogs/vdResultTableDlg.h"
 
-#include "framework/pmMetaDoc.h"
-#include "framework/pmMetaTool.h"
-#include "panels/vdIPanelDlgSummary.h"
-#include "shell/CTarvixApp.h"
-
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
+
+#include "framework/pmMetaDoc.h"
+#include "framework/pmMetaTool.h"
+#include "panels/vdIPanelDlgSummary.h"
+#include "shell/CTarvixApp.h"
 
 vdResultTableDlg::vdResultTableDlg(QWidget* parent, vdIPanelDlgSummary* summary)
     : vdDialog(kTemplateId, parent), m_summary(summary) {

@@ -1,16 +1,15 @@
 #include "panels/vdCollapsiblePanel.h"
 
-#include "controls/vdBitmapResource.h"
-#include "controls/vdControlId.h"
-#include "dialogs/vdDialog.h"
-
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QWheelEvent>
-
 #include <algorithm>
+
+#include "controls/vdBitmapResource.h"
+#include "controls/vdControlId.h"
+#include "dialogs/vdDialog.h"
 
 namespace L = vdPanelStackLayout;
 
@@ -65,7 +64,8 @@ void vdCollapsiblePanelWnd::paintEvent(QPaintEvent*) {
 }
 
 void vdCollapsiblePanelWnd::mouseReleaseEvent(QMouseEvent* event) {
-  if (m_owner && event->button() == Qt::LeftButton && m_owner->OnLButtonUp(event->position().toPoint())) return;
+  if (m_owner && event->button() == Qt::LeftButton && m_owner->OnLButtonUp(event->position().toPoint()))
+    return;
   QWidget::mouseReleaseEvent(event);
 }
 
@@ -175,9 +175,10 @@ int vdCollapsiblePanel::AddPanel(const QString& caption, int bitmapId, QWidget* 
 void vdCollapsiblePanel::OnSubPanelDestroyed(QObject* panel) {
   // A deleted panel leaves the stack; the items after it move up a slot.
   const size_t before = m_items.size();
-  m_items.erase(std::remove_if(m_items.begin(), m_items.end(),
-                               [panel](const Item& it) { return it.subPanel.isNull() || it.subPanel == panel; }),
-                m_items.end());
+  m_items.erase(
+      std::remove_if(m_items.begin(), m_items.end(),
+                     [panel](const Item& it) { return it.subPanel.isNull() || it.subPanel == panel; }),
+      m_items.end());
   if (m_items.size() == before) return;
   for (size_t i = 0; i < m_items.size(); ++i) m_items[i].slotOffset = L::SlotOffset(static_cast<int>(i));
   if (m_window) AfterLayoutChange();
@@ -185,7 +186,9 @@ void vdCollapsiblePanel::OnSubPanelDestroyed(QObject* panel) {
 
 void vdCollapsiblePanel::SetHeight(int height) {
   m_panelRect.setBottom(height - 1);  // bottom is exclusive in the window's terms
-  if (m_window) m_window->setGeometry(m_window->x(), m_window->y(), m_panelRect.width(), std::max(0, height - m_panelRect.top()));
+  if (m_window)
+    m_window->setGeometry(m_window->x(), m_window->y(), m_panelRect.width(),
+                          std::max(0, height - m_panelRect.top()));
   m_scroll.position = 0;
   m_scrollOffset = 0;
   UpdateScrollBars();
@@ -210,9 +213,12 @@ void vdCollapsiblePanel::ExpandPanel(QWidget* subPanel, bool expand) {
 
 void vdCollapsiblePanel::Redraw(const QRect* rect, const QRegion* region, unsigned) {
   if (!m_window) return;
-  if (region) m_window->repaint(*region);
-  else if (rect) m_window->repaint(*rect);
-  else m_window->repaint();
+  if (region)
+    m_window->repaint(*region);
+  else if (rect)
+    m_window->repaint(*rect);
+  else
+    m_window->repaint();
 }
 
 QString vdCollapsiblePanel::GetItemCaption(int i) const {
@@ -302,7 +308,8 @@ void vdCollapsiblePanel::Layout() {
     QWidget* sub = item.subPanel.data();
     if (!sub) continue;
     if (item.expanded) {
-      const QRect r(item.captionRect.left(), item.captionRect.bottom() + 2, item.captionRect.width(), sub->height());
+      const QRect r(item.captionRect.left(), item.captionRect.bottom() + 2, item.captionRect.width(),
+                    sub->height());
       if (sub->geometry() != r) sub->setGeometry(r);
       sub->show();
       y += sub->height();
@@ -344,7 +351,8 @@ void vdCollapsiblePanel::Paint(QWidget* window) {
     p.setPen(text);
     p.drawText(QRect(QPoint(r.left() - 30, r.top() + 2), r.bottomRight()), Qt::AlignHCenter | Qt::AlignTop,
                item.caption);
-    if (!item.icon.isNull()) DrawKeyed(p, item.icon, QPoint(r.left() + 5, r.bottom() + 1 - item.icon.height()), caption);
+    if (!item.icon.isNull())
+      DrawKeyed(p, item.icon, QPoint(r.left() + 5, r.bottom() + 1 - item.icon.height()), caption);
     const QImage& glyph = item.expanded ? m_expandedGlyph : m_collapsedGlyph;
     if (!glyph.isNull())
       DrawKeyed(p, glyph, QPoint(r.right() + 1 - glyph.width() - 3, r.top() + 2), caption);

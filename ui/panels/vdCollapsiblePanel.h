@@ -11,17 +11,16 @@
 // Pixels. User-interface thread only.
 #pragma once
 
-#include "panels/vdICollapsiblePanel.h"
-#include "panels/vdPanelEnvironment.h"
-#include "panels/vdPanelStackLayout.h"
-
 #include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
-
 #include <vector>
+
+#include "panels/vdICollapsiblePanel.h"
+#include "panels/vdPanelEnvironment.h"
+#include "panels/vdPanelStackLayout.h"
 
 class QScrollBar;
 class vdCollapsiblePanelWnd;

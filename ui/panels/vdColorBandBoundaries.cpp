@@ -1,8 +1,8 @@
 #include "panels/vdColorBandBoundaries.h"
 
-#include "common/vdUtils.h"
-
 #include <cmath>
+
+#include "common/vdUtils.h"
 
 namespace vdColorBandBoundaries {
 
@@ -72,8 +72,10 @@ std::vector<double> UpdateStoredValue(const std::vector<double>& old, int k, dou
     return out;
   }
   out = old;
-  if (x <= at(0) + kEps && k == 0) out[0] = x;
-  else if (x >= at(n - 1) - kEps && k == n - 1) out[static_cast<size_t>(n - 1)] = x;
+  if (x <= at(0) + kEps && k == 0)
+    out[0] = x;
+  else if (x >= at(n - 1) - kEps && k == n - 1)
+    out[static_cast<size_t>(n - 1)] = x;
   return out;
 }
 

@@ -13,10 +13,10 @@
 // A plain value type; no thread affinity.
 #pragma once
 
-#include "common/vdColorRef.h"
-
 #include <array>
 #include <cstdint>
+
+#include "common/vdColorRef.h"
 
 struct vdColorBandLegend {
   static constexpr int kRecordSize = 312;

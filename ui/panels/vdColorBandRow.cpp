@@ -1,13 +1,13 @@
 #include "panels/vdColorBandRow.h"
 
+#include <QLabel>
+#include <QLineEdit>
+
 #include "common/vdUtils.h"
 #include "controls/vdControlId.h"
 #include "panels/vdColorBandBoundaries.h"
 #include "vdDisplayPrecision.h"
 #include "vdMessageBox.h"
-
-#include <QLabel>
-#include <QLineEdit>
 
 void vdColorBandRow::DestroyLabels() {
   delete m_valueLabel.data();
@@ -50,7 +50,8 @@ bool vdColorBandRow::DestroyEdit(QPointer<QLineEdit>& edit) {
   return true;
 }
 
-bool vdColorBandRow::CommitEdit(QPointer<QLineEdit>& edit, int position, double min, double max, bool outside) {
+bool vdColorBandRow::CommitEdit(QPointer<QLineEdit>& edit, int position, double min, double max,
+                                bool outside) {
   if (!edit) return false;
   const vdColorBandBoundaries::EditCheck check =
       vdColorBandBoundaries::CheckEdit(edit->text(), position, min, max, outside);
@@ -85,8 +86,9 @@ void vdColorBandRow::CreateValueLabel(const QRect& rect, QWidget* parent) {
 
 void vdColorBandRow::CreateEndValueLabel(const QRect& rect, QWidget* parent, bool upper) {
   delete m_valueLabel.data();
-  m_valueLabel = MakeLabel(rect, parent,
-                           QString(upper ? "> " : "< ") + QString::asprintf("%0.*f", vdGetDisplayPrecision(), m_value));
+  m_valueLabel =
+      MakeLabel(rect, parent,
+                QString(upper ? "> " : "< ") + QString::asprintf("%0.*f", vdGetDisplayPrecision(), m_value));
 }
 
 void vdColorBandRow::CreatePercentLabel(const QRect& rect, QWidget* parent) {

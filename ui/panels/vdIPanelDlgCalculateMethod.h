@@ -2,9 +2,9 @@
 // document's method dialog and a "Change" button that asks for another method.
 #pragma once
 
-#include "panels/vdIPanelDlg.h"
-
 #include <cstdint>
+
+#include "panels/vdIPanelDlg.h"
 
 class vdIPanelDlgCalculateMethod : public vdIPanelDlg {
  public:

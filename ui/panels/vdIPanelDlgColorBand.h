@@ -8,11 +8,10 @@
 // Intervals are numbered from 0 (lowest); interval i runs from boundary i to boundary i + 1.
 #pragma once
 
-#include "panels/vdIPanelDlg.h"
+#include <vector>
 
 #include "common/vdColorRef.h"
-
-#include <vector>
+#include "panels/vdIPanelDlg.h"
 
 struct vdColorBandLegend;
 

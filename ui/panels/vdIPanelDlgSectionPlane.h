@@ -4,9 +4,9 @@
 // Points and normals are three doubles in model coordinates; screen points are window pixels.
 #pragma once
 
-#include "panels/vdIPanelDlg.h"
-
 #include <QString>
+
+#include "panels/vdIPanelDlg.h"
 
 class rwtklImpExpData;
 

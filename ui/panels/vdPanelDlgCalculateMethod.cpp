@@ -1,12 +1,12 @@
 #include "panels/vdPanelDlgCalculateMethod.h"
 
+#include <QLabel>
+#include <QPushButton>
+
 #include "controls/vdToolTipCtrl.h"
 #include "dialogs/vdSelectMethodDlg.h"
 #include "framework/pmMetaDoc.h"
 #include "vdStrings.h"
-
-#include <QLabel>
-#include <QPushButton>
 
 vdPanelDlgCalculateMethod::vdPanelDlgCalculateMethod(pmMetaDoc* document, QWidget* parent)
     : vdPanelDialog(kTemplateId, document, parent) {
@@ -42,10 +42,14 @@ void vdPanelDlgCalculateMethod::ShowPanel(bool expand) { ExpandInStack(expand); 
 
 QString vdPanelDlgCalculateMethod::MethodText(int choice, bool contactDistance) {
   switch (choice) {
-    case vdSelectMethodDlg::kRay: return vdLoadString(61496);
-    case vdSelectMethodDlg::kSphere: return vdLoadString(contactDistance ? 155 : 156);
-    case vdSelectMethodDlg::kMultiRay: return vdLoadString(61498);
-    default: return QString();
+    case vdSelectMethodDlg::kRay:
+      return vdLoadString(61496);
+    case vdSelectMethodDlg::kSphere:
+      return vdLoadString(contactDistance ? 155 : 156);
+    case vdSelectMethodDlg::kMultiRay:
+      return vdLoadString(61498);
+    default:
+      return QString();
   }
 }
 

@@ -3,10 +3,10 @@
 // (1019), which asks the document for another method. User-interface thread only.
 #pragma once
 
+#include <memory>
+
 #include "panels/vdIPanelDlgCalculateMethod.h"
 #include "panels/vdPanelDialog.h"
-
-#include <memory>
 
 class QLabel;
 class QPushButton;

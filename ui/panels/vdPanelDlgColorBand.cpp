@@ -1,5 +1,15 @@
 #include "panels/vdPanelDlgColorBand.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <algorithm>
+
 #include "controls/vdColorBandStaticCtrl.h"
 #include "controls/vdToolTipCtrl.h"
 #include "dialogs/vdShowWarningsDlg.h"
@@ -16,19 +26,7 @@
 #include "vdDisplayPrecision.h"
 #include "vdStrings.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QEvent>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QLabel>
-#include <QMouseEvent>
-#include <QRadioButton>
-
-#include <algorithm>
-
 namespace B = vdColorBandBoundaries;
-
 
 vdPanelDlgColorBand::vdPanelDlgColorBand(vdColorBand* band, pmMetaDoc* document, QWidget* parent)
     : vdPanelDialog(kTemplateId, document, parent), m_band(band) {
@@ -228,8 +226,10 @@ void vdPanelDlgColorBand::SetIntervalCount(int count) {
   for (int i = 0; i <= n; ++i) values.push_back(m_rows[static_cast<size_t>(i)]->GetValue());
   const vdPanelEnvironment& env = vdGetPanelEnvironment();
   const bool preview = env.isPrintPreview && env.isPrintPreview();
-  if (m_mode != 0 || m_outside) m_bandCtrl->ApplyDiscreteColors(values, m_outside, preview);
-  else m_bandCtrl->ApplyContinuousColors(values, preview);
+  if (m_mode != 0 || m_outside)
+    m_bandCtrl->ApplyDiscreteColors(values, m_outside, preview);
+  else
+    m_bandCtrl->ApplyContinuousColors(values, preview);
 }
 
 void vdPanelDlgColorBand::ShowOutsideRangeOption(bool show) { m_outsideCheck->setVisible(show); }
@@ -324,8 +324,10 @@ void vdPanelDlgColorBand::ComputeOutsideAmounts(double* below, double* above) {
         if (!facet || facet->IsDone() != 0 || facet->GetFlagC() != 0) continue;
         const double v = facet->GetDisplayValue();
         if (v < 0.0) continue;
-        if (v < min - 1e-5) lo += facet->GetArea();
-        else if (v > max + 1e-5) hi += facet->GetArea();
+        if (v < min - 1e-5)
+          lo += facet->GetArea();
+        else if (v > max + 1e-5)
+          hi += facet->GetArea();
       }
     }
   }

@@ -11,16 +11,15 @@
 // then reported). User-interface thread only.
 #pragma once
 
-#include "panels/vdColorBandRow.h"
-#include "panels/vdIPanelDlgColorBand.h"
-#include "panels/vdPanelDialog.h"
-
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-
 #include <memory>
 #include <vector>
+
+#include "panels/vdColorBandRow.h"
+#include "panels/vdIPanelDlgColorBand.h"
+#include "panels/vdPanelDialog.h"
 
 class QCheckBox;
 class QComboBox;

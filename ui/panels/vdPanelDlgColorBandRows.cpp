@@ -1,18 +1,16 @@
 // vdPanelDlgColorBand: the rows, their labels and the in-place editing of boundary values.
-#include "panels/vdPanelDlgColorBand.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <algorithm>
 
 #include "controls/vdColorBandStaticCtrl.h"
 #include "display/vdBandAreaRows.h"
 #include "display/vdColorBand.h"
 #include "framework/pmMetaDoc.h"
 #include "panels/vdColorBandBoundaries.h"
+#include "panels/vdPanelDlgColorBand.h"
 #include "vdDisplayPrecision.h"
-
-#include <QLabel>
-#include <QLineEdit>
-#include <QMouseEvent>
-
-#include <algorithm>
 
 namespace B = vdColorBandBoundaries;
 
@@ -75,7 +73,8 @@ void vdPanelDlgColorBand::PlaceValueLabels() {
   }
   m_rows.front()->CreateEndValueLabel(QRect(left, r.y() + h / 4 - t / 2, width, labelHeight), this, false);
   if (GetRowCount() > 1)
-    m_rows.back()->CreateEndValueLabel(QRect(left, r.y() + 3 * h / 4 - t / 2, width, labelHeight), this, true);
+    m_rows.back()->CreateEndValueLabel(QRect(left, r.y() + 3 * h / 4 - t / 2, width, labelHeight), this,
+                                       true);
 }
 
 void vdPanelDlgColorBand::PlacePercentLabels() {
@@ -112,8 +111,10 @@ void vdPanelDlgColorBand::HitTestRows(const QPoint& globalPoint) {
 }
 
 void vdPanelDlgColorBand::UpdateHoverCursor() {
-  if (m_hoverRow != -1) setCursor(Qt::PointingHandCursor);
-  else unsetCursor();
+  if (m_hoverRow != -1)
+    setCursor(Qt::PointingHandCursor);
+  else
+    unsetCursor();
 }
 
 void vdPanelDlgColorBand::OnLButtonDown() {

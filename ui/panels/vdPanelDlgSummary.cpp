@@ -1,5 +1,11 @@
 #include "panels/vdPanelDlgSummary.h"
 
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
 #include "controls/vdToolTipCtrl.h"
 #include "dialogs/vdResultTableDlg.h"
 #include "framework/pmMetaDoc.h"
@@ -7,12 +13,6 @@
 #include "panels/vdSummaryText.h"
 #include "vdDisplayPrecision.h"
 #include "vdStrings.h"
-
-#include <QGroupBox>
-#include <QHeaderView>
-#include <QLabel>
-#include <QPushButton>
-#include <QTreeWidget>
 
 vdPanelDlgSummary::vdPanelDlgSummary(pmMetaDoc* document, QWidget* parent)
     : vdPanelDialog(kTemplateId, document, parent) {
@@ -104,7 +104,8 @@ void vdPanelDlgSummary::FillRangeTable(QTreeWidget* list) {
   for (int i = 0; i < count; ++i) {
     double lower = 0, upper = 0;
     band->GetInterval(i, &lower, &upper);
-    add(vdSummaryText::IntervalRow(lower, upper, band->GetIntervalValue(i), m_doc->GetAverageInRange(lower, upper), p));
+    add(vdSummaryText::IntervalRow(lower, upper, band->GetIntervalValue(i),
+                                   m_doc->GetAverageInRange(lower, upper), p));
   }
 }
 

@@ -3,10 +3,10 @@
 // opens the result table. The texts are vdSummaryText. User-interface thread only.
 #pragma once
 
+#include <memory>
+
 #include "panels/vdIPanelDlgSummary.h"
 #include "panels/vdPanelDialog.h"
-
-#include <memory>
 
 class QLabel;
 class QPushButton;
@@ -16,8 +16,6 @@ class vdPanelDlgSummary : public vdPanelDialog, public vdIPanelDlgSummary {
   Q_OBJECT
  public:
   enum : int { kGroupId = 1022, kTextId = 1023, kTableButtonId = 1165 };
-
-
 
   explicit vdPanelDlgSummary(pmMetaDoc* document, QWidget* parent = nullptr);
   ~vdPanelDlgSummary() override;

@@ -1,14 +1,14 @@
 #include "panels/vdPanelDlgTransparency.h"
 
+#include <QLabel>
+#include <QSlider>
+
 #include "CTarvixView.h"
 #include "controls/vdToolTipCtrl.h"
 #include "document/CTarvixDoc.h"
 #include "framework/pmMetaDoc.h"
 #include "framework/pmMetaView.h"
 #include "shell/CTarvixApp.h"
-
-#include <QLabel>
-#include <QSlider>
 
 namespace {
 void ApplicationSink(pmMetaDoc* document, float t) {

@@ -4,11 +4,11 @@
 // User-interface thread only.
 #pragma once
 
-#include "panels/vdIPanelDlgTransparency.h"
-#include "panels/vdPanelDialog.h"
-
 #include <functional>
 #include <memory>
+
+#include "panels/vdIPanelDlgTransparency.h"
+#include "panels/vdPanelDialog.h"
 
 class QSlider;
 class vdToolTipCtrl;

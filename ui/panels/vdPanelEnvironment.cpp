@@ -1,5 +1,7 @@
 #include "panels/vdPanelEnvironment.h"
 
+#include <algorithm>
+
 #include "CNativeFormView.h"
 #include "CTarvixView.h"
 #include "cad/vdICadSys.h"
@@ -9,8 +11,6 @@
 #include "settings/vdOptionsSheet.h"
 #include "shell/CChildFrame.h"
 #include "shell/CTarvixApp.h"
-
-#include <algorithm>
 
 namespace {
 CChildFrame* ActiveFrame() {

@@ -8,12 +8,11 @@
 // application, the frame or the view is missing. User-interface thread only.
 #pragma once
 
-#include "common/vdColorRef.h"
-
 #include <QString>
-
 #include <functional>
 #include <vector>
+
+#include "common/vdColorRef.h"
 
 class QWidget;
 

@@ -1,21 +1,21 @@
 #include "panels/vdPanelFactory.h"
 
+#include <new>
+
 #include "display/tckColorBand.h"
 #include "display/vdColorBand.h"
 #include "framework/pmMetaDoc.h"
 #include "panels/vdCollapsiblePanel.h"
-#include "panels/vdPanelDlgCalculateMethod.h"
-#include "panels/vdPanelDlgColorBand.h"
-#include "panels/vdPanelDlgSummary.h"
-#include "panels/vdPanelDlgTransparency.h"
 #include "panels/vdIPanelDlgCalculateMethod.h"
 #include "panels/vdIPanelDlgColorBand.h"
 #include "panels/vdIPanelDlgGaTransparency.h"
 #include "panels/vdIPanelDlgSectionPlane.h"
 #include "panels/vdIPanelDlgSummary.h"
 #include "panels/vdIPanelDlgTransparency.h"
-
-#include <new>
+#include "panels/vdPanelDlgCalculateMethod.h"
+#include "panels/vdPanelDlgColorBand.h"
+#include "panels/vdPanelDlgSummary.h"
+#include "panels/vdPanelDlgTransparency.h"
 
 namespace {
 template <class T>
@@ -41,8 +41,10 @@ void vdCreatePanelDlgColorBand(vdIPanelDlgColorBand** out, vdAnalysisKind kind, 
   // The section and gap analyses bring their own bands; until then they get the base band, which
   // measures nothing and leaves the colouring to the analysis.
   vdColorBand* band = nullptr;
-  if (kind == vdAnalysisThickness) band = new (std::nothrow) tckColorBand(document ? document->GetSession() : nullptr);
-  else band = new (std::nothrow) vdColorBand();
+  if (kind == vdAnalysisThickness)
+    band = new (std::nothrow) tckColorBand(document ? document->GetSession() : nullptr);
+  else
+    band = new (std::nothrow) vdColorBand();
   if (!band) return;
   *out = new (std::nothrow) vdPanelDlgColorBand(band, document);
   if (!*out) delete band;

@@ -21,14 +21,30 @@ Scroll Update(int contentHeight, int panelHeight, int position) {
 int Step(int code, int trackPosition, const Scroll& s) {
   int d = 0;
   switch (code) {
-    case kLineUp: d = -1; break;
-    case kLineDown: d = 1; break;
-    case kPageUp: d = -std::max(s.overflow, 1); break;
-    case kPageDown: d = std::max(s.overflow, 1); break;
-    case kThumbTrack: d = trackPosition - s.position; break;
-    case kTop: d = -s.position; break;
-    case kBottom: d = s.maximum - s.position; break;
-    default: d = 0; break;
+    case kLineUp:
+      d = -1;
+      break;
+    case kLineDown:
+      d = 1;
+      break;
+    case kPageUp:
+      d = -std::max(s.overflow, 1);
+      break;
+    case kPageDown:
+      d = std::max(s.overflow, 1);
+      break;
+    case kThumbTrack:
+      d = trackPosition - s.position;
+      break;
+    case kTop:
+      d = -s.position;
+      break;
+    case kBottom:
+      d = s.maximum - s.position;
+      break;
+    default:
+      d = 0;
+      break;
   }
   return std::clamp(d, -s.position, s.maximum - s.position);
 }

@@ -8,8 +8,8 @@
 
 namespace vdPanelStackLayout {
 
-constexpr int kSlotHeight = 40;      // one caption slot
-constexpr int kTopMargin = 20;       // above the first caption bar
+constexpr int kSlotHeight = 40;  // one caption slot
+constexpr int kTopMargin = 20;   // above the first caption bar
 constexpr int kCaptionHeight = 20;
 constexpr int kSideMargin = 10;      // left and right of the caption bars
 constexpr int kScrollUnit = 4;       // pixels per scroll step
@@ -18,8 +18,15 @@ constexpr int kMaxCaption = 31;      // characters kept of a caption
 
 // The framework's scroll request codes.
 enum ScrollCode {
-  kLineUp = 0, kLineDown = 1, kPageUp = 2, kPageDown = 3, kThumbPosition = 4, kThumbTrack = 5,
-  kTop = 6, kBottom = 7, kEndScroll = 8
+  kLineUp = 0,
+  kLineDown = 1,
+  kPageUp = 2,
+  kPageDown = 3,
+  kThumbPosition = 4,
+  kThumbTrack = 5,
+  kTop = 6,
+  kBottom = 7,
+  kEndScroll = 8
 };
 
 // 40 x n - 1 + 20 plus the heights of the expanded sub-panels.

@@ -1,9 +1,9 @@
 // The colour band's colours: the default ramp, growing and shrinking the table, the end colours
 // and the texels handed to the display mesh.
+#include <gtest/gtest.h>
+
 #include "controls/vdColorBandColors.h"
 #include "settings/vdColorBandPage.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 vdColorRef Ramp(double v) { return vdColorBandColors::RampColor(v, 0, 100); }

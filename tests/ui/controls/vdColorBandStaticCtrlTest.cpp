@@ -1,13 +1,12 @@
 // The colour-band control on screen: stripes, the ramp, two-colour mode and choosing a colour.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <memory>
+
 #include "controls/vdColorBandStaticCtrl.h"
 #include "vdSeams.h"
 #include "vdUiTestApp.h"
-
-#include <QImage>
-
-#include <memory>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -28,7 +27,8 @@ class vdColorBandStaticCtrlGui : public ::testing::Test {
 TEST_F(vdColorBandStaticCtrlGui, DrawsOneStripePerIntervalTopToBottom) {
   const std::vector<vdColorRef> table = ctrl->GetBandColors().GetTable();
   ASSERT_EQ(table.size(), 4u);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(At(i * 50 + 25), vdColorRefToQColor(table[static_cast<size_t>(i)])) << i;
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(At(i * 50 + 25), vdColorRefToQColor(table[static_cast<size_t>(i)])) << i;
   ctrl->SetTwoColorMode(true);
   const std::vector<vdColorRef> ends = ctrl->GetBandColors().GetEndColors();
   EXPECT_EQ(At(50), vdColorRefToQColor(ends[0]));

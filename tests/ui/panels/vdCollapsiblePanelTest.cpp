@@ -1,22 +1,21 @@
 // The panel stack in a window: heights, scrolling, clicks on caption bars, colours, and the
 // lifetimes of the stack, its window and its sub-panels.
-#include "CNativeFormView.h"
-#include "controls/vdTabCtrl.h"
-#include "dialogs/vdDialog.h"
-#include "panels/vdCollapsiblePanel.h"
-#include "panels/vdIPanelDlgSummary.h"
-#include "panels/vdIPanelDlgColorBand.h"
-#include "panels/vdPanelFactory.h"
-#include "vdPanelTestDoc.h"
-#include "vdUiTestApp.h"
+#include <gtest/gtest.h>
 
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
-
-#include <gtest/gtest.h>
-
 #include <memory>
+
+#include "CNativeFormView.h"
+#include "controls/vdTabCtrl.h"
+#include "dialogs/vdDialog.h"
+#include "panels/vdCollapsiblePanel.h"
+#include "panels/vdIPanelDlgColorBand.h"
+#include "panels/vdIPanelDlgSummary.h"
+#include "panels/vdPanelFactory.h"
+#include "vdPanelTestDoc.h"
+#include "vdUiTestApp.h"
 
 namespace L = vdPanelStackLayout;
 

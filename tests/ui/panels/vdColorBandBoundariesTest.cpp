@@ -1,11 +1,11 @@
 // The colour-band panel's boundary arithmetic: spreading, keeping boundaries across interval
 // counts, moving an edited boundary and checking what the user typed.
-#include "panels/vdColorBandBoundaries.h"
-#include "vdDisplayPrecision.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "panels/vdColorBandBoundaries.h"
+#include "vdDisplayPrecision.h"
 
 namespace B = vdColorBandBoundaries;
 

@@ -1,7 +1,5 @@
 // The 312-byte colour-band record: field offsets, a byte-for-byte round trip, and which records
 // the panel may take.
-#include "panels/vdColorBandLegend.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +7,8 @@
 #include <limits>
 #include <random>
 #include <vector>
+
+#include "panels/vdColorBandLegend.h"
 
 namespace {
 double ReadDouble(const uint8_t* p) {
@@ -18,7 +18,9 @@ double ReadDouble(const uint8_t* p) {
   std::memcpy(&d, &bits, 8);
   return d;
 }
-uint32_t ReadU32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+uint32_t ReadU32(const uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
 }  // namespace
 
 TEST(vdColorBandLegendTest, FieldsSitAtTheirOffsetsLittleEndian) {

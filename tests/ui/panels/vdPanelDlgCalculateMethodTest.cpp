@@ -1,15 +1,14 @@
 // The method panel: the method's name from the document's method dialog and the change road.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <memory>
+
 #include "dialogs/vdSelectMethodDlg.h"
 #include "panels/vdPanelDlgCalculateMethod.h"
 #include "panels/vdPanelFactory.h"
 #include "vdPanelTestDoc.h"
 #include "vdUiTestApp.h"
-
-#include <QPushButton>
-
-#include <gtest/gtest.h>
-
-#include <memory>
 
 namespace {
 

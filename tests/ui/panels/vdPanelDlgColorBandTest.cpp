@@ -1,6 +1,15 @@
 // The colour-band panel in a window: ranges, interval counts, boundary editing with its messages,
 // the degenerate range, the outside-range display, the facet colours it hands on and the band as a
 // stored record.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QTest>
+#include <functional>
+#include <memory>
+
 #include "controls/vdColorBandStaticCtrl.h"
 #include "display/tckColorBand.h"
 #include "mesh/rwtklLibBody.h"
@@ -11,23 +20,13 @@
 #include "settings/vdColorBandPage.h"
 #include "vdDisplayPrecision.h"
 #include "vdMessageBox.h"
+#include "vdPanelTestDoc.h"
 #include "vdRegistry.h"
 #include "vdSeams.h"
-#include "vdPanelTestDoc.h"
 #include "vdStrings.h"
 #include "vdTestParts.h"
 #include "vdTestToolkitFill.h"
 #include "vdUiTestApp.h"
-
-#include <QCheckBox>
-#include <QComboBox>
-#include <QRadioButton>
-#include <QTest>
-
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
 
 namespace {
 
@@ -198,7 +197,8 @@ TEST_F(vdPanelDlgColorBandGui, RefusedBoundariesShowTheirMessageAndKeepTheEditOp
     unsigned message;
   };
   const Case cases[] = {
-      {4, "100000", 150}, {2, "abc", 144}, {2, "-1", 144}, {2, "", 144}, {2, "7", 145}, {0, "4", 145}, {4, "0", 145},
+      {4, "100000", 150}, {2, "abc", 144}, {2, "-1", 144}, {2, "", 144},
+      {2, "7", 145},      {0, "4", 145},   {4, "0", 145},
   };
   for (const Case& c : cases) {
     vdMessageRecorder messages;
@@ -246,8 +246,9 @@ TEST_F(vdPanelDlgColorBandGui, ADegenerateRangeCollapsesTheBandAndDisablesItsCon
   EXPECT_EQ(panel->GetIntervalCount(), 1);
   ExpectRows({2.0, 2.004});
   EXPECT_TRUE(panel->IsBandDisabled());
-  for (int id : {vdPanelDlgColorBand::kContinuousId, vdPanelDlgColorBand::kDiscreteId, vdPanelDlgColorBand::kOutsideId,
-                 vdPanelDlgColorBand::kPreserveId, vdPanelDlgColorBand::kIntervalsId})
+  for (int id :
+       {vdPanelDlgColorBand::kContinuousId, vdPanelDlgColorBand::kDiscreteId, vdPanelDlgColorBand::kOutsideId,
+        vdPanelDlgColorBand::kPreserveId, vdPanelDlgColorBand::kIntervalsId})
     EXPECT_FALSE(Item(id)->isEnabled()) << id;
   std::vector<vdColorRef> colors;
   panel->GetColors(&colors);
@@ -258,7 +259,8 @@ TEST_F(vdPanelDlgColorBandGui, ADegenerateRangeCollapsesTheBandAndDisablesItsCon
   EXPECT_FALSE(panel->IsBandDisabled());
   EXPECT_EQ(panel->GetSelectedCount(), 4);
   ExpectRows({1, 2, 3, 4, 5});
-  for (int id : {vdPanelDlgColorBand::kContinuousId, vdPanelDlgColorBand::kOutsideId, vdPanelDlgColorBand::kIntervalsId})
+  for (int id : {vdPanelDlgColorBand::kContinuousId, vdPanelDlgColorBand::kOutsideId,
+                 vdPanelDlgColorBand::kIntervalsId})
     EXPECT_TRUE(Item(id)->isEnabled()) << id;
 }
 
@@ -399,7 +401,8 @@ TEST_F(vdPanelDlgColorBandGui, TheBandTravelsAsA312ByteRecord) {
   EXPECT_NEAR(legend.percentages[0] + legend.percentages[3], 100.0, 1e-9);
   EXPECT_NEAR(panel->GetTotal(), total, 1e-9);
   const std::vector<vdColorRef> defaults = vdColorBandPage::DefaultColors(4);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(legend.colors[static_cast<size_t>(i)], defaults[static_cast<size_t>(i)]);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(legend.colors[static_cast<size_t>(i)], defaults[static_cast<size_t>(i)]);
 
   std::vector<uint8_t> record(vdColorBandLegend::kRecordSize);
   legend.Write(record.data());
@@ -433,10 +436,10 @@ TEST_F(vdPanelDlgColorBandGui, AnUnusableStoredBandFallsBackToTheDefaultBand) {
     return l;
   };
   const vdColorBandLegend cases[] = {
-      stored(0, {}),                              // nothing stored
+      stored(0, {}),                                                   // nothing stored
       stored(14, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}),  // more than the panel offers
-      stored(-7, {}),                             // garbage
-      stored(4, {3, 5, 4, 6, 7}),                 // boundaries out of order
+      stored(-7, {}),                                                  // garbage
+      stored(4, {3, 5, 4, 6, 7}),                                      // boundaries out of order
   };
   for (vdColorBandLegend l : cases) {
     panel->SetIntervals(&l);
@@ -464,7 +467,9 @@ TEST_F(vdPanelDlgColorBandGui, AStoredOutsideRangeBandComesBackWithItsDisplay) {
 }
 
 TEST_F(vdPanelDlgColorBandGui, OutsideAmountsAreTheAreasBelowAndAboveTheBand) {
-  const double total = SetValues([](int i) { return i % 4 == 0 ? 0.5 : i % 4 == 1 ? 9.0 : i % 4 == 2 ? -2.0 : 3.0; });
+  const double total = SetValues([](int i) {
+    return i % 4 == 0 ? 0.5 : i % 4 == 1 ? 9.0 : i % 4 == 2 ? -2.0 : 3.0;
+  });
   // Every fourth facet: below the band, above it, without result, inside it.
   vdPanelTestHost host;
   host.session = &m_session;

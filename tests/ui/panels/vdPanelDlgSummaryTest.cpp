@@ -1,24 +1,23 @@
 // The summary panel, its result table and the transparency panel in a window.
-#include "dialogs/vdResultTableDlg.h"
-#include "display/vdBandAreaRows.h"
-#include "display/vdColorBand.h"
-#include "panels/vdPanelDlgColorBand.h"
-#include "panels/vdPanelDlgSummary.h"
-#include "panels/vdPanelDlgTransparency.h"
-#include "controls/vdColorBandStaticCtrl.h"
-#include "vdDisplayPrecision.h"
-#include "vdPanelTestDoc.h"
-#include "vdUiTestApp.h"
+#include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 #include <QTreeWidget>
-
-#include <gtest/gtest.h>
-
 #include <memory>
+
+#include "controls/vdColorBandStaticCtrl.h"
+#include "dialogs/vdResultTableDlg.h"
+#include "display/vdBandAreaRows.h"
+#include "display/vdColorBand.h"
+#include "panels/vdPanelDlgColorBand.h"
+#include "panels/vdPanelDlgSummary.h"
+#include "panels/vdPanelDlgTransparency.h"
+#include "vdDisplayPrecision.h"
+#include "vdPanelTestDoc.h"
+#include "vdUiTestApp.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The panel stack's geometry: content height, scroll range and the step of each scroll request.
-#include "panels/vdPanelStackLayout.h"
-
 #include <gtest/gtest.h>
+
+#include "panels/vdPanelStackLayout.h"
 
 namespace L = vdPanelStackLayout;
 
@@ -28,10 +28,9 @@ TEST(vdPanelStackLayoutTest, ScrollStepsAreClampedToTheRange) {
     int code, track, step;
   };
   const Case cases[] = {
-      {L::kLineUp, 0, -1},     {L::kLineDown, 0, 1},        {L::kPageUp, 0, -5},  // clamped at the top
-      {L::kPageDown, 0, 9},    {L::kThumbTrack, 12, 7},     {L::kTop, 0, -5},
-      {L::kBottom, 0, 9},      {L::kThumbPosition, 12, 0},  {L::kEndScroll, 0, 0},
-      {L::kThumbTrack, 40, 9},
+      {L::kLineUp, 0, -1},        {L::kLineDown, 0, 1},    {L::kPageUp, 0, -5},  // clamped at the top
+      {L::kPageDown, 0, 9},       {L::kThumbTrack, 12, 7}, {L::kTop, 0, -5},        {L::kBottom, 0, 9},
+      {L::kThumbPosition, 12, 0}, {L::kEndScroll, 0, 0},   {L::kThumbTrack, 40, 9},
   };
   for (const Case& c : cases) EXPECT_EQ(L::Step(c.code, c.track, mid), c.step) << "code " << c.code;
   // Page down with no overflow does nothing.

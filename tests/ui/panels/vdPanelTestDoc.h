@@ -2,13 +2,13 @@
 // plain values and counts what they report back.
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "framework/pmMetaDoc.h"
 #include "framework/pmMetaHost.h"
 #include "framework/pmMetaTool.h"
 #include "panels/vdPanelEnvironment.h"
-
-#include <functional>
-#include <vector>
 
 // A host whose one document has the given session; a tool on it for the document part.
 struct vdPanelTestHost : pmMetaHost {

@@ -1,16 +1,17 @@
 // The summary panel's texts: the four summary lines, the no-result text and the result table rows.
+#include <gtest/gtest.h>
+
 #include "panels/vdSummaryText.h"
 #include "vdStrings.h"
-
-#include <gtest/gtest.h>
 
 namespace S = vdSummaryText;
 
 TEST(vdSummaryTextTest, FourLinesOfLabelsTabsValuesAndUnits) {
   EXPECT_EQ(S::Format(0.5, 3.25, 1.8, 12, 2, "mm"),
             "Min Thickness:\t0.50 mm\nMax Thickness:\t3.25 mm\nAvg Thickness:\t1.80 mm\nTotal Time:\t12 Sec");
-  EXPECT_EQ(S::Format(0.5, 3.25, 1.8, 0, 3, "in"),
-            "Min Thickness:\t0.500 in\nMax Thickness:\t3.250 in\nAvg Thickness:\t1.800 in\nTotal Time:\t0 Sec");
+  EXPECT_EQ(
+      S::Format(0.5, 3.25, 1.8, 0, 3, "in"),
+      "Min Thickness:\t0.500 in\nMax Thickness:\t3.250 in\nAvg Thickness:\t1.800 in\nTotal Time:\t0 Sec");
 }
 
 TEST(vdSummaryTextTest, NoResultsGiveTheGeometryText) {
