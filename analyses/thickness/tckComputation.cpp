@@ -144,3 +144,17 @@ int tckCountFacets(rwtklHandle session) {
   }
   return total;
 }
+
+void tckMarkUncolouredFacets(rwtklHandle session) {
+  const int bodyCount = rwtklGetBodyCount(session);
+  for (int b = 0; b < bodyCount; ++b) {
+    rwtklLibBody* body = rwtklGetBody(session, b);
+    for (int i = 0; i < body->GetFaceCount(); ++i) {
+      rwtklLibFace* face = body->GetFace(i);
+      for (int j = 0; j < face->GetFacetCount(); ++j) {
+        rwtklLibFacet* facet = face->GetFacet(j);
+        facet->SetDone(facet->IsExcluded() ? 1 : 0);
+      }
+    }
+  }
+}

@@ -92,3 +92,7 @@ void tckGetSelectedFaces(rwtklHandle session, int bodyId, int* indices, int capa
 void tckApplyDisplayValues(rwtklHandle session, int method, bool contactDistance);
 // The facets of every face of every body, in order.
 int tckCountFacets(rwtklHandle session);
+// The display mesh takes a facet's done mark as its "no colour" mark, while the exclusion mark
+// is a field of its own: before the mesh is built, every facet's done mark becomes its exclusion
+// mark (the compute road sets and clears done marks for itself at every run).
+void tckMarkUncolouredFacets(rwtklHandle session);

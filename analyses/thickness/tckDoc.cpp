@@ -31,7 +31,10 @@ class tckDocClient : public tckIComputationClient {
   int GetMethod() override { return m_part->GetMethodDlg()->GetMethod(); }
   bool IsContactDistance() override { return m_part->GetMethodDlg()->IsContactDistance(); }
   float GetIgnoreValue() override { return m_part->GetIgnoreValue(); }
-  void BuildDisplayMesh() override { m_part->GetDocument()->BuildDisplayMesh(); }
+  void BuildDisplayMesh() override {
+    tckMarkUncolouredFacets(GetSession());
+    m_part->GetDocument()->BuildDisplayMesh();
+  }
   void ShowResultColors() override { m_part->GetDocument()->ShowResultColors(); }
   void SetProbeModeDefault() override {
     if (vdICadSys* cad = tckDoc::GetActiveCadSys()) cad->SetProbeModeDefault();

@@ -88,6 +88,9 @@ class tckDoc : public pmMetaDoc {
 
  private:
   void DeleteComputation();
+  // A per-view part for every 3-D view of the document that has none yet (the document's part
+  // is made while its file opens, before its window and view exist).
+  void AddMissingViews();
   // The panels of the stack, deleted in the document's order.
   void DeletePanels();
 

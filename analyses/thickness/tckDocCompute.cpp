@@ -10,6 +10,7 @@
 #include "common/vdMultiProgressIndicator.h"
 #include "dialogs/vdSelectMethodDlg.h"
 #include "document/CTarvixDoc.h"
+#include "framework/pmMetaHost.h"
 #include "framework/pmMetaView.h"
 #include "panels/vdICollapsiblePanel.h"
 #include "panels/vdIPanelDlgCalculateMethod.h"
@@ -49,6 +50,7 @@ void tckDoc::StartComputation() {
   WaitCursor wait;
   const int64_t start = vdNowSeconds();
   m_running = 1;
+  AddMissingViews();
   if (!m_collapsiblePanel) vdCreateCollapsiblePanel(&m_collapsiblePanel);
   if (rwtklHasReserve(GetDocument()->GetSession(), 0))
     ToggleToStoredResults();
@@ -57,6 +59,13 @@ void tckDoc::StartComputation() {
   // The debug dialog ("Show_Debug_UI") comes with the small analysis dialogs.
   UpdateViews();
   vdLogWriteDuration(QStringLiteral("Tck Computation Time"), start, vdNowSeconds());
+}
+
+void tckDoc::AddMissingViews() {
+  pmMetaHost* host = GetApp();
+  if (!host) return;
+  for (CTarvixView* view : host->GetDocumentViews(GetDocument()))
+    if (view && !FindView(view)) CreateView(view);
 }
 
 void tckDoc::CalculateResults() {

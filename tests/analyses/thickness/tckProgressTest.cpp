@@ -124,7 +124,7 @@ TEST(tckProgress, UpdateMovesTheDialogFromTheUserInterfaceThread) {
 std::atomic<int> g_workerReports{0};
 int ComputeUntilCancelled(rwtklHandle h, rwtklOperationParams*, rwtklFacetOperation, int, int, const int*,
                           const double*, void*) {
-  if (!tckProgressCallback(0, 0) || !tckProgressCallback(2, 1000000)) return rwtklErrCancelled;
+  if (!tckProgressCallback(0, 0) || !tckProgressCallback(2, 1000)) return rwtklErrCancelled;
   std::atomic<bool> stop{false};
   std::vector<std::thread> workers;
   for (int w = 0; w < 4; ++w)
@@ -132,7 +132,7 @@ int ComputeUntilCancelled(rwtklHandle h, rwtklOperationParams*, rwtklFacetOperat
       const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
       for (int n = 1; !stop.load() && std::chrono::steady_clock::now() < end; ++n) {
         ++g_workerReports;
-        if (!tckProgressCallback(3, n % 1000000)) stop = true;
+        if (!tckProgressCallback(3, n % 1000)) stop = true;
         std::this_thread::sleep_for(std::chrono::microseconds(200));
       }
     });

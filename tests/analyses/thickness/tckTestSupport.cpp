@@ -49,7 +49,10 @@ class RecordingWindow : public vdIProgressWindow {
     m_log.positions.push_back(p);
     if (std::this_thread::get_id() != m_log.uiThread) ++m_log.postsOffUiThread;
   }
-  void PostStep() override {}
+  void PostStep() override {
+    std::lock_guard<std::mutex> g(m_log.lock);
+    if (std::this_thread::get_id() != m_log.uiThread) ++m_log.postsOffUiThread;
+  }
   void PumpMessages() override {
     {
       std::lock_guard<std::mutex> g(m_log.lock);

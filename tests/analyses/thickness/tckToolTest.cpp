@@ -16,6 +16,7 @@
 #include "common/vdMultiProgressIndicator.h"
 #include "common/vdProgressRun.h"
 #include "dialogs/vdSelectMethodDlg.h"
+#include "display/vdDisplayMesh.h"
 #include "document/CTarvixDoc.h"
 #include "framework/vdToolRegistry.h"
 #include "framework/vdToolRegistryHost.h"
@@ -148,6 +149,14 @@ TEST_F(tckToolGui, RunComputesWithTheChosenMethodThenSaysItIsRunning) {
   EXPECT_NEAR(lo, 2.0, 1e-6);
   EXPECT_NEAR(hi, 10.0, 1e-6);
   EXPECT_TRUE(Log().contains(QStringLiteral("Calculating Thickness Checker")));
+  // Every facet got a colour: the display mesh gives each corner a band coordinate (0 is grey).
+  ASSERT_NE(doc->GetDisplayMesh(), nullptr);
+  EXPECT_TRUE(doc->GetDisplayMesh()->GetResultColors());
+  int grey = 0, coloured = 0;
+  for (int c = 0; c < doc->GetDisplayMesh()->GetChunkCount(); ++c)
+    for (const vdDisplayVertex& v : doc->GetDisplayMesh()->GetChunk(c).GetVertices()) (v.s > 0.0f ? coloured : grey)++;
+  EXPECT_EQ(grey, 0);
+  EXPECT_GT(coloured, 0);
   EXPECT_TRUE(Log().contains(QStringLiteral("Tck Computation Time")));
 
   // The tool's start once more in the same document: it runs already.
