@@ -116,6 +116,19 @@ TEST_F(vdPanelDlgColorBandGui, AFirstRangeGivesEvenBoundariesInTheDefaultColours
   EXPECT_EQ(PercentLabel(0), "100.00%");
   EXPECT_EQ(PercentLabel(1), "0.00%");
   EXPECT_EQ(PercentLabel(4), "<none>");  // the last row closes the band
+  // Value labels right of the band at the boundaries, percentages left of it mid-interval.
+  const QRect band = panel->GetBandCtrl()->geometry();
+  const int t = band.height() / 10;
+  for (int i = 0; i <= 4; ++i) {
+    const QRect r = panel->GetRow(i)->GetValueLabel()->geometry();
+    EXPECT_EQ(r.top(), band.top() + i * band.height() / 4 - (2 * t) / 5) << i;
+    EXPECT_EQ(r.left(), band.right() + 1 + 5);
+    EXPECT_EQ(r.height(), (4 * t) / 5);
+  }
+  const QRect p1 = panel->GetRow(1)->GetPercentLabel()->geometry();
+  EXPECT_EQ(p1.left(), band.left() - 60);
+  EXPECT_EQ(p1.right() + 1, band.left() - 10);
+  EXPECT_EQ(p1.top(), band.top() + band.height() / 8 + band.height() / 4 - (2 * t) / 5);
   EXPECT_GT(panel->GetTotal(), 0.0);
   EXPECT_DOUBLE_EQ(panel->GetIntervalValue(0), panel->GetTotal());
   // The facet colours went to the document: one texel per interval, the five boundaries.
@@ -230,6 +243,13 @@ TEST_F(vdPanelDlgColorBandGui, EnterCommitsEscapeCancelsAndAClickElsewhereCommit
   EditRow(1, "1.5");
   QTest::keyClick(panel->GetEdit(), Qt::Key_Return);
   ExpectRows({0, 1.5, 2, 3, 4});
+  // The hand shows over a value label, the arrow elsewhere.
+  const QLabel* label = panel->GetRow(3)->GetValueLabel();
+  panel->HitTestRows(label->mapToGlobal(label->rect().center()));
+  EXPECT_EQ(panel->cursor().shape(), Qt::PointingHandCursor);
+  panel->HitTestRows(panel->mapToGlobal(QPoint(2, 2)));
+  EXPECT_EQ(panel->GetHoverRow(), -1);
+  EXPECT_EQ(panel->cursor().shape(), Qt::ArrowCursor);
   EditRow(3, "3.5");
   // While the edit is open no other label offers itself.
   const QLabel* other = panel->GetRow(2)->GetValueLabel();
