@@ -16,16 +16,16 @@
 
 vdPanelDlgSummary::vdPanelDlgSummary(pmMetaDoc* document, QWidget* parent)
     : vdPanelDialog(kTemplateId, document, parent) {
-  resize(205, 110);
+  resize(205, 122);
   auto* group = AddControl(kGroupId, new QGroupBox(this));
-  group->setGeometry(5, 0, 195, 105);
+  group->setGeometry(5, 0, 195, 117);
   m_text = AddControl(kTextId, new QLabel(this));
-  m_text->setGeometry(12, 10, 150, 90);
+  m_text->setGeometry(12, 8, 183, 80);
   m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   m_text->setTextFormat(Qt::PlainText);
   m_tableButton = AddControl(kTableButtonId, new QPushButton(QStringLiteral(">>"), this));
   m_tableButton->setAutoDefault(false);
-  m_tableButton->setGeometry(165, 78, 30, 22);
+  m_tableButton->setGeometry(165, 90, 30, 22);
   connect(m_tableButton, &QPushButton::clicked, this, [this] { OnShowTable(); });
 }
 
