@@ -73,6 +73,8 @@ class tckDoc : public pmMetaDoc {
   // 0 the results scene, 1 the model scene; the view keeps its rotation and loses its shift.
   void SwitchScene(int flag);
   void CreatePanels();
+  // The method and its options as lines of the diagnostic log.
+  void LogParameters();
   // The ignore value as a single-precision number; 0 while the option is off.
   float GetIgnoreValue();
   int CountSelectedFaces(int bodyId);

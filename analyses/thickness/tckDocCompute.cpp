@@ -70,6 +70,7 @@ void tckDoc::AddMissingViews() {
 
 void tckDoc::CalculateResults() {
   vdLogWrite(QStringLiteral("Calculating Thickness Checker"));
+  LogParameters();
   m_results = Compute() ? 1 : 0;
   if (m_collapsiblePanel) m_collapsiblePanel->ShowInLeftPane(vdLoadString(61493));
   if (!m_results) {
@@ -95,6 +96,7 @@ void tckDoc::CalculateResults() {
 
 void tckDoc::ToggleToStoredResults() {
   vdLogWrite(QStringLiteral("Toggling to Thickness Checker"));
+  LogParameters();
   if (!RestoreStoredResults()) {
     // The snapshot stays where it is; the results are computed afresh instead of showing
     // (and later storing over it) an empty model.
@@ -112,6 +114,21 @@ void tckDoc::ToggleToStoredResults() {
   if (m_summaryPanel) m_summaryPanel->ShowSummary(nullptr);
   // The critical-regions panel refreshes its list here once it exists.
   if (pmMetaView* view = GetActiveView()) view->RestoreClipPlane();
+}
+
+void tckDoc::LogParameters() {
+  vdSelectMethodDlg* dlg = GetMethodDlg();
+  if (dlg->GetMethodChoice() == vdSelectMethodDlg::kRay) vdLogWriteText(QStringLiteral("Method"), QStringLiteral("Ray"));
+  if (dlg->GetMethodChoice() == vdSelectMethodDlg::kSphere)
+    vdLogWriteText(QStringLiteral("Method"), QStringLiteral("Sphere"));
+  if (dlg->GetIgnoreEdges()) {
+    vdLogWriteText(QStringLiteral("Ignore Option"), QStringLiteral("ON"));
+    vdLogWriteValue(QStringLiteral("Ignore Value"), GetIgnoreEdgesValue());
+  } else {
+    vdLogWriteText(QStringLiteral("Ignore Option"), QStringLiteral("OFF"));
+  }
+  vdLogWriteText(QStringLiteral("Display Option"),
+                 dlg->IsContactDistance() ? QStringLiteral("Contact Distance") : QStringLiteral("Diameter"));
 }
 
 bool tckDoc::RestoreStoredResults() {

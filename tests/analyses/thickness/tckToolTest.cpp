@@ -158,6 +158,9 @@ TEST_F(tckToolGui, RunComputesWithTheChosenMethodThenSaysItIsRunning) {
   EXPECT_EQ(grey, 0);
   EXPECT_GT(coloured, 0);
   EXPECT_TRUE(Log().contains(QStringLiteral("Tck Computation Time")));
+  EXPECT_TRUE(Log().contains(QStringLiteral("Method: Ray")));
+  EXPECT_TRUE(Log().contains(QStringLiteral("Ignore Option: OFF")));
+  EXPECT_TRUE(Log().contains(QStringLiteral("Display Option: Diameter")));
 
   // The tool's start once more in the same document: it runs already.
   tools->GetToolAt(0)->RunCommand(ThicknessCheckerRun);
