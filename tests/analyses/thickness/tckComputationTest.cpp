@@ -292,6 +292,18 @@ TEST(tckComputation, ImportModeComputesNothingAndShowsTheValuesAsTheyAre) {
   EXPECT_EQ(client.meshBuilds, 1);
 }
 
+TEST(tckComputation, ModelWithoutBodiesCompletes) {
+  Client client;
+  tckComputation computation(&client);
+  EXPECT_TRUE(RunWithProgress(computation));
+  EXPECT_EQ(tckCountFacets(client.handle), 0);
+  double lo = 3.0, hi = 7.0;
+  computation.GetRange(lo, hi);  // nothing counted: the caller's values stay
+  EXPECT_EQ(lo, 3.0);
+  EXPECT_EQ(hi, 7.0);
+  EXPECT_EQ(computation.GetAverage(), 0.0);
+}
+
 TEST(tckComputation, FindFacetLooksThroughTheFacesInOrder) {
   Client client(vdtest::MakeBox(10.0, 10.0, 2.0));
   rwtklLibBody* body = rwtklGetBody(client.handle, 0);
