@@ -10,7 +10,20 @@
 #include "thickness/tckProgress.h"
 
 namespace {
+
 tckComputation::ComputeFn g_compute = &rwtklComputeThickness;
+
+// Every face of every body, in order.
+std::vector<rwtklLibFace*> AllFaces(rwtklHandle session) {
+  std::vector<rwtklLibFace*> faces;
+  const int bodyCount = rwtklGetBodyCount(session);
+  for (int b = 0; b < bodyCount; ++b) {
+    rwtklLibBody* body = rwtklGetBody(session, b);
+    for (int i = 0; i < body->GetFaceCount(); ++i) faces.push_back(body->GetFace(i));
+  }
+  return faces;
+}
+
 }  // namespace
 
 tckComputation::ComputeFn tckComputation::SetComputeFunction(ComputeFn fn) {
@@ -89,14 +102,13 @@ void tckComputation::ResetResults() {
 }
 
 void tckComputation::ClearExclusionMarks() {
-  rwtklHandle session = m_client->GetSession();
-  const int bodyCount = rwtklGetBodyCount(session);
-  for (int b = 0; b < bodyCount; ++b) {
-    rwtklLibBody* body = rwtklGetBody(session, b);
-    for (int i = 0; i < body->GetFaceCount(); ++i) {
-      rwtklLibFace* face = body->GetFace(i);
-      for (int j = 0; j < face->GetFacetCount(); ++j) face->GetFacet(j)->SetExcluded(0);
-    }
+  // Each face's facets are its own: the faces are cleared in parallel.
+  const std::vector<rwtklLibFace*> faces = AllFaces(m_client->GetSession());
+  const long n = static_cast<long>(faces.size());
+#pragma omp parallel for schedule(static)
+  for (long i = 0; i < n; ++i) {
+    rwtklLibFace* face = faces[static_cast<size_t>(i)];
+    for (int j = 0; j < face->GetFacetCount(); ++j) face->GetFacet(j)->SetExcluded(0);
   }
 }
 
@@ -146,15 +158,14 @@ int tckCountFacets(rwtklHandle session) {
 }
 
 void tckMarkUncolouredFacets(rwtklHandle session) {
-  const int bodyCount = rwtklGetBodyCount(session);
-  for (int b = 0; b < bodyCount; ++b) {
-    rwtklLibBody* body = rwtklGetBody(session, b);
-    for (int i = 0; i < body->GetFaceCount(); ++i) {
-      rwtklLibFace* face = body->GetFace(i);
-      for (int j = 0; j < face->GetFacetCount(); ++j) {
-        rwtklLibFacet* facet = face->GetFacet(j);
-        facet->SetDone(facet->IsExcluded() ? 1 : 0);
-      }
+  const std::vector<rwtklLibFace*> faces = AllFaces(session);
+  const long n = static_cast<long>(faces.size());
+#pragma omp parallel for schedule(static)
+  for (long i = 0; i < n; ++i) {
+    rwtklLibFace* face = faces[static_cast<size_t>(i)];
+    for (int j = 0; j < face->GetFacetCount(); ++j) {
+      rwtklLibFacet* facet = face->GetFacet(j);
+      facet->SetDone(facet->IsExcluded() ? 1 : 0);
     }
   }
 }
