@@ -15,7 +15,8 @@
 // over the result range, so the results show with or without panels.
 //
 // Split by concern: tckDoc.cpp (framework operations, reset), tckDocCompute.cpp (the run road,
-// progress, snapshot restore), tckDocPanels.cpp (panels and result colours).
+// progress, snapshot restore), tckDocPanels.cpp (panels and result colours), tckDocMethod.cpp
+// (method change).
 // Ownership: owned by tckTool; owns its per-view parts (tckView), panels, dialog and computation.
 // The document is not owned. User-interface thread only.
 #pragma once
@@ -40,6 +41,9 @@ class tckDoc : public pmMetaDoc {
   vdIPanelDlgSummary* GetSummaryPanel() override { return m_summaryPanel; }
   void* GetUniformPanel() override { return nullptr; }
   void SetHasResults(bool) override {}
+  // The method dialog again (Calculate enabled only after a change): another method computes
+  // afresh, a changed sphere result or ignore option of the sphere method only derives again.
+  void ChangeMethod() override;
   void OnPanelCommand(int commandId, intptr_t argument) override;
   pmMetaView* CreateView(CTarvixView* view) override;
   bool IsRunning() override { return m_running != 0; }
@@ -61,6 +65,10 @@ class tckDoc : public pmMetaDoc {
   int GetIgnoreEdges() override;
   double GetIgnoreEdgesValue() override;
   bool CanShowCap() override { return true; }
+  // A fresh computation with the dialog's method; 1 done, 0 failed or cancelled.
+  int Recompute() override;
+  // The sphere result changed: for the sphere method, the display values are applied again.
+  void OnDisplayOptionChanged() override;
 
   // ---- own operations ----------------------------------------------------------------------
   void StartComputation();
@@ -73,6 +81,8 @@ class tckDoc : public pmMetaDoc {
   // 0 the results scene, 1 the model scene; the view keeps its rotation and loses its shift.
   void SwitchScene(int flag);
   void CreatePanels();
+  // The ignore options changed: display values, marks, range and colours again, no computation.
+  int ReapplyIgnoreEdges();
   // The method and its options as lines of the diagnostic log.
   void LogParameters();
   // The ignore value as a single-precision number; 0 while the option is off.
@@ -90,6 +100,8 @@ class tckDoc : public pmMetaDoc {
 
  private:
   void DeleteComputation();
+  // After a recomputation or re-derivation: result colours, summary, colour band, views.
+  void ShowDerivedResults();
   // A per-view part for every 3-D view of the document that has none yet (the document's part
   // is made while its file opens, before its window and view exist).
   void AddMissingViews();

@@ -166,6 +166,7 @@ bool tckDoc::Compute() {
     m_computationTime = vdNowSeconds() - start;
     cancelled = progress.IsCancelled() || code == rwtklErrCancelled;
   }
+  m_results = ok ? 1 : 0;
   if (ok) return true;
   // Cancelled or failed: nothing of the run is kept, and no snapshot will be stored for it.
   if (pmMetaView* view = GetActiveView()) view->ShowModelScene();

@@ -7,7 +7,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPushButton>
+
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -85,7 +90,7 @@ class tckToolGui : public ::testing::Test {
     vdDialog::SetModalRunner([this](vdDialog& d) {
       ++dialogs;
       lastCaption = d.windowTitle();
-      return dialogAnswer;
+      return user ? user(static_cast<vdSelectMethodDlg&>(d)) : dialogAnswer;
     });
   }
   void TearDown() override {
@@ -125,6 +130,7 @@ class tckToolGui : public ::testing::Test {
   vdMessageRecorder messages;
   int dialogs = 0;
   int dialogAnswer = 1;  // Return: Calculate
+  std::function<int(vdSelectMethodDlg&)> user;  // the user's actions in the dialog, when set
   QString lastCaption;
 };
 
@@ -312,6 +318,60 @@ TEST_F(tckToolGui, SecondStartWhileTheQuestionIsOpenClosesIt) {
   EXPECT_FALSE(dlg->isVisible());
   EXPECT_EQ(dlg->result(), 2);
   EXPECT_EQ(dialogs, 0);
+}
+
+TEST_F(tckToolGui, ChangeMethodComputesAnotherMethodOrOnlyDerivesAgain) {
+  Open(vdtest::MakeStepPlate());
+  ASSERT_TRUE(tools->OnCommand(ThicknessChecker));  // the ray method
+  double lo = 0, hi = 0;
+  checker->GetResultRange(&lo, &hi);
+  ASSERT_NEAR(lo, 2.0, 1e-6);
+  using Dlg = vdSelectMethodDlg;
+  auto click = [](Dlg& d, int id) { d.GetDlgItemAs<QAbstractButton>(id)->click(); };
+  auto calculate = [](Dlg& d) {
+    d.GetDlgItemAs<QPushButton>(1)->click();
+    return d.result();
+  };
+
+  // Calculate is off until something changes; the same method again changes nothing.
+  user = [&](Dlg& d) {
+    EXPECT_FALSE(d.GetDlgItem(1)->isEnabled());
+    return 1;
+  };
+  checker->ChangeMethod();
+  EXPECT_FALSE(Log().contains(QStringLiteral("Changing Thickness Checker Method")));
+
+  // Another method: computed afresh.
+  user = [&](Dlg& d) {
+    click(d, Dlg::kSphereId);
+    return calculate(d);
+  };
+  checker->ChangeMethod();
+  EXPECT_TRUE(Log().contains(QStringLiteral("Changing Thickness Checker Method")));
+  EXPECT_EQ(checker->GetMethodDlg()->GetMethod(), 2);
+  checker->GetResultRange(&lo, &hi);
+  EXPECT_LT(lo, 2.0);  // the sphere meets the neighbouring faces at the edges
+  const std::vector<double> computed = Values(Session(), false);
+
+  // The ignore option of the sphere method: marks and range again, nothing computed.
+  user = [&](Dlg& d) {
+    click(d, Dlg::kIgnoreEdgesId);
+    d.GetDlgItemAs<QLineEdit>(Dlg::kThresholdId)->setText(QStringLiteral("1.9"));
+    return calculate(d);
+  };
+  checker->ChangeMethod();
+  EXPECT_EQ(Values(Session(), false), computed);
+  checker->GetResultRange(&lo, &hi);
+  EXPECT_GE(lo, 1.9);
+
+  // Cancelled: everything stays.
+  user = [&](Dlg& d) {
+    click(d, Dlg::kRayId);
+    return 2;
+  };
+  checker->ChangeMethod();
+  EXPECT_EQ(checker->GetMethodDlg()->GetMethod(), 2);
+  EXPECT_TRUE(checker->IsRunning());
 }
 
 TEST_F(tckToolGui, AreaLabelNamesTheUnit) {
