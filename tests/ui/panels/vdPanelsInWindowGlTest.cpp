@@ -13,6 +13,8 @@
 #include "CNativeFormView.h"
 #include "CTarvixView.h"
 #include "cad/vdCadSysFactory.h"
+#include "cad/vdICadSys.h"
+#include "cad/vdICadUIParameters.h"
 #include "controls/vdTabCtrl.h"
 #include "dialogs/vdDialog.h"
 #include "dialogs/vdSelectMethodDlg.h"
@@ -136,7 +138,17 @@ TEST_F(vdPanelsInWindowGl, TheLeftPaneShowsTheStackAndGivesItBackOnReset) {
   EXPECT_TRUE(summary->GetText().startsWith("Min Thickness:\t"));
   EXPECT_TRUE(summary->GetText().contains(" mm\n"));
 
+  // The stack takes its colours from the model's CAD system.
   m_app->GetMainFrame()->repaint();
+  QApplication::processEvents();
+  CTarvixView* view = frame->Get3DView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->GetCadSys(), nullptr);
+  const vdICadUIParameters* ui = view->GetCadSys()->GetUIParameters();
+  EXPECT_EQ(stack->GetColors().background, ui->GetHeaderColor1());
+  EXPECT_EQ(stack->GetColors().caption, ui->GetHeaderColor2());
+  EXPECT_EQ(stack->GetColors().text, ui->GetHeaderTextColor());
+
   QApplication::processEvents();
   m_app->GetMainFrame()->grab().save(
       QString::fromLocal8Bit(vdtest::OutputDir()) + QStringLiteral("/panels_after_ctrl_t.png"), "PNG");
