@@ -69,6 +69,9 @@ class tckDoc : public pmMetaDoc {
   int Recompute() override;
   // The sphere result changed: for the sphere method, the display values are applied again.
   void OnDisplayOptionChanged() override;
+  // The colour-band preset of the options for the method: "TckRay" for the ray method,
+  // "TckSphere" for the sphere method and multi-ray, when its status is on; else unchanged.
+  void GetColorBandOptions(double* minimum, double* maximum) override;
 
   // ---- own operations ----------------------------------------------------------------------
   void StartComputation();

@@ -1,6 +1,7 @@
 // tckDoc: the panels of the left pane and the result colours without a colour-band panel.
 #include <vector>
 
+#include "dialogs/vdSelectMethodDlg.h"
 #include "document/CTarvixDoc.h"
 #include "panels/vdIPanelDlgCalculateMethod.h"
 #include "panels/vdIPanelDlgColorBand.h"
@@ -19,6 +20,19 @@ void tckDoc::CreatePanels() {
   if (m_colorBandPanel) m_colorBandPanel->AddToPanel(vdLoadString(61519), 0, vdIPanelDlgColorBand::kTemplateId);
   vdCreatePanelDlgSummary(&m_summaryPanel, this);
   if (m_summaryPanel) m_summaryPanel->AddToPanel(vdLoadString(61521), 0, vdIPanelDlgSummary::kTemplateId);
+}
+
+void tckDoc::GetColorBandOptions(double* minimum, double* maximum) {
+  CTarvixApp* app = vdGetApp();
+  vdOptionsSheet* sheet = app ? app->GetOptionsSheet() : nullptr;
+  if (!sheet || !minimum || !maximum) return;
+  const int choice = GetMethodDlg()->GetMethodChoice();
+  const int group = choice == vdSelectMethodDlg::kRay                                           ? 0
+                    : choice == vdSelectMethodDlg::kSphere || choice == vdSelectMethodDlg::kMultiRay ? 1
+                                                                                                  : -1;
+  if (group < 0 || !sheet->m_colorBandPage.m_presetStatus[group]) return;
+  *minimum = sheet->m_colorBandPage.m_presetMin[group];
+  *maximum = sheet->m_colorBandPage.m_presetMax[group];
 }
 
 void tckDoc::ApplyResultColors() {

@@ -179,6 +179,18 @@ TEST_F(tckToolRoadGl, CtrlTThenReturnShowsBothWallsInTheirBandColours) {
   EXPECT_GT(thin.hsvSaturation(), 100);
   EXPECT_GT(thick.hsvSaturation(), 100);
   EXPECT_EQ(m_messages->Count(), 0u);
+
+  // The ray preset of the colour-band options narrows the band the results are shown in.
+  vdColorBandPage& page = m_app->GetOptionsSheet()->m_colorBandPage;
+  page.m_presetStatus[0] = 1;
+  page.m_presetMin[0] = 2.5;
+  page.m_presetMax[0] = 4.5;
+  part->GetDisplayRange(&lo, &hi);
+  EXPECT_EQ(lo, 2.5);
+  EXPECT_EQ(hi, 4.5);
+  page.m_presetStatus[0] = 0;
+  part->GetDisplayRange(&lo, &hi);
+  EXPECT_NEAR(lo, 2.0, 1e-6);
 }
 
 }  // namespace
