@@ -78,6 +78,7 @@ class CTarvixDoc {
 
   // ---- model --------------------------------------------------------------------------------
   const vdModelHeader& GetModelHeader() const { return m_header; }
+  vdModelHeader& GetModelHeader() { return m_header; }
   // The path name reduced to the file name without extension ("part.prt.vd" gives "part").
   QString GetModelName() const;
   // Reads the 120 header bytes after the version text and the start marker into the header;

@@ -10,6 +10,7 @@
 #include "dialogs/vdOpenPartNotifyDlg.h"
 #include "document/CTarvixDoc.h"
 #include "document/ModelLoader.h"
+#include "document/vdExchangeCommands.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTarvixApp.h"
 #include "vdMessageBox.h"
@@ -71,7 +72,7 @@ bool CTarvixDoc::OnOpenDocument(const QString& path) {
       return false;
     }
     if (!ImportPreparer()(path, &cadName, &cadVersion, &convertedCopy)) {
-      if (!convertedCopy.isEmpty()) QFile::remove(convertedCopy);
+      if (!convertedCopy.isEmpty()) vdRemoveConvertedCopy(convertedCopy);
       return false;
     }
   } else {
@@ -112,7 +113,8 @@ bool CTarvixDoc::OnOpenDocument(const QString& path) {
   m_loader->SetDisplayMeshHandler([this] { BuildDisplayMesh(); });
   m_loader->SetSceneBuiltHandler(&CTarvixDoc::UpdateActiveViewPlaneBox);
   if (m_noticeShown) m_loader->SetProgress([this](long long total) { return StepLoadProgress(total); });
-  const bool loaded = m_loader->Load(path, GetSession(), m_modelScene);
+  // An upgraded copy of an old exchange file is read in its place.
+  const bool loaded = m_loader->Load(convertedCopy.isEmpty() ? path : convertedCopy, GetSession(), m_modelScene);
   // The reader takes no more progress steps for this document.
   m_loader->SetProgress(nullptr);
 
@@ -132,7 +134,7 @@ bool CTarvixDoc::OnOpenDocument(const QString& path) {
     if (CTarvixView* active = app ? app->GetActive3DView() : nullptr) active->CreateAnimation(m_facetCount);
   }
   if (app) app->SetImportMode(false);
-  if (!convertedCopy.isEmpty()) QFile::remove(convertedCopy);
+  if (!convertedCopy.isEmpty()) vdRemoveConvertedCopy(convertedCopy);
 
   vdLogWriteDuration(QStringLiteral("Total Loading Time"), start, vdNowSeconds());
   vdLogWrite(QStringLiteral("End Loading Document"));

@@ -61,6 +61,10 @@ class ModelLoader {
   // function. Throws the message text (QString) on a format error.
   bool ReadModel(std::FILE* file, rwtklHandle session);
   bool ImportResults(const QString& path, rwtklHandle session, IPlexaScene* scene);
+  // The document's display mesh from the session (the handler), after a scene was built.
+  void BuildDisplayMesh() {
+    if (m_buildDisplayMesh) m_buildDisplayMesh();
+  }
 
   void BuildScene(rwtklHandle session, IPlexaScene* scene, bool buildTopology);
   void BuildBodyNode(rwtklLibBody* body, plxBranchNode* branch);

@@ -92,6 +92,8 @@ class vdToolRegistry {
   // ---- the active tool ----------------------------------------------------------------------
 
   pmMetaTool* GetActiveTool() const { return m_activeTool; }
+  // Makes the tool active without handing it a command (an import hands it its results).
+  void SetActiveTool(pmMetaTool* tool) { m_activeTool = tool; }
   bool HasActiveTool() const { return m_activeTool != nullptr; }
   // The active tool's display name; empty without a tool.
   QString GetActiveToolName() const;

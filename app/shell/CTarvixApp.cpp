@@ -1,4 +1,6 @@
 #include "shell/CTarvixApp.h"
+#include "shell/vdAppBatchHost.h"
+#include "shell/vdCommandLineInfo.h"
 
 #include "CTarvixView.h"
 #include "common/vdPath.h"
@@ -195,12 +197,11 @@ void CTarvixApp::CreateTools() { vdCreateAnalysisTools(this, m_tools.get()); }
 
 int CTarvixApp::RunBatch() {
   if (Batch()) return Batch()(*this);
-  if (m_args.InputPath().isEmpty() && m_args.FileName().isEmpty()) {
-    vdMessageBox(QStringLiteral("Batch run: no input model was given (-input <file.vd>)."), vdMB_OK | vdMB_ICONERROR);
-    return kExitBatchNoInput;
-  }
-  vdMessageBox(QStringLiteral("Batch run: this build cannot run batch jobs yet."), vdMB_OK | vdMB_ICONERROR);
-  return kExitBatchUnavailable;
+  // The second pass over the command line: the batch options.
+  vdCommandLineInfo info(&m_batchOptions);
+  info.ParseArguments(m_arguments);
+  vdAppBatchHost host(*this);
+  return info.RunBatch(host);
 }
 
 int CTarvixApp::Run() {

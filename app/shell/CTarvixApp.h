@@ -11,9 +11,9 @@
 // main window is hidden (batch runs, tests), so child frames report their activation here.
 //
 // The document side (the open road, File New, File Open's dialog, the exchange-file commands)
-// and the batch run plug in through hooks (SetDocumentHooks, SetBatchRunner), so that this class
-// needs none of their headers. Without a batch runner a batch start without an input model ends
-// with kExitBatchNoInput.
+// plugs in through hooks (SetDocumentHooks), so that this class needs none of their headers. A
+// batch start runs the command line's batch job (vdCommandLineInfo) unless a test installed its
+// own batch runner (SetBatchRunner).
 //
 // Exactly one object exists at a time (vdGetApp). User-interface thread only.
 #pragma once
@@ -21,6 +21,7 @@
 #include "framework/vdToolRegistryHost.h"
 #include "shell/CTarvixAppArgs.h"
 #include "shell/CTarvixAppRecentFiles.h"
+#include "shell/vdBatchOptions.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -54,7 +55,9 @@ class CTarvixApp : public QObject, public vdToolRegistryHost {
     kExitStartUpFailed = 1,    // main window, settings (cancelled) or the file on the command line
     kExitNoDisplay = 2,        // an interactive start without any display
     kExitBatchNoInput = 3,     // a batch start without an input model
-    kExitBatchUnavailable = 4, // a batch start in a build without the batch run
+    // A batch run ends with its own statuses (vdBatchStatus, shell/vdCommandLineInfo.h): 0 done,
+    // 3 no input, 5 invalid options, 6 input not opened, 7 analysis not started, 8 computation
+    // failed, 9 export failed.
   };
 
   struct DocumentHooks {
@@ -130,6 +133,8 @@ class CTarvixApp : public QObject, public vdToolRegistryHost {
   vdOptionsSheet* GetOptionsSheet() const { return m_optionsSheet.get(); }
   const CTarvixAppArgs& GetAutomationData() const { return m_args; }
   bool IsBatchMode() const { return m_args.Batch(); }
+  // The batch job's options (the command line's second pass fills them).
+  vdBatchOptions& GetBatchOptions() { return m_batchOptions; }
   bool GetImportMode() const { return m_importMode; }
   void SetImportMode(bool on) { m_importMode = on; }
   bool GetGapCommand() const { return m_gapCommand; }
@@ -204,6 +209,7 @@ class CTarvixApp : public QObject, public vdToolRegistryHost {
   std::unique_ptr<QApplication> m_ownedApp;
   QStringList m_arguments;
   CTarvixAppArgs m_args;
+  vdBatchOptions m_batchOptions;
   CTarvixAppRecentFiles m_recentFiles;
   std::unique_ptr<vdOptionsSheet> m_optionsSheet;
   std::unique_ptr<vdSettingsRoad> m_settingsRoad;
