@@ -484,6 +484,17 @@ TEST_F(ShellGui, HotKeysClearTheAdaptersHeldInput) {
 
 namespace {
 
+// File > Options: the settings are read again, and since the options sheet's window is not built
+// yet the command says so instead of answering as if a sheet had been shown.
+TEST_F(ShellGui, OptionsCommandSaysTheOptionsAreNotAvailableYet) {
+  Start();
+  m_messages.Clear();
+  EXPECT_TRUE(Frame()->OnCommand(32829));
+  ASSERT_EQ(m_messages.Count(), 1u);
+  EXPECT_EQ(m_messages.LastText(), QStringLiteral("The options are not available yet."));
+  EXPECT_TRUE(m_dialogs.empty());
+}
+
 // The About box the command shows holds the program's version, the same one the debug log and the
 // version text of the utilities give, and its build line.
 TEST_F(ShellGui, AboutBoxShowsVersionAndBuild) {
