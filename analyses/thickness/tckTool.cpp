@@ -3,6 +3,7 @@
 #include "framework/pmMetaDoc.h"
 #include "framework/vdToolRegistry.h"
 #include "vdAnalysisTools.h"
+#include "vdMessageBox.h"
 
 tckTool::tckTool(pmMetaHost* app) : pmMetaTool(app) {}
 
@@ -22,8 +23,10 @@ void tckTool::ClearActiveDocs() {
   }
 }
 
+pmMetaDoc* tckTool::CreateToolDoc(CTarvixDoc* doc) { return AddToolDoc(vdNewPendingDoc(this, doc)); }
+
 void tckTool::Run() {
   // The start check is the analysis' own; what follows it (panels, computation) lands with the
-  // analysis' document part, so for now a checked start does not begin a run.
-  vdGetStartableDoc(this);
+  // analysis' document part, so for now a checked start says that it cannot begin a run.
+  if (vdGetStartableDoc(this)) vdMessageBoxId(vdNotAvailable::ThicknessChecker);
 }

@@ -92,6 +92,19 @@ TEST_F(vdAnalysisTools, CreatedInTheApplicationsOrderWithTheirNames) {
 TEST_F(vdAnalysisTools, NoToolStaysActiveAndEachSaysWhy) {
   const QString openFirst = vdLoadString(61555);
   ASSERT_EQ(openFirst, QStringLiteral("Please open a part before running the tool"));
+  // No analysis is built yet: every start that passes its checks says that its tool is not
+  // available yet, none is silent.
+  const struct {
+    unsigned id;
+    const char* text;
+  } notAvailable[] = {
+      {vdNotAvailable::ThicknessChecker, "Thickness Checker is not available yet."},
+      {vdNotAvailable::VoxelComparator, "Voxel Comparator is not available yet."},
+      {vdNotAvailable::SectionThickness, "Section Thickness is not available yet."},
+      {vdNotAvailable::GapAnalysis, "Gap Analysis is not available yet."},
+      {vdNotAvailable::Section2D, "Section 2D is not available yet."},
+  };
+  for (const auto& n : notAvailable) ASSERT_EQ(vdLoadString(n.id), QString::fromLatin1(n.text));
   struct Case {
     const char* name;
     int command;
@@ -100,14 +113,16 @@ TEST_F(vdAnalysisTools, NoToolStaysActiveAndEachSaysWhy) {
   };
   const Case cases[] = {
       {"checker without a document", ThicknessChecker, false, QString()},  // the command itself does nothing
-      {"checker with a document", ThicknessChecker, true, QString()},
+      {"checker with a document", ThicknessChecker, true, vdLoadString(vdNotAvailable::ThicknessChecker)},
+      {"checker's own command", ThicknessCheckerRun, true, vdLoadString(vdNotAvailable::ThicknessChecker)},
       {"advanced options", AdvancedOptions, true, QString()},
       {"section thickness without a document", SectionThickness, false, openFirst},
-      {"section thickness with a document", SectionThickness, true, QString()},
+      {"section thickness with a document", SectionThickness, true, vdLoadString(vdNotAvailable::SectionThickness)},
       {"section 2D without a document", Section2D, false, openFirst},
-      {"gap analysis needs no document", GapAnalysis, false, QString()},
-      {"gap analysis with a document", GapAnalysisRun, true, QString()},
-      {"voxel comparator", VoxelComparator, false, QString()},
+      {"section 2D with a document", Section2DRun, true, vdLoadString(vdNotAvailable::Section2D)},
+      {"gap analysis needs no document", GapAnalysis, false, vdLoadString(vdNotAvailable::GapAnalysis)},
+      {"gap analysis with a document", GapAnalysisRun, true, vdLoadString(vdNotAvailable::GapAnalysis)},
+      {"voxel comparator", VoxelComparator, false, vdLoadString(vdNotAvailable::VoxelComparator)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -117,8 +132,6 @@ TEST_F(vdAnalysisTools, NoToolStaysActiveAndEachSaysWhy) {
     vdCreateAnalysisTools(&app, &tools);
     tools.AddToolDocs(Doc(0));
     app.activeDoc = c.document ? Doc(0) : nullptr;
-    // The checker's part is still the framework's base part, whose method question answers no:
-    // its command stops there (CheckerRunChecksTheDocumentFirst asks the tool itself).
     EXPECT_TRUE(tools.OnCommand(c.command));
     EXPECT_FALSE(tools.HasActiveTool());
     if (c.message.isEmpty()) {
@@ -138,6 +151,9 @@ TEST_F(vdAnalysisTools, CheckerRunChecksTheDocumentFirst) {
   host.activeDoc = Doc(0);
   messages.Clear();
   checker.RunCommand(ThicknessCheckerRun);
+  ASSERT_EQ(messages.Count(), 1u);
+  EXPECT_EQ(messages.LastText(), vdLoadString(vdNotAvailable::ThicknessChecker));
+  messages.Clear();
   checker.RunCommand(AdvancedOptions);  // does nothing
   EXPECT_EQ(messages.Count(), 0u);
   EXPECT_FALSE(checker.IsRunning());
@@ -185,7 +201,8 @@ TEST_F(vdAnalysisTools, ClosedDocumentTakesTheRunningStateAlong) {
   checker.PartOf(Doc(1))->running = false;
   host.activeDoc = Doc(1);
   checker.RunCommand(ThicknessCheckerRun);
-  EXPECT_EQ(messages.Count(), 0u);
+  ASSERT_EQ(messages.Count(), 1u);
+  EXPECT_EQ(messages.LastText(), vdLoadString(vdNotAvailable::ThicknessChecker));
   checker.RemoveAllDocs();
 }
 
