@@ -75,8 +75,8 @@ int tckComputation::ComputeBodies() {
     const int selected = tckCountSelectedFaces(session, id);
     std::vector<int> indices(static_cast<size_t>(selected));
     if (selected > 0) tckGetSelectedFaces(session, id, indices.data(), selected);
-    const int code =
-        g_compute(session, &params, op, id, selected, selected > 0 ? indices.data() : nullptr, nullptr, nullptr);
+    const int code = g_compute(session, &params, op, id, selected, selected > 0 ? indices.data() : nullptr,
+                               nullptr, nullptr);
     if (code != rwtklErrDone) return code;
   }
   return rwtklErrDone;

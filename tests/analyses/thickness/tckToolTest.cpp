@@ -4,13 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QTemporaryDir>
-
 #include <QAbstractButton>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-
+#include <QTemporaryDir>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -129,7 +127,7 @@ class tckToolGui : public ::testing::Test {
   tckDoc* checker = nullptr;
   vdMessageRecorder messages;
   int dialogs = 0;
-  int dialogAnswer = 1;  // Return: Calculate
+  int dialogAnswer = 1;                         // Return: Calculate
   std::function<int(vdSelectMethodDlg&)> user;  // the user's actions in the dialog, when set
   QString lastCaption;
 };
@@ -160,7 +158,8 @@ TEST_F(tckToolGui, RunComputesWithTheChosenMethodThenSaysItIsRunning) {
   EXPECT_TRUE(doc->GetDisplayMesh()->GetResultColors());
   int grey = 0, coloured = 0;
   for (int c = 0; c < doc->GetDisplayMesh()->GetChunkCount(); ++c)
-    for (const vdDisplayVertex& v : doc->GetDisplayMesh()->GetChunk(c).GetVertices()) (v.s > 0.0f ? coloured : grey)++;
+    for (const vdDisplayVertex& v : doc->GetDisplayMesh()->GetChunk(c).GetVertices())
+      (v.s > 0.0f ? coloured : grey)++;
   EXPECT_EQ(grey, 0);
   EXPECT_GT(coloured, 0);
   EXPECT_TRUE(Log().contains(QStringLiteral("Tck Computation Time")));
@@ -256,8 +255,8 @@ int ComputeUntilCancelled(rwtklHandle h, rwtklOperationParams*, rwtklFacetOperat
   return rwtklErrCancelled;
 }
 
-int ComputeWithoutGrid(rwtklHandle h, rwtklOperationParams*, rwtklFacetOperation, int, int, const int*, const double*,
-                       void*) {
+int ComputeWithoutGrid(rwtklHandle h, rwtklOperationParams*, rwtklFacetOperation, int, int, const int*,
+                       const double*, void*) {
   rwtklResetResults(h);
   return rwtklErrNoSearchGrid;
 }
