@@ -236,8 +236,7 @@ TEST(tckComputation, OnlySelectedFacesOfABodyAreComputed) {
 }
 
 // The toolkit, except that body 1 has no search grid: it answers 3001 with every facet reset, as
-// the toolkit documents. (A body the toolkit cannot grid at all, e.g. one without facets, crashes
-// the toolkit's grid set-up today, so the code is produced here.)
+// the toolkit documents.
 std::vector<int> g_askedBodies;
 int ComputeWithoutGridForBody1(rwtklHandle h, rwtklOperationParams* params, rwtklFacetOperation op, int body,
                                int faceCount, const int* faces, const double* clip, void* reserved) {
@@ -275,6 +274,18 @@ TEST(tckComputation, BodyWithoutSearchGridFailsTheRunWithNothingDerived) {
     EXPECT_EQ(facet->GetDisplayValue(), -1.0);
     EXPECT_EQ(facet->IsExcluded(), 0);
   });
+}
+
+TEST(tckComputation, BodyWithoutFacetsHasNoSearchGrid) {
+  vdtest::Part part = vdtest::MakeBox(10.0, 10.0, 2.0);
+  part.bodies.push_back(vdtest::Body());  // a component that came without triangles
+  Client client(part);
+  tckComputation computation(&client);
+  EXPECT_FALSE(RunWithProgress(computation));
+  EXPECT_EQ(computation.GetLastCode(), 3001);
+  EXPECT_EQ(client.meshBuilds, 0);
+  tcktest::ForEachFacet(client.handle,
+                        [](rwtklLibFace*, rwtklLibFacet* facet) { EXPECT_EQ(facet->GetValue(), -1.0); });
 }
 
 TEST(tckComputation, WithoutProgressTheToolkitStopsAtOnce) {
