@@ -18,6 +18,7 @@
 #include "common/vdDebugLog.h"
 #include "common/vdMultiProgressIndicator.h"
 #include "common/vdProgressRun.h"
+#include "core/rwtklVector.h"
 #include "dialogs/vdSelectMethodDlg.h"
 #include "display/vdDisplayMesh.h"
 #include "document/CTarvixDoc.h"
@@ -152,6 +153,9 @@ TEST_F(tckToolGui, RunComputesWithTheChosenMethodThenSaysItIsRunning) {
   checker->GetResultRange(&lo, &hi);
   EXPECT_NEAR(lo, 2.0, 1e-6);
   EXPECT_NEAR(hi, 10.0, 1e-6);
+  // A point on the top face reads the wall; a point far off lies on no facet.
+  EXPECT_NEAR(checker->GetValueAt(rwtklVector(5.0, 5.0, 2.0)), 2.0, 1e-6);
+  EXPECT_EQ(checker->GetValueAt(rwtklVector(500.0, 500.0, 500.0)), -1.0);
   EXPECT_TRUE(Log().contains(QStringLiteral("Calculating Thickness Checker")));
   // Every facet got a colour: the display mesh gives each corner a band coordinate (0 is grey).
   ASSERT_NE(doc->GetDisplayMesh(), nullptr);
