@@ -296,6 +296,34 @@ TEST_F(tckToolGui, CancelInTheFacetStageLeavesNoSnapshot) {
   EXPECT_TRUE(checker->HasResults());
 }
 
+// The toolkit cancelled while it sets up the search grid: the body is left without a grid, and
+// the toolkit answers 3001 rather than 1.
+int CancelInTheSetUp(rwtklHandle h, rwtklOperationParams*, rwtklFacetOperation, int, int, const int*,
+                     const double*, void*) {
+  if (tckProgressCallback(0, 100)) {
+    for (int n = 1; n <= 100000 && tckProgressCallback(1, n % 100); ++n)
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  rwtklResetResults(h);
+  return rwtklErrNoSearchGrid;
+}
+
+TEST_F(tckToolGui, CancelInTheSetUpIsACancelNotAFailure) {
+  Open(vdtest::MakeBox(10.0, 10.0, 2.0));
+  tcktest::WindowLog log;
+  log.onPump = [](tcktest::WindowLog& l) {
+    if (l.run && l.texts[vdMultiProgressIndicator::kFirstLeft] == vdLoadString(61527)) l.run->Cancel();
+  };
+  {
+    tcktest::ScopedProgressWindow windows(log);
+    ScopedCompute cancelling(&CancelInTheSetUp);
+    ASSERT_TRUE(tools->OnCommand(ThicknessChecker));
+  }
+  EXPECT_EQ(messages.Count(), 0u);  // no "could not be performed" for the user's own cancel
+  EXPECT_FALSE(checker->IsRunning());
+  EXPECT_FALSE(checker->HasResults());
+}
+
 TEST_F(tckToolGui, BodyWithoutSearchGridIsAFailureWithAMessageAndNoSnapshot) {
   Open(vdtest::MakeBox(10.0, 10.0, 2.0));
   {
