@@ -12,15 +12,7 @@
 namespace {
 constexpr unsigned kOpenPartFirst = 61555;
 constexpr unsigned kAlreadyRunning = 61556;
-
-class vdPendingDoc : public pmMetaDoc {
- public:
-  using pmMetaDoc::pmMetaDoc;
-  bool ConfirmMethod() override { return true; }
-};
 }  // namespace
-
-pmMetaDoc* vdNewPendingDoc(pmMetaTool* tool, CTarvixDoc* doc) { return new vdPendingDoc(tool, doc); }
 
 void vdCreateAnalysisTools(pmMetaHost* app, vdToolRegistry* registry) {
   if (!registry) return;

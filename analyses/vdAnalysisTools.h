@@ -24,13 +24,8 @@ pmMetaDoc* vdGetStartableDoc(pmMetaTool* tool);
 // The messages of the tools whose analysis is not built yet: each says that its tool is not
 // available yet, in place of starting a run that cannot happen.
 namespace vdNotAvailable {
-inline constexpr unsigned ThicknessChecker = 63001;
 inline constexpr unsigned VoxelComparator = 63002;
 inline constexpr unsigned SectionThickness = 63003;
 inline constexpr unsigned GapAnalysis = 63004;
 inline constexpr unsigned Section2D = 63005;
 }  // namespace vdNotAvailable
-
-// A tool's part for one document until the analysis' own part exists: it has no method to ask
-// about, so its method question answers yes and the tool's start goes on to its message.
-pmMetaDoc* vdNewPendingDoc(pmMetaTool* tool, CTarvixDoc* doc);

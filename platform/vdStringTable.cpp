@@ -216,7 +216,6 @@ const vdStringEntry kTable[] = {
     {62024, "ON"},
     {62025, "OFF"},
     {62026, "Options"},
-    {63001, "Thickness Checker is not available yet."},
     {63002, "Voxel Comparator is not available yet."},
     {63003, "Section Thickness is not available yet."},
     {63004, "Gap Analysis is not available yet."},

@@ -1,9 +1,10 @@
 #include "thickness/tckTool.h"
 
-#include "framework/pmMetaDoc.h"
 #include "framework/vdToolRegistry.h"
+#include "thickness/tckDoc.h"
 #include "vdAnalysisTools.h"
-#include "vdMessageBox.h"
+#include "vdDisplayPrecision.h"
+#include "vdStrings.h"
 
 tckTool::tckTool(pmMetaHost* app) : pmMetaTool(app) {}
 
@@ -11,9 +12,15 @@ QString tckTool::GetName() { return QStringLiteral("Thickness Checker"); }
 
 void tckTool::RunCommand(int commandId) {
   if (commandId == vdToolCommand::ThicknessCheckerRun) Run();
+  if (commandId == vdToolCommand::AdvancedOptions) AdvancedOptions();
 }
 
 int tckTool::GetCriticalPanelIndex() { return 2; }
+
+void tckTool::GetAreaLabel(QString* label) {
+  if (label)
+    *label = vdLoadString(61666) + QStringLiteral(" (sq. ") + vdGetModelUnitName() + QStringLiteral(")");
+}
 
 void tckTool::ClearActiveDocs() {
   // A child frame was activated: every part that runs closes, storing its results first.
@@ -23,10 +30,8 @@ void tckTool::ClearActiveDocs() {
   }
 }
 
-pmMetaDoc* tckTool::CreateToolDoc(CTarvixDoc* doc) { return AddToolDoc(vdNewPendingDoc(this, doc)); }
+pmMetaDoc* tckTool::CreateToolDoc(CTarvixDoc* doc) { return AddToolDoc(new tckDoc(this, doc)); }
 
 void tckTool::Run() {
-  // The start check is the analysis' own; what follows it (panels, computation) lands with the
-  // analysis' document part, so for now a checked start says that it cannot begin a run.
-  if (vdGetStartableDoc(this)) vdMessageBoxId(vdNotAvailable::ThicknessChecker);
+  if (auto* part = dynamic_cast<tckDoc*>(vdGetStartableDoc(this))) part->StartComputation();
 }

@@ -1,13 +1,12 @@
-// tckTool: the tool of the thickness checker, one object for the whole run.
+// tckTool: the tool of the Thickness Checker, one object for the whole run.
 //
-// It answers the tool list with its display name "Thickness Checker" and its command, and the id of its
-// critical-regions view in the child frame's left pane (2). On every child-frame activation it closes each of
-// its parts that runs. Command 32792 (advanced options) reaches it too and does nothing. The analysis'
-// document and view parts are not built yet, so the tool never starts: Run makes the start checks the
-// analysis shows to the user, then says that the tool is not available yet, and leaves IsRunning
-// false, so the application keeps no active tool.
+// It answers the tool list with its display name "Thickness Checker" and its commands, and the
+// id of its critical-regions view in the child frame's left pane (2). Run (command 32790) starts
+// the checker in the active document (61555 without one, 61556 when it already runs there);
+// command 32792 (advanced options) does nothing. On every child-frame activation it resets each
+// of its parts that runs, which stores their results as snapshots.
 //
-// Ownership: owned by the application's tool list; owns its per-document parts.
+// Ownership: owned by the application's tool list; owns its per-document parts (tckDoc).
 // Thread-safety: user-interface thread only.
 #pragma once
 
@@ -19,10 +18,14 @@ class tckTool : public pmMetaTool {
 
   QString GetName() override;
   void RunCommand(int commandId) override;
-  int GetCriticalPanelIndex() override;
   void ClearActiveDocs() override;
   pmMetaDoc* CreateToolDoc(CTarvixDoc* doc) override;
+  int GetCriticalPanelIndex() override;
+  // String 61666 "Area", " (sq. ", the model unit, ")".
+  void GetAreaLabel(QString* label) override;
 
   // The analysis' own start (command 32790).
   void Run();
+  // Command 32792: nothing.
+  void AdvancedOptions() {}
 };

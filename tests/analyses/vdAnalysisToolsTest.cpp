@@ -92,13 +92,12 @@ TEST_F(vdAnalysisTools, CreatedInTheApplicationsOrderWithTheirNames) {
 TEST_F(vdAnalysisTools, NoToolStaysActiveAndEachSaysWhy) {
   const QString openFirst = vdLoadString(61555);
   ASSERT_EQ(openFirst, QStringLiteral("Please open a part before running the tool"));
-  // No analysis is built yet: every start that passes its checks says that its tool is not
+  // The analyses not built yet: every start that passes its checks says that its tool is not
   // available yet, none is silent.
   const struct {
     unsigned id;
     const char* text;
   } notAvailable[] = {
-      {vdNotAvailable::ThicknessChecker, "Thickness Checker is not available yet."},
       {vdNotAvailable::VoxelComparator, "Voxel Comparator is not available yet."},
       {vdNotAvailable::SectionThickness, "Section Thickness is not available yet."},
       {vdNotAvailable::GapAnalysis, "Gap Analysis is not available yet."},
@@ -113,8 +112,6 @@ TEST_F(vdAnalysisTools, NoToolStaysActiveAndEachSaysWhy) {
   };
   const Case cases[] = {
       {"checker without a document", ThicknessChecker, false, QString()},  // the command itself does nothing
-      {"checker with a document", ThicknessChecker, true, vdLoadString(vdNotAvailable::ThicknessChecker)},
-      {"checker's own command", ThicknessCheckerRun, true, vdLoadString(vdNotAvailable::ThicknessChecker)},
       {"advanced options", AdvancedOptions, true, QString()},
       {"section thickness without a document", SectionThickness, false, openFirst},
       {"section thickness with a document", SectionThickness, true, vdLoadString(vdNotAvailable::SectionThickness)},
@@ -132,6 +129,7 @@ TEST_F(vdAnalysisTools, NoToolStaysActiveAndEachSaysWhy) {
     vdCreateAnalysisTools(&app, &tools);
     tools.AddToolDocs(Doc(0));
     app.activeDoc = c.document ? Doc(0) : nullptr;
+    // The checker runs for real on a document (tckToolGui); without one its command stops at once.
     EXPECT_TRUE(tools.OnCommand(c.command));
     EXPECT_FALSE(tools.HasActiveTool());
     if (c.message.isEmpty()) {
@@ -148,11 +146,6 @@ TEST_F(vdAnalysisTools, CheckerRunChecksTheDocumentFirst) {
   checker.RunCommand(ThicknessCheckerRun);
   EXPECT_EQ(messages.LastText(), vdLoadString(61555));
   checker.CreateToolDoc(Doc(0));
-  host.activeDoc = Doc(0);
-  messages.Clear();
-  checker.RunCommand(ThicknessCheckerRun);
-  ASSERT_EQ(messages.Count(), 1u);
-  EXPECT_EQ(messages.LastText(), vdLoadString(vdNotAvailable::ThicknessChecker));
   messages.Clear();
   checker.RunCommand(AdvancedOptions);  // does nothing
   EXPECT_EQ(messages.Count(), 0u);
@@ -201,8 +194,7 @@ TEST_F(vdAnalysisTools, ClosedDocumentTakesTheRunningStateAlong) {
   checker.PartOf(Doc(1))->running = false;
   host.activeDoc = Doc(1);
   checker.RunCommand(ThicknessCheckerRun);
-  ASSERT_EQ(messages.Count(), 1u);
-  EXPECT_EQ(messages.LastText(), vdLoadString(vdNotAvailable::ThicknessChecker));
+  EXPECT_EQ(messages.Count(), 0u);  // the stand-in part's method question is answered with no
   checker.RemoveAllDocs();
 }
 

@@ -1,0 +1,27 @@
+#include "thickness/tckView.h"
+
+#include <GL/gl.h>
+
+#include "document/CTarvixDoc.h"
+#include "thickness/tckDoc.h"
+
+tckView::tckView(tckDoc* doc, CTarvixView* view) : pmMetaView(doc, view) {}
+
+void tckView::DrawModel() {
+  CTarvixDoc* doc = GetDoc() ? GetDoc()->GetDocument() : nullptr;
+  if (!doc) return;
+  // Lit with the material following the colour, as the plain view draws the model; the result
+  // texture modulates it.
+  glPushAttrib(GL_LIGHTING_BIT | GL_ENABLE_BIT | GL_CURRENT_BIT);
+  glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+  glEnable(GL_COLOR_MATERIAL);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);
+  glEnable(GL_LIGHT1);
+  doc->DrawModel();
+  glPopAttrib();
+}
+
+void tckView::DrawScene() { DrawModel(); }
+
+void tckView::DrawOverlay() { DrawModel(); }

@@ -1,0 +1,198 @@
+// The Thickness Checker as a user runs it on a real display: a step plate (walls 2 and 5) opened
+// from a .vd file, Ctrl+T, Return in the method dialog, and the two walls show in two band hues.
+// The screenshot is saved in the test output folder of the build tree.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "CTarvixView.h"
+#include "IPlexaCamera.h"
+#include "cad/vdCadSysFactory.h"
+#include "dialogs/vdDialog.h"
+#include "dialogs/vdSelectMethodDlg.h"
+#include "display/vdDisplayMesh.h"
+#include "document/CTarvixDoc.h"
+#include "frames/vdSplashScreen.h"
+#include "framework/pmMetaTool.h"
+#include "framework/vdToolRegistry.h"
+#include "settings/vdColorBandPage.h"
+#include "settings/vdOptionsSheet.h"
+#include "shell/CChildFrame.h"
+#include "shell/CMainFrame.h"
+#include "shell/CTarvixApp.h"
+#include "thickness/tckDoc.h"
+#include "vdDisplayPrecision.h"
+#include "vdMessageBox.h"
+#include "vdRegistry.h"
+#include "vdTestApp.h"
+#include "vdTestParts.h"
+#include "vdTestVdWriter.h"
+
+namespace {
+
+bool WaitForFrame(CTarvixView* view) {
+  const int start = view->GetPaintCount();
+  for (int round = 0; round < 200 && view->GetPaintCount() == start; ++round) {
+    view->update();
+    QApplication::processEvents();
+  }
+  return view->GetPaintCount() > start;
+}
+
+// The client pixel (y down) of a model point in the view's last frame.
+QPoint PixelOf(CTarvixView* view, double x, double y, double z) {
+  const float model[3] = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+  float window[3] = {0, 0, 0};
+  if (!view->GetCamera() || !view->GetCamera()->Project(model, window)) return QPoint(-1, -1);
+  return QPoint(static_cast<int>(window[0]),
+                view->GetCamera()->GetHeight() - 1 - static_cast<int>(window[1]));
+}
+
+int HueDistance(int a, int b) {
+  if (a < 0 || b < 0) return 999;
+  const int d = std::abs(a - b) % 360;
+  return d > 180 ? 360 - d : d;
+}
+
+// A small step plate (steps 3 long, 3 wide) turned so that its tops look along +X, towards the
+// front view's eye: (x, y, z) becomes (z, x, y). By ray every value lies in 2..6 (tops 2 and 5,
+// riser and sides 3, ends 6), so with four equal intervals the thin wall takes the first colour
+// and the thick one the third.
+vdtest::Part TurnedStepPlate() {
+  vdtest::Part part = vdtest::MakeStepPlate(3.0, 3.0, 2.0, 5.0, 0.5);
+  for (vdtest::Body& body : part.bodies)
+    for (vdtest::Face& face : body.faces)
+      for (vdtest::Point& p : face.points) p = vdtest::Point{p.z, p.x, p.y};
+  return part;
+}
+
+class ScopedTemp {
+ public:
+  explicit ScopedTemp(const QString& folder)
+      : m_had(qEnvironmentVariableIsSet("TEMP")), m_old(qgetenv("TEMP")) {
+    qputenv("TEMP", folder.toLocal8Bit());
+  }
+  ~ScopedTemp() {
+    if (m_had)
+      qputenv("TEMP", m_old);
+    else
+      qunsetenv("TEMP");
+  }
+
+ private:
+  bool m_had;
+  QByteArray m_old;
+};
+
+class tckToolRoadGl : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vdtest::EnsureApp();
+    ASSERT_TRUE(CTarvixView::IsGlAvailable());
+    ASSERT_TRUE(m_dir.isValid());
+    m_temp = std::make_unique<ScopedTemp>(m_dir.path());
+    CTarvixApp::SetSplashDelay(0);
+    vdRegistry::DeleteValue(vdRegistry::ProgramKey(), QStringLiteral("SettingsPath"));
+    // The method dialog is answered as a user does: it shows, and Return presses Calculate.
+    m_runner = vdDialog::SetModalRunner([this](vdDialog& d) {
+      if (!dynamic_cast<vdSelectMethodDlg*>(&d)) return 2;
+      ++m_methodDialogs;
+      d.show();
+      QTest::keyClick(&d, Qt::Key_Return);
+      const int result = d.result();
+      d.hide();
+      return result;
+    });
+    m_messages = std::make_unique<vdMessageRecorder>();
+    vdResetCadSysFactory();
+    m_app = std::make_unique<CTarvixApp>(QStringList{});
+    ASSERT_TRUE(m_app->InitInstance());
+    if (vdSplashScreen* splash = vdSplashScreen::GetCurrent()) splash->HideSplashScreen();
+    m_app->GetMainFrame()->resize(1200, 900);
+    m_app->GetMainFrame()->show();
+    vdSetDisplayPrecision(2);
+  }
+  void TearDown() override {
+    m_app.reset();
+    vdResetCadSysFactory();
+    m_messages.reset();
+    vdDialog::SetModalRunner(m_runner);
+    m_temp.reset();
+  }
+
+  QTemporaryDir m_dir;
+  std::unique_ptr<ScopedTemp> m_temp;
+  vdDialog::ModalRunner m_runner;
+  std::unique_ptr<vdMessageRecorder> m_messages;
+  std::unique_ptr<CTarvixApp> m_app;
+  int m_methodDialogs = 0;
+};
+
+TEST_F(tckToolRoadGl, CtrlTThenReturnShowsBothWallsInTheirBandColours) {
+  const QString path = m_dir.filePath(QStringLiteral("step.vd"));
+  ASSERT_TRUE(vdtest::WriteVdFile(TurnedStepPlate(), path.toStdString()));
+  ASSERT_TRUE(m_app->OpenDocumentFile(path));
+  CTarvixDoc* doc = m_app->GetActiveDoc();
+  ASSERT_NE(doc, nullptr);
+  CChildFrame* frame = m_app->GetActiveChildFrame();
+  ASSERT_NE(frame, nullptr);
+  CTarvixView* view = frame->Get3DView();
+  ASSERT_NE(view, nullptr);
+  view->setFixedSize(640, 480);
+  ASSERT_TRUE(WaitForFrame(view));
+
+  CMainFrame* main = m_app->GetMainFrame();
+  main->activateWindow();
+  QApplication::setActiveWindow(main);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+  QTest::keyClick(main, Qt::Key_T, Qt::ControlModifier);
+
+  EXPECT_EQ(m_methodDialogs, 1);
+  ASSERT_EQ(m_app->GetActiveToolName(), QStringLiteral("Thickness Checker"));
+  auto* part = dynamic_cast<tckDoc*>(m_app->GetActiveTool()->GetActiveDoc());
+  ASSERT_NE(part, nullptr);
+  ASSERT_TRUE(part->HasResults());
+  double lo = 0, hi = 0;
+  part->GetResultRange(&lo, &hi);
+  EXPECT_NEAR(lo, 2.0, 1e-6);
+  EXPECT_NEAR(hi, 6.0, 1e-6);
+
+  ASSERT_NE(doc->GetDisplayMesh(), nullptr);
+  EXPECT_TRUE(doc->GetDisplayMesh()->GetResultColors());
+  EXPECT_NE(doc->GetDisplayMesh()->GetTextureMap().GetTable().size(), 0u);
+  view->ShowStandardView(1);  // Front: from +X, +Z up
+  ASSERT_TRUE(WaitForFrame(view));
+  const QImage shot = view->grabFramebuffer();
+  shot.save(QString::fromLocal8Bit(vdtest::OutputDir()) + QStringLiteral("/tck_step_plate_ctrl_t.png"),
+            "PNG");
+
+  const std::vector<vdColorRef> band = vdColorBandPage::DefaultColors(4);
+  const int thinHue = vdColorRefToQColor(band[0]).hsvHue();
+  const int thickHue = vdColorRefToQColor(band[2]).hsvHue();
+  ASSERT_GT(HueDistance(thinHue, thickHue), 40);
+  const QColor thin = shot.pixelColor(PixelOf(view, 2, 1.5, 1.5));
+  const QColor thick = shot.pixelColor(PixelOf(view, 5, 4.5, 1.5));
+  EXPECT_LE(HueDistance(thin.hsvHue(), thinHue), 15) << thin.name().toStdString();
+  EXPECT_LE(HueDistance(thick.hsvHue(), thickHue), 15) << thick.name().toStdString();
+  EXPECT_GT(thin.hsvSaturation(), 100);
+  EXPECT_GT(thick.hsvSaturation(), 100);
+  EXPECT_EQ(m_messages->Count(), 0u);
+
+  // The ray preset of the colour-band options narrows the band the results are shown in.
+  vdColorBandPage& page = m_app->GetOptionsSheet()->m_colorBandPage;
+  page.m_presetStatus[0] = 1;
+  page.m_presetMin[0] = 2.5;
+  page.m_presetMax[0] = 4.5;
+  part->GetDisplayRange(&lo, &hi);
+  EXPECT_EQ(lo, 2.5);
+  EXPECT_EQ(hi, 4.5);
+  page.m_presetStatus[0] = 0;
+  part->GetDisplayRange(&lo, &hi);
+  EXPECT_NEAR(lo, 2.0, 1e-6);
+}
+
+}  // namespace

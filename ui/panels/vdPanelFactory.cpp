@@ -1,0 +1,77 @@
+#include "panels/vdPanelFactory.h"
+
+#include <new>
+
+#include "display/tckColorBand.h"
+#include "display/vdColorBand.h"
+#include "framework/pmMetaDoc.h"
+#include "panels/vdCollapsiblePanel.h"
+#include "panels/vdIPanelDlgCalculateMethod.h"
+#include "panels/vdIPanelDlgColorBand.h"
+#include "panels/vdIPanelDlgGaTransparency.h"
+#include "panels/vdIPanelDlgSectionPlane.h"
+#include "panels/vdIPanelDlgSummary.h"
+#include "panels/vdIPanelDlgTransparency.h"
+#include "panels/vdPanelDlgCalculateMethod.h"
+#include "panels/vdPanelDlgColorBand.h"
+#include "panels/vdPanelDlgSummary.h"
+#include "panels/vdPanelDlgTransparency.h"
+
+namespace {
+template <class T>
+void DeleteAndClear(T*& p) {
+  T* doomed = p;
+  p = nullptr;  // cleared first: a destructor that looks the panel up finds it gone
+  delete doomed;
+}
+}  // namespace
+
+void vdCreateCollapsiblePanel(vdICollapsiblePanel** out) {
+  if (!out) return;
+  *out = new (std::nothrow) vdCollapsiblePanel();
+}
+
+void vdCreatePanelDlgCalculateMethod(vdIPanelDlgCalculateMethod** out, pmMetaDoc* document) {
+  if (out) *out = new (std::nothrow) vdPanelDlgCalculateMethod(document);
+}
+
+void vdCreatePanelDlgColorBand(vdIPanelDlgColorBand** out, vdAnalysisKind kind, pmMetaDoc* document) {
+  if (!out) return;
+  *out = nullptr;
+  // The section and gap analyses bring their own bands; until then they get the base band, which
+  // measures nothing and leaves the colouring to the analysis.
+  vdColorBand* band = nullptr;
+  if (kind == vdAnalysisThickness)
+    band = new (std::nothrow) tckColorBand(document ? document->GetSession() : nullptr);
+  else
+    band = new (std::nothrow) vdColorBand();
+  if (!band) return;
+  *out = new (std::nothrow) vdPanelDlgColorBand(band, document);
+  if (!*out) delete band;
+}
+
+// The gap analysis' transparency panel and the section-plane panel arrive with their tools.
+void vdCreatePanelDlgGaTransparency(vdIPanelDlgGaTransparency** out, pmMetaDoc*) {
+  if (out) *out = nullptr;
+}
+
+void vdCreatePanelDlgSectionPlane(vdIPanelDlgSectionPlane** out, pmMetaDoc*) {
+  if (out) *out = nullptr;
+}
+
+void vdCreatePanelDlgSummary(vdIPanelDlgSummary** out, pmMetaDoc* document) {
+  if (out) *out = new (std::nothrow) vdPanelDlgSummary(document);
+}
+
+void vdCreatePanelDlgTransparency(vdIPanelDlgTransparency** out, pmMetaDoc* document) {
+  if (out) *out = new (std::nothrow) vdPanelDlgTransparency(document);
+}
+
+void vdDeleteCollapsiblePanel(vdICollapsiblePanel*& panel) { DeleteAndClear(panel); }
+void vdDeletePanelDlg(vdIPanelDlg*& panel) { DeleteAndClear(panel); }
+void vdDeletePanelDlg(vdIPanelDlgCalculateMethod*& panel) { DeleteAndClear(panel); }
+void vdDeletePanelDlg(vdIPanelDlgColorBand*& panel) { DeleteAndClear(panel); }
+void vdDeletePanelDlg(vdIPanelDlgGaTransparency*& panel) { DeleteAndClear(panel); }
+void vdDeletePanelDlg(vdIPanelDlgSectionPlane*& panel) { DeleteAndClear(panel); }
+void vdDeletePanelDlg(vdIPanelDlgSummary*& panel) { DeleteAndClear(panel); }
+void vdDeletePanelDlg(vdIPanelDlgTransparency*& panel) { DeleteAndClear(panel); }
