@@ -8,6 +8,7 @@
 // Thread-safety: user-interface thread only.
 #pragma once
 
+class CTarvixDoc;
 class pmMetaDoc;
 class pmMetaHost;
 class pmMetaTool;
@@ -19,3 +20,12 @@ void vdCreateAnalysisTools(pmMetaHost* app, vdToolRegistry* registry);
 // document, or null after the message that says why it cannot start (61555 without a document,
 // 61556 when the tool already runs in it).
 pmMetaDoc* vdGetStartableDoc(pmMetaTool* tool);
+
+// The messages of the tools whose analysis is not built yet: each says that its tool is not
+// available yet, in place of starting a run that cannot happen.
+namespace vdNotAvailable {
+inline constexpr unsigned VoxelComparator = 63002;
+inline constexpr unsigned SectionThickness = 63003;
+inline constexpr unsigned GapAnalysis = 63004;
+inline constexpr unsigned Section2D = 63005;
+}  // namespace vdNotAvailable

@@ -12,7 +12,6 @@
 
 #include <QFile>
 #include <QString>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -162,7 +161,9 @@ int main(int argc, char** argv) {
   }
   argc = kept;
   if (g_triangles < 100 || g_faces < 1 || g_method < 0) {
-    std::fprintf(stderr, "vdBenchDriver: --triangles at least 100, --faces at least 1, --method 1ray, 5ray or sphere\n");
+    std::fprintf(
+        stderr,
+        "vdBenchDriver: --triangles at least 100, --faces at least 1, --method 1ray, 5ray or sphere\n");
     return 2;
   }
   vdSetMessageMode(vdMessageMode::Batch);
@@ -172,8 +173,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string error;
-  if (!vdtest::WriteVdFile(vdbench::MakeStripPlate(g_triangles, g_faces), path.toStdString(), vdtest::VdHeader(),
-                           &error)) {
+  if (!vdtest::WriteVdFile(vdbench::MakeStripPlate(g_triangles, g_faces), path.toStdString(),
+                           vdtest::VdHeader(), &error)) {
     std::fprintf(stderr, "vdBenchDriver: %s\n", error.c_str());
     QFile::remove(path);
     return 1;

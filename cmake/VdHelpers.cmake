@@ -16,6 +16,10 @@ endfunction()
 #   suites ending in "Gui" -> label gui (widgets on the offscreen platform),
 #   suites ending in "Gl"  -> label gl  (real rendering; run under xvfb-run),
 #   every other suite      -> label unit.
+# A test that waits for something that never comes (a window on a real display) fails after five
+# minutes instead of holding the run.
+# Test names carry no printed parameter value (NO_PRETTY_VALUES): a value printed as its bytes
+# would change the name in every build; parameterised suites name their cases instead.
 # Executables linked with vdtestmain give each test process a private HOME and pick the Qt
 # platform by the same suite-name rule (tests/support/qt/vdTestApp.cpp).
 function(vd_add_gtest target)
@@ -34,18 +38,18 @@ function(vd_add_gtest target)
   endif()
   gtest_discover_tests(${target}
     TEST_FILTER "-*Gui.*:*Gl.*"
-    PROPERTIES LABELS unit
-    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS unit TIMEOUT 300
+    DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   gtest_discover_tests(${target}
     TEST_FILTER "*Gui.*"
-    PROPERTIES LABELS gui
-    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS gui TIMEOUT 300
+    DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   gtest_discover_tests(${target}
     TEST_FILTER "*Gl.*"
-    PROPERTIES LABELS gl
-    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS gl TIMEOUT 300
+    DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
 

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSaveFile>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -67,28 +68,21 @@ QString vdCreateTempFileBeside(const QString& targetPath) {
 }
 
 bool vdWriteFileReplacing(const QString& path, const QByteArray& bytes, QString* error) {
-  auto fail = [&](const QString& why, const QString& temp) {
-    if (!temp.isEmpty()) QFile::remove(temp);
-    if (error) *error = why;
+  // QSaveFile writes into a new temporary file in the target's folder and renames it over the
+  // target only once everything is on disk; a failed write leaves the target as it was and no
+  // temporary file behind. A replaced file keeps its mode, a new one gets the usual mode for the
+  // user (0666 less the umask, applied by the kernel: the process umask is never touched).
+  QSaveFile file(path);
+  auto fail = [&] {
+    if (error) *error = file.errorString();
+    file.cancelWriting();
     return false;
   };
-  const QString temp = vdCreateTempFileBeside(path);
-  if (temp.isEmpty())
-    return fail(QStringLiteral("cannot create a temporary file beside %1").arg(path), QString());
-  QFile file(temp);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return fail(file.errorString(), temp);
-  if (file.write(bytes) != bytes.size() || !file.flush()) return fail(file.errorString(), temp);
-  ::fsync(file.handle());
-  file.close();
-  // Keep the mode of a file being replaced; new files get the usual mode for the user.
-  if (QFileInfo::exists(path)) {
-    QFile::setPermissions(temp, QFile::permissions(path));
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(QFile::encodeName(temp).constData(), 0666 & ~mask);
+  if (!file.open(QIODevice::WriteOnly)) return fail();
+  if (file.write(bytes) != bytes.size()) return fail();
+  if (!file.commit()) {
+    if (error) *error = file.errorString();
+    return false;
   }
-  if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0)
-    return fail(QString::fromLocal8Bit(strerror(errno)), temp);
   return true;
 }

@@ -25,5 +25,6 @@ QString vdCreateTempFile(const QString& prefix, const QString& suffix, const QSt
 QString vdCreateTempFileBeside(const QString& targetPath);
 
 // Writes the bytes to a temporary file beside the path and renames it over the path when
-// complete; false (target untouched, no temporary file left) on any failure.
+// complete (QSaveFile); false (target untouched, no temporary file left, the reason in error) on
+// any failure. A replaced file keeps its mode; a new one gets 0666 less the umask.
 bool vdWriteFileReplacing(const QString& path, const QByteArray& bytes, QString* error = nullptr);

@@ -8,11 +8,13 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
   libgl-dev libgl1-mesa-dri libglu1-mesa-dev freeglut3-dev
   xvfb xauth
+  locales
 )
 
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null) || status=""
+  if [ "$status" != "install ok installed" ]; then
     missing+=("$p")
   fi
 done

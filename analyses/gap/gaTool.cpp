@@ -21,6 +21,7 @@ int gaTool::GetCriticalPanelIndex() { return 5; }
 
 void gaTool::Run() {
   // The gap analysis needs no open document (it opens its own), only one run per document.
+  // What follows the check lands with the analysis' document part: until then it says so.
   pmMetaDoc* part = GetActiveDoc();
-  if (part && part->IsRunning()) vdMessageBoxId(kAlreadyRunning);
+  vdMessageBoxId(part && part->IsRunning() ? kAlreadyRunning : vdNotAvailable::GapAnalysis);
 }

@@ -3,6 +3,7 @@
 #include "framework/pmMetaDoc.h"
 #include "framework/vdToolRegistry.h"
 #include "vdAnalysisTools.h"
+#include "vdMessageBox.h"
 
 Sec2DTool::Sec2DTool(pmMetaHost* app) : pmMetaTool(app) {}
 
@@ -24,6 +25,6 @@ void Sec2DTool::ClearActiveDocs() {
 
 void Sec2DTool::Run() {
   // The start check is the analysis' own; what follows it (panels, computation) lands with the
-  // analysis' document part, so for now a checked start does not begin a run.
-  vdGetStartableDoc(this);
+  // analysis' document part, so for now a checked start says that it cannot begin a run.
+  if (vdGetStartableDoc(this)) vdMessageBoxId(vdNotAvailable::Section2D);
 }

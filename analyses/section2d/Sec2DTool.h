@@ -3,8 +3,8 @@
 // It answers the tool list with its display name "Section 2D" and its command, and the id of its
 // critical-regions view in the child frame's left pane (3). On every child-frame activation it closes each of
 // its parts that runs. The analysis' document and view parts are not built yet, so the tool never starts: Run
-// makes the start checks the analysis shows to the user and leaves IsRunning false, so the
-// application keeps no active tool.
+// makes the start checks the analysis shows to the user, then says that the tool is not available yet, and
+// leaves IsRunning false, so the application keeps no active tool.
 //
 // Ownership: owned by the application's tool list; owns its per-document parts.
 // Thread-safety: user-interface thread only.

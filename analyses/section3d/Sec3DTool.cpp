@@ -3,6 +3,7 @@
 #include "framework/pmMetaDoc.h"
 #include "framework/vdToolRegistry.h"
 #include "vdAnalysisTools.h"
+#include "vdMessageBox.h"
 
 Sec3DTool::Sec3DTool(pmMetaHost* app) : pmMetaTool(app) {}
 
@@ -16,6 +17,6 @@ int Sec3DTool::GetCriticalPanelIndex() { return 4; }
 
 void Sec3DTool::Run() {
   // The start check is the analysis' own; what follows it (panels, computation) lands with the
-  // analysis' document part, so for now a checked start does not begin a run.
-  vdGetStartableDoc(this);
+  // analysis' document part, so for now a checked start says that it cannot begin a run.
+  if (vdGetStartableDoc(this)) vdMessageBoxId(vdNotAvailable::SectionThickness);
 }

@@ -2,8 +2,9 @@
 //
 // It answers the tool list with its display name "Section Thickness" and its command, and the id of its
 // critical-regions view in the child frame's left pane (4). The analysis' document and view parts are not
-// built yet, so the tool never starts: Run makes the start checks the analysis shows to the user and leaves
-// IsRunning false, so the application keeps no active tool.
+// built yet, so the tool never starts: Run makes the start checks the analysis shows to the user, then
+// says that the tool is not available yet, and leaves IsRunning false, so the application keeps no active
+// tool.
 //
 // Ownership: owned by the application's tool list; owns its per-document parts.
 // Thread-safety: user-interface thread only.

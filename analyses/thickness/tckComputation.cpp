@@ -72,11 +72,17 @@ int tckComputation::ComputeBodies() {
   for (int b = 0; b < bodyCount; ++b) {
     rwtklLibBody* body = rwtklGetBody(session, b);
     const int id = body->GetId();
+    // A body without facets can have no search grid; the toolkit would answer 3001 for it, but
+    // its grid set-up does not survive an empty body today, so the answer is given here.
+    if (body->GetFacetCount() == 0) {
+      rwtklResetResults(session);
+      return rwtklErrNoSearchGrid;
+    }
     const int selected = tckCountSelectedFaces(session, id);
     std::vector<int> indices(static_cast<size_t>(selected));
     if (selected > 0) tckGetSelectedFaces(session, id, indices.data(), selected);
-    const int code =
-        g_compute(session, &params, op, id, selected, selected > 0 ? indices.data() : nullptr, nullptr, nullptr);
+    const int code = g_compute(session, &params, op, id, selected, selected > 0 ? indices.data() : nullptr,
+                               nullptr, nullptr);
     if (code != rwtklErrDone) return code;
   }
   return rwtklErrDone;

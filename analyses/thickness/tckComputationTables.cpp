@@ -67,11 +67,13 @@ void tckComputation::WriteFacetTable() {
   out += QStringLiteral("Tabular value in 'mm' and 'degrees'\n");
   out += QStringLiteral("---------------------------------------\n");
   out += QStringLiteral(
-      "FaceID\tFacetID RayID\tThickness\tAngle\t\tsrcX\t\tsrcY\t\tsrcZ\t\ttgtX\t\ttgtY\t\ttgtZ\t\tSphere-X\t\t\tSphere-"
+      "FaceID\tFacetID "
+      "RayID\tThickness\tAngle\t\tsrcX\t\tsrcY\t\tsrcZ\t\ttgtX\t\ttgtY\t\ttgtZ\t\tSphere-X\t\t\tSphere-"
       "Y\t\t\tSphere-Z");
   if (detail)
     out += QStringLiteral(
-        "\t\t\tNormal-A\t\tNormal-B\t\tNormal-C\t\tHitRay-A\t\tHitRay-B\t\tHitRay-C\t\tOtherRay-A\tOtherRay-B\tOtherRay-"
+        "\t\t\tNormal-A\t\tNormal-B\t\tNormal-C\t\tHitRay-A\t\tHitRay-B\t\tHitRay-C\t\tOtherRay-A\tOtherRay-"
+        "B\tOtherRay-"
         "C");
   out += QStringLiteral("\n\n");
 
@@ -92,15 +94,16 @@ void tckComputation::WriteFacetTable() {
                  Fix(r->length, 5, 10) + u'\t' + Fix(r->angle, 2, 10) + QStringLiteral("\t\t");
           for (int k = 0; k < 3; ++k) out += Fix(r->start[k], 5, 10) + u'\t';
           for (int k = 0; k < 3; ++k) out += Fix(r->end[k], 5, 10) + u'\t';
-          out += Fix(r->centre[0], 5, 10) + QStringLiteral("\t\t") + Fix(r->centre[1], 5, 10) + QStringLiteral("\t\t") +
-                 Fix(r->centre[2], 5, 10, true) + u'\t';
+          out += Fix(r->centre[0], 5, 10) + QStringLiteral("\t\t") + Fix(r->centre[1], 5, 10) +
+                 QStringLiteral("\t\t") + Fix(r->centre[2], 5, 10, true) + u'\t';
           if (detail) {
             for (int k = 0; k < 3; ++k) out += u'\t' + Fix(r->normal[k], 5, 10);
             for (int k = 0; k < 3; ++k) out += u'\t' + Fix(r->direction[k], 5, 10);
             for (int k = 0; k < 3; ++k) out += u'\t' + Fix(r->secondDirection[k], 5, 10);
           }
         } else {
-          out += Int(face->GetId(), 4) + u'\t' + Int(facet->GetId(), 4) + u'\t' + Int(-1, 4) + u'\t' + Fix(v, 5, 10);
+          out += Int(face->GetId(), 4) + u'\t' + Int(facet->GetId(), 4) + u'\t' + Int(-1, 4) + u'\t' +
+                 Fix(v, 5, 10);
         }
         out += u'\n';
         if (v == -3.0) {
@@ -124,8 +127,8 @@ void tckComputation::WriteFacetTable() {
   out += QStringLiteral("Not Analyzed Triangle Count\t: ") + Int(notAnalysed, 8, true) + u'\n';
   out += QStringLiteral("Minimum Thickness\t\t: ") + Fix(m_minimum, 5, 10) + u' ' + unit + u'\n';
   out += QStringLiteral("Maximum Thickness\t\t: ") + Fix(m_maximum, 5, 10) + u' ' + unit + u'\n';
-  out += QStringLiteral("Average Thickness\t\t: ") + Fix(valid > 0 ? validSum / static_cast<double>(valid) : 0.0, 5, 10) +
-         u' ' + unit + u'\n';
+  out += QStringLiteral("Average Thickness\t\t: ") +
+         Fix(valid > 0 ? validSum / static_cast<double>(valid) : 0.0, 5, 10) + u' ' + unit + u'\n';
   WriteWhole(path, out);
 }
 
@@ -159,7 +162,8 @@ void tckComputation::WriteFaceTable() {
       totalFacets += count;
       totalValid += valid;
       out += QStringLiteral("FaceID\t\t\t\t:") + Int(face->GetId(), 4) + u'\n';
-      out += QStringLiteral("Avg\t\t\t\t:") + Fix(valid > 0 ? sum / static_cast<double>(valid) : 0.0, 5, 8) + u'\n';
+      out += QStringLiteral("Avg\t\t\t\t:") + Fix(valid > 0 ? sum / static_cast<double>(valid) : 0.0, 5, 8) +
+             u'\n';
       out += QStringLiteral("Min\t\t\t\t:") + Fix(minimum, 5, 8) + u'\n';
       out += QStringLiteral("Max\t\t\t\t:") + Fix(maximum, 5, 8) + u'\n';
       out += QStringLiteral("Sliver \t\t\t\t:") + QString::number(slivers) + u'\n';

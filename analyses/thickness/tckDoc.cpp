@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "CTarvixView.h"
 #include "api/rwtklInterface.h"
 #include "cad/vdICadSys.h"
 #include "core/rwtklVector.h"
@@ -18,7 +19,6 @@
 #include "thickness/tckIComputationClient.h"
 #include "thickness/tckView.h"
 #include "vdStrings.h"
-#include "CTarvixView.h"
 
 // The computation's view of the document part: the method dialog's choice, the document's
 // display mesh and the active view's adapter.
@@ -111,14 +111,17 @@ float tckDoc::GetIgnoreValue() {
   return GetMethodDlg()->GetIgnoreEdges() ? static_cast<float>(GetIgnoreEdgesValue()) : 0.0f;
 }
 
-int tckDoc::CountSelectedFaces(int bodyId) { return tckCountSelectedFaces(GetDocument()->GetSession(), bodyId); }
+int tckDoc::CountSelectedFaces(int bodyId) {
+  return tckCountSelectedFaces(GetDocument()->GetSession(), bodyId);
+}
 
 void tckDoc::GetSelectedFaces(int bodyId, int* indices, int capacity) {
   tckGetSelectedFaces(GetDocument()->GetSession(), bodyId, indices, capacity);
 }
 
 void tckDoc::ApplyDisplayValues() {
-  tckApplyDisplayValues(GetDocument()->GetSession(), GetMethodDlg()->GetMethod(), GetMethodDlg()->IsContactDistance());
+  tckApplyDisplayValues(GetDocument()->GetSession(), GetMethodDlg()->GetMethod(),
+                        GetMethodDlg()->IsContactDistance());
 }
 
 bool tckDoc::ConfirmMethod() {

@@ -114,10 +114,10 @@ class tckDoc : public pmMetaDoc {
   std::unique_ptr<tckIComputationClient> m_client;  // the computation's view of this part
   std::unique_ptr<tckComputation> m_computation;
   char m_results = 0;
-  vdICollapsiblePanel* m_collapsiblePanel = nullptr;      // owned
-  vdIPanelDlgCalculateMethod* m_methodPanel = nullptr;    // owned
-  vdIPanelDlgColorBand* m_colorBandPanel = nullptr;       // owned
-  vdIPanelDlgSummary* m_summaryPanel = nullptr;           // owned
+  vdICollapsiblePanel* m_collapsiblePanel = nullptr;    // owned
+  vdIPanelDlgCalculateMethod* m_methodPanel = nullptr;  // owned
+  vdIPanelDlgColorBand* m_colorBandPanel = nullptr;     // owned
+  vdIPanelDlgSummary* m_summaryPanel = nullptr;         // owned
   int m_panelsPending = 1;
   std::unique_ptr<vdSelectMethodDlg> m_methodDlg;
   int m_running = 0;

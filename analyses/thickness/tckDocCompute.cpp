@@ -118,7 +118,8 @@ void tckDoc::ToggleToStoredResults() {
 
 void tckDoc::LogParameters() {
   vdSelectMethodDlg* dlg = GetMethodDlg();
-  if (dlg->GetMethodChoice() == vdSelectMethodDlg::kRay) vdLogWriteText(QStringLiteral("Method"), QStringLiteral("Ray"));
+  if (dlg->GetMethodChoice() == vdSelectMethodDlg::kRay)
+    vdLogWriteText(QStringLiteral("Method"), QStringLiteral("Ray"));
   if (dlg->GetMethodChoice() == vdSelectMethodDlg::kSphere)
     vdLogWriteText(QStringLiteral("Method"), QStringLiteral("Sphere"));
   if (dlg->GetIgnoreEdges()) {

@@ -15,9 +15,11 @@
 
 void tckDoc::CreatePanels() {
   vdCreatePanelDlgCalculateMethod(&m_methodPanel, this);
-  if (m_methodPanel) m_methodPanel->AddToPanel(vdLoadString(61499), 0, vdIPanelDlgCalculateMethod::kTemplateId);
+  if (m_methodPanel)
+    m_methodPanel->AddToPanel(vdLoadString(61499), 0, vdIPanelDlgCalculateMethod::kTemplateId);
   vdCreatePanelDlgColorBand(&m_colorBandPanel, vdAnalysisThickness, this);
-  if (m_colorBandPanel) m_colorBandPanel->AddToPanel(vdLoadString(61519), 0, vdIPanelDlgColorBand::kTemplateId);
+  if (m_colorBandPanel)
+    m_colorBandPanel->AddToPanel(vdLoadString(61519), 0, vdIPanelDlgColorBand::kTemplateId);
   vdCreatePanelDlgSummary(&m_summaryPanel, this);
   if (m_summaryPanel) m_summaryPanel->AddToPanel(vdLoadString(61521), 0, vdIPanelDlgSummary::kTemplateId);
 }
@@ -27,9 +29,9 @@ void tckDoc::GetColorBandOptions(double* minimum, double* maximum) {
   vdOptionsSheet* sheet = app ? app->GetOptionsSheet() : nullptr;
   if (!sheet || !minimum || !maximum) return;
   const int choice = GetMethodDlg()->GetMethodChoice();
-  const int group = choice == vdSelectMethodDlg::kRay                                           ? 0
+  const int group = choice == vdSelectMethodDlg::kRay                                                ? 0
                     : choice == vdSelectMethodDlg::kSphere || choice == vdSelectMethodDlg::kMultiRay ? 1
-                                                                                                  : -1;
+                                                                                                     : -1;
   if (group < 0 || !sheet->m_colorBandPage.m_presetStatus[group]) return;
   *minimum = sheet->m_colorBandPage.m_presetMin[group];
   *maximum = sheet->m_colorBandPage.m_presetMax[group];

@@ -21,7 +21,8 @@ bool IsThinCandidate(rwtklLibFacet* facet, float threshold, bool curvedFace) {
   rwtklLibFacet* hit = facet->GetHitFacet();
   if (!hit) return false;
   const rwtklLibFace* face = facet->GetFace();
-  if (curvedFace && face->IsConvex() == 0 && hit->GetFace()->GetSiblingId() == face->GetSiblingId()) return false;
+  if (curvedFace && face->IsConvex() == 0 && hit->GetFace()->GetSiblingId() == face->GetSiblingId())
+    return false;
   return true;
 }
 

@@ -12,9 +12,13 @@ bool tckIComputationClient::IsImportMode() {
 
 bool tckIComputationClient::IsDetail() { return vdDebugIsDetail(); }
 
-QString tckIComputationClient::GetFacetTablePath() { return vdDebugIsEnabled() ? vdDebugTckPath() : QString(); }
+QString tckIComputationClient::GetFacetTablePath() {
+  return vdDebugIsEnabled() ? vdDebugTckPath() : QString();
+}
 
-QString tckIComputationClient::GetFaceTablePath() { return vdDebugIsEnabled() ? vdDebugTckfPath() : QString(); }
+QString tckIComputationClient::GetFaceTablePath() {
+  return vdDebugIsEnabled() ? vdDebugTckfPath() : QString();
+}
 
 QString tckIComputationClient::GetModelUnitName() { return vdGetModelUnitName(); }
 

@@ -18,7 +18,8 @@ void tckTool::RunCommand(int commandId) {
 int tckTool::GetCriticalPanelIndex() { return 2; }
 
 void tckTool::GetAreaLabel(QString* label) {
-  if (label) *label = vdLoadString(61666) + QStringLiteral(" (sq. ") + vdGetModelUnitName() + QStringLiteral(")");
+  if (label)
+    *label = vdLoadString(61666) + QStringLiteral(" (sq. ") + vdGetModelUnitName() + QStringLiteral(")");
 }
 
 void tckTool::ClearActiveDocs() {

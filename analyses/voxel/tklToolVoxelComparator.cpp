@@ -3,6 +3,7 @@
 #include "framework/pmMetaDoc.h"
 #include "framework/vdToolRegistry.h"
 #include "vdAnalysisTools.h"
+#include "vdMessageBox.h"
 
 tklToolVoxelComparator::tklToolVoxelComparator(pmMetaHost* app) : pmMetaTool(app) {}
 
@@ -14,5 +15,6 @@ void tklToolVoxelComparator::RunCommand(int commandId) {
 
 void tklToolVoxelComparator::Run() {
   // The comparison runs in a new document of its own, which arrives with the comparator's
-  // dialog; until then there is nothing to start.
+  // dialog; until then it says so.
+  vdMessageBoxId(vdNotAvailable::VoxelComparator);
 }

@@ -2,8 +2,8 @@
 //
 // It answers the tool list with its display name "Voxel Comparator" and its command.
 // The analysis' document and view parts are not built yet, so the tool never starts: Run
-// makes the start checks the analysis shows to the user and leaves IsRunning false, so the
-// application keeps no active tool.
+// says that the tool is not available yet and leaves IsRunning false, so the application
+// keeps no active tool.
 //
 // Ownership: owned by the application's tool list; owns its per-document parts.
 // Thread-safety: user-interface thread only.

@@ -32,6 +32,7 @@
 
 namespace {
 CTarvixApp* g_app = nullptr;
+constexpr unsigned kOptionsNotAvailable = 63006;  // "The options are not available yet."
 
 CTarvixApp::DocumentHooks& Hooks() {
   static CTarvixApp::DocumentHooks hooks;
@@ -144,6 +145,11 @@ bool CTarvixApp::InitInstance() {
     };
   hooks.optionsChanged = [this] {
     if (CTarvixView* view = GetActive3DView()) view->OnOptionsChanged();
+  };
+  // The options sheet's window is not built yet: the Options command says so and changes nothing.
+  hooks.runSheet = [] {
+    vdMessageBoxId(kOptionsNotAvailable);
+    return 2;
   };
   m_settingsRoad->SetHooks(std::move(hooks));
   if (!m_settingsRoad->LoadSettings()) return false;

@@ -92,6 +92,18 @@ TEST_F(vdAnalysisTools, CreatedInTheApplicationsOrderWithTheirNames) {
 TEST_F(vdAnalysisTools, NoToolStaysActiveAndEachSaysWhy) {
   const QString openFirst = vdLoadString(61555);
   ASSERT_EQ(openFirst, QStringLiteral("Please open a part before running the tool"));
+  // The analyses not built yet: every start that passes its checks says that its tool is not
+  // available yet, none is silent.
+  const struct {
+    unsigned id;
+    const char* text;
+  } notAvailable[] = {
+      {vdNotAvailable::VoxelComparator, "Voxel Comparator is not available yet."},
+      {vdNotAvailable::SectionThickness, "Section Thickness is not available yet."},
+      {vdNotAvailable::GapAnalysis, "Gap Analysis is not available yet."},
+      {vdNotAvailable::Section2D, "Section 2D is not available yet."},
+  };
+  for (const auto& n : notAvailable) ASSERT_EQ(vdLoadString(n.id), QString::fromLatin1(n.text));
   struct Case {
     const char* name;
     int command;
@@ -102,11 +114,12 @@ TEST_F(vdAnalysisTools, NoToolStaysActiveAndEachSaysWhy) {
       {"checker without a document", ThicknessChecker, false, QString()},  // the command itself does nothing
       {"advanced options", AdvancedOptions, true, QString()},
       {"section thickness without a document", SectionThickness, false, openFirst},
-      {"section thickness with a document", SectionThickness, true, QString()},
+      {"section thickness with a document", SectionThickness, true, vdLoadString(vdNotAvailable::SectionThickness)},
       {"section 2D without a document", Section2D, false, openFirst},
-      {"gap analysis needs no document", GapAnalysis, false, QString()},
-      {"gap analysis with a document", GapAnalysisRun, true, QString()},
-      {"voxel comparator", VoxelComparator, false, QString()},
+      {"section 2D with a document", Section2DRun, true, vdLoadString(vdNotAvailable::Section2D)},
+      {"gap analysis needs no document", GapAnalysis, false, vdLoadString(vdNotAvailable::GapAnalysis)},
+      {"gap analysis with a document", GapAnalysisRun, true, vdLoadString(vdNotAvailable::GapAnalysis)},
+      {"voxel comparator", VoxelComparator, false, vdLoadString(vdNotAvailable::VoxelComparator)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -181,7 +194,7 @@ TEST_F(vdAnalysisTools, ClosedDocumentTakesTheRunningStateAlong) {
   checker.PartOf(Doc(1))->running = false;
   host.activeDoc = Doc(1);
   checker.RunCommand(ThicknessCheckerRun);
-  EXPECT_EQ(messages.Count(), 0u);
+  EXPECT_EQ(messages.Count(), 0u);  // the stand-in part's method question is answered with no
   checker.RemoveAllDocs();
 }
 

@@ -5,12 +5,8 @@
 
 namespace {
 
-// The gui label asks for the offscreen platform; make sure of it even when the environment of
-// the test run does not carry QT_QPA_PLATFORM.
-void EnsureOffscreenApp() {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  vdtest::EnsureApp();
-}
+// The test main puts every suite but the Gl ones on the offscreen platform.
+void EnsureOffscreenApp() { vdtest::EnsureApp(); }
 
 struct DefaultCase {
   unsigned type;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
 
 #include "vdSeams.h"
@@ -10,12 +13,8 @@
 
 namespace {
 
-// The gui label asks for the offscreen platform; make sure of it even when the environment of
-// the test run does not carry QT_QPA_PLATFORM.
-void EnsureOffscreenApp() {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  vdtest::EnsureApp();
-}
+// The test main puts every suite but the Gl ones on the offscreen platform.
+void EnsureOffscreenApp() { vdtest::EnsureApp(); }
 
 TEST(Seams, ClockCanBeInjectedAndRestored) {
   const QDateTime fixed(QDate(2017, 11, 15), QTime(17, 5, 9));
@@ -92,9 +91,18 @@ TEST(Seams, ShellOpenOfAMissingFileIsFileNotFound) {
 
 TEST(Seams, ProgramsStartWithAnArgumentVector) {
   QTemporaryDir dir;
-  // Shell syntax in an argument is just text: the marker file must not appear.
+  // Shell syntax in an argument is just text: the marker file must not appear. touch makes the
+  // "done" file after it has gone through the argument before it (a shell would make the marker
+  // first), so once "done" is there the child has had its chance to make the marker.
+  const QString touch = QStandardPaths::findExecutable(QStringLiteral("touch"));
+  ASSERT_FALSE(touch.isEmpty());
   const QString marker = dir.filePath(QStringLiteral("marker"));
-  ASSERT_TRUE(vdStartProgram(QStringLiteral("/bin/echo"), {QStringLiteral("; touch ") + marker}));
+  const QString done = dir.filePath(QStringLiteral("done"));
+  ASSERT_TRUE(vdStartProgram(touch, {QStringLiteral("; touch ") + marker, done}));
+  QElapsedTimer waited;
+  waited.start();
+  while (!QFile::exists(done) && waited.elapsed() < 30000) QThread::msleep(10);
+  ASSERT_TRUE(QFile::exists(done)) << "the program never ran";
   EXPECT_FALSE(QFile::exists(marker));
   EXPECT_FALSE(vdStartProgram(QString(), {}));
   EXPECT_FALSE(vdStartProgram(dir.filePath(QStringLiteral("no-such-program")), {}));

@@ -107,37 +107,41 @@ TEST_F(StringFile, MissingFileLoadsNothing) {
   EXPECT_FALSE(vdIsResourceModuleLoaded());
 }
 
-TEST_F(StringFile, ResourceModuleNeedsTheJapaneseLocale) {
-  if (vdIsJapaneseLocale()) GTEST_SKIP() << "the test machine's locale is Japanese";
-  Write("173\tx\n");
-  EXPECT_FALSE(vdLoadResourceModule());
-  EXPECT_EQ(vdLoadString(173), QStringLiteral("Could not read the settings file."));
-}
-
-// The locale is read once per process, so the Japanese start runs in a fresh child process.
-TEST(StringFileDeathTest, LoadedAtStartWhenTheLocaleIsJapanese) {
+// The locale is read once per process, so each start runs in a fresh child process with its own
+// LC_ALL: the string file beside the program is loaded for a Japanese locale only.
+TEST(StringFileDeathTest, LoadedAtStartOnlyWhenTheLocaleIsJapanese) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   QTemporaryDir dir;
   QFile f(dir.filePath(QString::fromLatin1(vdJapaneseStringFileName)));
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write("173\tjapanese text\n");
   f.close();
-  const QByteArray oldAll = qgetenv("LC_ALL");
-  qputenv("LC_ALL", "ja_JP.UTF-8");
   const QString folder = dir.path();
-  EXPECT_EXIT(
-      {
-        vdSetProgramFolder(folder);
-        const bool ok = vdIsJapaneseLocale() && vdLoadResourceModule() &&
-                        vdLoadString(173) == QStringLiteral("japanese text") &&
-                        vdLoadString(61574) == QStringLiteral("Could not generate report at :");
-        std::exit(ok ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "");
-  if (oldAll.isNull())
-    qunsetenv("LC_ALL");
-  else
-    qputenv("LC_ALL", oldAll);
+  struct Case {
+    const char* locale;
+    bool japanese;
+  };
+  for (const Case& c : {Case{"ja_JP.UTF-8", true}, Case{"C", false}, Case{"en_US.UTF-8", false}}) {
+    SCOPED_TRACE(c.locale);
+    const QByteArray oldAll = qgetenv("LC_ALL");
+    qputenv("LC_ALL", c.locale);
+    EXPECT_EXIT(
+        {
+          vdSetProgramFolder(folder);
+          const bool loaded = vdLoadResourceModule();
+          const QString text = vdLoadString(173);
+          const bool ok =
+              c.japanese ? vdIsJapaneseLocale() && loaded && text == QStringLiteral("japanese text") &&
+                               vdLoadString(61574) == QStringLiteral("Could not generate report at :")
+                         : !vdIsJapaneseLocale() && !loaded && text == QStringLiteral("Could not read the settings file.");
+          std::exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    if (oldAll.isNull())
+      qunsetenv("LC_ALL");
+    else
+      qputenv("LC_ALL", oldAll);
+  }
 }
 
 }  // namespace

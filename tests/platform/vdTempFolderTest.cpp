@@ -10,6 +10,25 @@
 #include "vdTempFolder.h"
 #include "vdTempPath.h"
 
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+
+// Every umask call of this test program passes here on its way to the kernel, so a test can tell
+// whether the process-wide mask was ever changed (a writer that sets it to 0 and back races every
+// other thread that creates a file meanwhile).
+namespace {
+std::atomic<int> g_umaskChanges{0};
+}  // namespace
+
+extern "C" mode_t umask(mode_t mask) noexcept {
+  const auto previous = static_cast<mode_t>(::syscall(SYS_umask, mask));
+  if (previous != mask) ++g_umaskChanges;
+  return previous;
+}
+
 namespace {
 
 // Sets or clears an environment variable for the scope of a test.
@@ -116,6 +135,25 @@ TEST(TempFolder, ReplacingWriteKeepsTheModeOfTheFileItReplaces) {
   EXPECT_TRUE(p & QFileDevice::WriteOwner);
   EXPECT_TRUE(p & QFileDevice::ReadGroup);
   EXPECT_FALSE(p & QFileDevice::ReadOther);  // a fresh file would have got it from the umask
+}
+
+// A new file gets 0666 less the umask, and the writer never changes the process-wide umask to
+// find that out.
+TEST(TempFolder, ReplacingWriteNeverChangesTheUmask) {
+  QTemporaryDir dir;
+  const mode_t saved = ::umask(027);
+  g_umaskChanges = 0;
+  const QString fresh = dir.filePath(QStringLiteral("fresh.txt"));
+  const bool written = vdWriteFileReplacing(fresh, "new");
+  const bool replaced = vdWriteFileReplacing(fresh, "again");
+  const int changes = g_umaskChanges;
+  ::umask(saved);
+  ASSERT_TRUE(written);
+  ASSERT_TRUE(replaced);
+  EXPECT_EQ(changes, 0);
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(fresh).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ class plxRenderGl : public ::testing::Test {
  protected:
   void SetUp() override {
     window = std::make_unique<GlWindow>();
-    if (!window->ok()) GTEST_SKIP() << "no GL context with a framebuffer object";
+    ASSERT_TRUE(window->ok()) << "no GL context with a framebuffer object";
     ASSERT_EQ(PlexaInit(&api), PLX_OK);
     view.reset(api->CreateView(window.get()));
     ASSERT_EQ(view->Initialize(), PLX_OK);

@@ -96,7 +96,9 @@ class CTarvixViewRoadGl : public ::testing::Test {
  protected:
   void SetUp() override {
     vdtest::EnsureApp();
-    if (!CTarvixView::IsGlAvailable()) GTEST_SKIP() << "no OpenGL on this platform";
+    // A gl test without OpenGL fails: it is never skipped.
+    ASSERT_TRUE(CTarvixView::IsGlAvailable())
+        << "no OpenGL on the platform \"" << QGuiApplication::platformName().toStdString() << '"';
     ASSERT_TRUE(m_dir.isValid());
     m_temp = std::make_unique<ScopedTemp>(m_dir.path());
     CTarvixApp::SetSplashDelay(0);

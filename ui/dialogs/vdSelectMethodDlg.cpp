@@ -50,7 +50,8 @@ void vdSelectMethodDlg::BuildControls() {
   m_sphereResult->setGeometry(Dlu(27, 54, 150, 32));
   m_diameter = AddControl(kDiameterId, new QRadioButton(QStringLiteral("Diameter"), m_sphereResult));
   m_diameter->setGeometry(Dlu(8, 6, 60, 10));
-  m_contact = AddControl(kContactDistanceId, new QRadioButton(QStringLiteral("Contact Distance"), m_sphereResult));
+  m_contact =
+      AddControl(kContactDistanceId, new QRadioButton(QStringLiteral("Contact Distance"), m_sphereResult));
   m_contact->setGeometry(Dlu(8, 18, 90, 10));
   auto enableCalculate = [this] {
     if (m_calculate) m_calculate->setEnabled(true);

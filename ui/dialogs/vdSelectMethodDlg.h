@@ -18,7 +18,6 @@
 #pragma once
 
 #include <QString>
-
 #include <memory>
 
 #include "dialogs/vdDialog.h"

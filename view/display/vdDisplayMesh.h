@@ -81,6 +81,13 @@ class vdDisplayMesh {
   // 3 textured three-pass.
   bool IsListBuilt(int variant) const { return variant >= 0 && variant < 4 && m_lists[variant] != 0; }
 
+  // Where display-list names come from: glGenLists unless a test puts in a source of its own
+  // (nullptr restores glGenLists). A source answers the first of `range` new names, or 0 when it
+  // has none: the mesh then draws directly and asks again at the next draw. Returns the previous
+  // source. User-interface thread only.
+  using ListNameSource = unsigned (*)(int range);
+  static ListNameSource SetListNameSource(ListNameSource source);
+
  private:
   bool BuildTexture(const uint8_t* texels, int colourCount, const double* values, int valueCount, bool twoColour,
                     uint32_t colour1, uint32_t colour2);

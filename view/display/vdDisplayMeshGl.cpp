@@ -13,7 +13,16 @@ constexpr float kSkinGrey = 0.67f;
 constexpr float kCap[3] = {0.24f, 0.48f, 0.48f};
 
 int VariantOf(bool textured, bool cap) { return (textured ? 2 : 0) + (cap ? 1 : 0); }
+
+unsigned GenLists(int range) { return glGenLists(range); }
+vdDisplayMesh::ListNameSource g_listNames = &GenLists;
 }  // namespace
+
+vdDisplayMesh::ListNameSource vdDisplayMesh::SetListNameSource(ListNameSource source) {
+  ListNameSource previous = g_listNames;
+  g_listNames = source ? source : &GenLists;
+  return previous;
+}
 
 bool vdDisplayMesh::BindCurrentContext() {
   QOpenGLContext* current = QOpenGLContext::currentContext();
@@ -207,7 +216,7 @@ void vdDisplayMesh::DrawVariant(bool textured, bool cap) {
 
   const int count = passes * m_chunkCount;
   if (m_lists[variant] == 0 && count > 0) {
-    const GLuint base = glGenLists(count);
+    const GLuint base = g_listNames(count);
     // A name of 0 means no lists could be had: draw directly and try again next time.
     if (base != 0) {
       m_lists[variant] = base;

@@ -78,7 +78,8 @@ vdtest::Part LBracket() { return vdtest::MakeStepPlate(10.0, 10.0, 2.0, 12.0, 1.
 
 int CountMarked(rwtklHandle session) {
   int marked = 0;
-  tcktest::ForEachFacet(session, [&](rwtklLibFace*, rwtklLibFacet* facet) { marked += facet->IsExcluded() ? 1 : 0; });
+  tcktest::ForEachFacet(session,
+                        [&](rwtklLibFace*, rwtklLibFacet* facet) { marked += facet->IsExcluded() ? 1 : 0; });
   return marked;
 }
 
@@ -146,14 +147,18 @@ struct HandValue {
 class tckComputationStats : public ::testing::Test {
  protected:
   void SetUp() override {
-    tcktest::ForEachFacet(client.handle, [&](rwtklLibFace*, rwtklLibFacet* facet) { facets.push_back(facet); });
+    tcktest::ForEachFacet(client.handle,
+                          [&](rwtklLibFace*, rwtklLibFacet* facet) { facets.push_back(facet); });
     ASSERT_GE(facets.size(), 8u);
   }
   // Facet 0 lies on a 10 x 3 side, facet 1 on the 10 x 10 bottom (so their areas differ), the
   // others on the top.
   rwtklLibFacet* Set(size_t i, const HandValue& h) {
     rwtklLibBody* body = rwtklGetBody(client.handle, 0);
-    rwtklLibFacet* facet = body->GetFace(i == 0 ? 0 : i == 1 ? 4 : 5)->GetFacet(i < 2 ? 0 : static_cast<int>(i));
+    rwtklLibFacet* facet = body->GetFace(i == 0   ? 0
+                                         : i == 1 ? 4
+                                                  : 5)
+                               ->GetFacet(i < 2 ? 0 : static_cast<int>(i));
     facet->SetDisplayValue(h.value);
     facet->SetExcluded(h.excluded ? 1 : 0);
     facet->SetFlagC(h.suppressed ? 1 : 0);
@@ -166,8 +171,8 @@ class tckComputationStats : public ::testing::Test {
 
 TEST_F(tckComputationStats, MinimumMaximumAndAveragesSkipWhatIsNoThickness) {
   const HandValue values[8] = {
-      {2.0, false, false}, {4.0, false, false}, {0.0, false, false},  {-1.0, false, false},
-      {-2.0, false, false}, {-3.0, false, false}, {1.0, true, false}, {0.5, false, true},
+      {2.0, false, false},  {4.0, false, false},  {0.0, false, false}, {-1.0, false, false},
+      {-2.0, false, false}, {-3.0, false, false}, {1.0, true, false},  {0.5, false, true},
   };
   rwtklLibFacet* counted[2] = {Set(0, values[0]), Set(1, values[1])};
   for (size_t i = 2; i < 8; ++i) Set(i, values[i]);
@@ -206,7 +211,8 @@ TEST_F(tckComputationStats, NothingCountedLeavesTheCallersRange) {
 TEST(tckComputation, OnlySelectedFacesOfABodyAreComputed) {
   // Body 0 has only its +z face selected; body 1 (a second plate) none, so it is computed whole.
   vdtest::Part part = vdtest::MakeParallelPlates(10.0, 10.0, 2.0, 3.0);
-  for (size_t f = 0; f < part.bodies[0].faces.size(); ++f) part.bodies[0].faces[f].surface.analysisFlag = f == 5 ? 1 : 0;
+  for (size_t f = 0; f < part.bodies[0].faces.size(); ++f)
+    part.bodies[0].faces[f].surface.analysisFlag = f == 5 ? 1 : 0;
   for (auto& face : part.bodies[1].faces) face.surface.analysisFlag = 0;
   Client client(part);
   EXPECT_EQ(tckCountSelectedFaces(client.handle, 0), 1);
@@ -230,8 +236,7 @@ TEST(tckComputation, OnlySelectedFacesOfABodyAreComputed) {
 }
 
 // The toolkit, except that body 1 has no search grid: it answers 3001 with every facet reset, as
-// the toolkit documents. (A body the toolkit cannot grid at all, e.g. one without facets, crashes
-// the toolkit's grid set-up today, so the code is produced here.)
+// the toolkit documents.
 std::vector<int> g_askedBodies;
 int ComputeWithoutGridForBody1(rwtklHandle h, rwtklOperationParams* params, rwtklFacetOperation op, int body,
                                int faceCount, const int* faces, const double* clip, void* reserved) {
@@ -269,6 +274,18 @@ TEST(tckComputation, BodyWithoutSearchGridFailsTheRunWithNothingDerived) {
     EXPECT_EQ(facet->GetDisplayValue(), -1.0);
     EXPECT_EQ(facet->IsExcluded(), 0);
   });
+}
+
+TEST(tckComputation, BodyWithoutFacetsHasNoSearchGrid) {
+  vdtest::Part part = vdtest::MakeBox(10.0, 10.0, 2.0);
+  part.bodies.push_back(vdtest::Body());  // a component that came without triangles
+  Client client(part);
+  tckComputation computation(&client);
+  EXPECT_FALSE(RunWithProgress(computation));
+  EXPECT_EQ(computation.GetLastCode(), 3001);
+  EXPECT_EQ(client.meshBuilds, 0);
+  tcktest::ForEachFacet(client.handle,
+                        [](rwtklLibFace*, rwtklLibFacet* facet) { EXPECT_EQ(facet->GetValue(), -1.0); });
 }
 
 TEST(tckComputation, WithoutProgressTheToolkitStopsAtOnce) {

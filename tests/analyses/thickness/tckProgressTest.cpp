@@ -25,9 +25,9 @@ const int kWeights[4] = {8, 2, 15, 75};
 TEST(tckProgress, CallbackTable) {
   struct Call {
     int stage, count;
-    int answer;         // what the toolkit gets back
-    int shownStage;     // indicator stage asked for afterwards (-1 none)
-    int shownPercent;   // percentage asked for afterwards (-1 none)
+    int answer;        // what the toolkit gets back
+    int shownStage;    // indicator stage asked for afterwards (-1 none)
+    int shownPercent;  // percentage asked for afterwards (-1 none)
   };
   struct Case {
     const char* name;
@@ -41,7 +41,8 @@ TEST(tckProgress, CallbackTable) {
        {{2, 200, 1, 3, -1}, {3, 30, 1, 3, -1}, {3, 40, 1, 3, 20}, {3, 199, 1, 3, 20}, {3, 200, 1, 3, 100}}},
       {"facet stage without a total", {{2, 0, 1, 3, -1}, {3, 7, 1, 3, 0}}},
       {"set-up then facets", {{0, 10, 1, 2, -1}, {1, 10, 1, 2, 100}, {2, 10, 1, 3, -1}, {3, 1, 1, 3, 10}}},
-      {"other stages change nothing", {{0, 4, 1, 2, -1}, {1, 1, 1, 2, 25}, {7, 3, 1, 2, 25}, {-1, 3, 1, 2, 25}}},
+      {"other stages change nothing",
+       {{0, 4, 1, 2, -1}, {1, 1, 1, 2, 25}, {7, 3, 1, 2, 25}, {-1, 3, 1, 2, 25}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -165,7 +166,8 @@ TEST(tckProgress, CancelInTheFacetStageEndsTheRunWithoutResults) {
   EXPECT_EQ(log.pumpsOffUiThread, 0);
   EXPECT_EQ(log.postsOffUiThread, 0);
   EXPECT_EQ(client.meshBuilds, 0);
-  tcktest::ForEachFacet(client.handle, [](rwtklLibFace*, rwtklLibFacet* facet) { EXPECT_EQ(facet->GetValue(), -1.0); });
+  tcktest::ForEachFacet(client.handle,
+                        [](rwtklLibFace*, rwtklLibFacet* facet) { EXPECT_EQ(facet->GetValue(), -1.0); });
 }
 
 // With the real toolkit and a dialog shown, the computation runs beside the dialog and gives the

@@ -74,7 +74,8 @@ TEST_F(tckTables, ShortRowsWithoutDetail) {
       "Method : Ray-Method\nSphere Accuracy: 0.01000\n"
       "\n--------------------------------------\nTabular value in 'mm' and 'degrees'\n"
       "---------------------------------------\n"
-      "FaceID\tFacetID RayID\tThickness\tAngle\t\tsrcX\t\tsrcY\t\tsrcZ\t\ttgtX\t\ttgtY\t\ttgtZ\t\tSphere-X\t\t\t"
+      "FaceID\tFacetID "
+      "RayID\tThickness\tAngle\t\tsrcX\t\tsrcY\t\tsrcZ\t\ttgtX\t\ttgtY\t\ttgtZ\t\tSphere-X\t\t\t"
       "Sphere-Y\t\t\tSphere-Z\n\n"
       "   0\t   0\t  -1\t  10.00000\n   0\t   1\t  -1\t  10.00000\n"
       "   1\t   2\t  -1\t  10.00000\n   1\t   3\t  -1\t  10.00000\n"
@@ -109,9 +110,10 @@ TEST_F(tckTables, RayRecordsWithDetail) {
   ASSERT_TRUE(Run(client));
   const QStringList lines = Read(".tck").split(u'\n');
   ASSERT_GT(lines.size(), 20);
-  EXPECT_TRUE(lines[6].endsWith(QStringLiteral(
-      "Sphere-Z\t\t\tNormal-A\t\tNormal-B\t\tNormal-C\t\tHitRay-A\t\tHitRay-B\t\tHitRay-C\t\tOtherRay-A\tOtherRay-B\t"
-      "OtherRay-C")));
+  EXPECT_TRUE(
+      lines[6].endsWith(QStringLiteral("Sphere-Z\t\t\tNormal-A\t\tNormal-B\t\tNormal-C\t\tHitRay-A\t\tHitRay-"
+                                       "B\t\tHitRay-C\t\tOtherRay-A\tOtherRay-B\t"
+                                       "OtherRay-C")));
   // Rows 8.. are the twelve facets: face id, facet id, ray id, thickness, angle, source, target,
   // sphere centre (an unused point is 1e9), normal, hit ray, other ray.
   for (int row = 0; row < 12; ++row) {
@@ -120,7 +122,7 @@ TEST_F(tckTables, RayRecordsWithDetail) {
     ASSERT_EQ(cells.size(), 23);
     EXPECT_EQ(cells[1].trimmed().toInt(), row);
     EXPECT_EQ(cells[3].trimmed(), row >= 8 ? QStringLiteral("2.00000") : QStringLiteral("10.00000"));
-    EXPECT_EQ(cells[4].trimmed(), QStringLiteral("0.00"));  // the opposite wall is parallel
+    EXPECT_EQ(cells[4].trimmed(), QStringLiteral("0.00"));     // the opposite wall is parallel
     EXPECT_EQ(cells[13], QStringLiteral("1000000000.00000"));  // "%010.5f" of the unused centre
   }
 }
@@ -147,17 +149,17 @@ TEST_F(tckTables, CountsOfSliversInvalidAndExcluded) {
   computation.ComputeRange();
   computation.WriteFacetTable();
   const QString tck = Read(".tck");
-  EXPECT_TRUE(tck.contains(QStringLiteral(
-      "Sliver Triangle Count\t\t: 1       \nInvalid Thickness Triangle Count: 1       \n"
-      "Valid Thickness Triangle Count\t: 8       \nNot Analyzed Triangle Count\t: 2       \n"
-      "Minimum Thickness\t\t:    2.00000 mm\nMaximum Thickness\t\t:    6.00000 mm\n"
-      "Average Thickness\t\t:    3.25000 mm\n")))
+  EXPECT_TRUE(tck.contains(
+      QStringLiteral("Sliver Triangle Count\t\t: 1       \nInvalid Thickness Triangle Count: 1       \n"
+                     "Valid Thickness Triangle Count\t: 8       \nNot Analyzed Triangle Count\t: 2       \n"
+                     "Minimum Thickness\t\t:    2.00000 mm\nMaximum Thickness\t\t:    6.00000 mm\n"
+                     "Average Thickness\t\t:    3.25000 mm\n")))
       << tck.toStdString();
   // The face table ignores the marks; a contact (0) is not valid there.
   const QString tckf = Read(".tckf");
-  EXPECT_TRUE(tckf.startsWith(QStringLiteral(
-      "FaceID\t\t\t\t:   0\nAvg\t\t\t\t: 0.00000\nMin\t\t\t\t: 0.00000\nMax\t\t\t\t: 0.00000\n"
-      "Sliver \t\t\t\t:1\nInvalid \t\t\t:1\nValid\t\t\t\t:0\nTotal Facets\t \t\t:2\n")))
+  EXPECT_TRUE(tckf.startsWith(
+      QStringLiteral("FaceID\t\t\t\t:   0\nAvg\t\t\t\t: 0.00000\nMin\t\t\t\t: 0.00000\nMax\t\t\t\t: 0.00000\n"
+                     "Sliver \t\t\t\t:1\nInvalid \t\t\t:1\nValid\t\t\t\t:0\nTotal Facets\t \t\t:2\n")))
       << tckf.toStdString();
   EXPECT_TRUE(tckf.contains(QStringLiteral("Invalid Facets the Body\t\t:       4\n"))) << tckf.toStdString();
 }

@@ -82,6 +82,8 @@ ScopedProgressWindow::ScopedProgressWindow(WindowLog& log) {
   });
 }
 
-ScopedProgressWindow::~ScopedProgressWindow() { vdMultiProgressIndicator::SetWindowFactory(std::move(m_previous)); }
+ScopedProgressWindow::~ScopedProgressWindow() {
+  vdMultiProgressIndicator::SetWindowFactory(std::move(m_previous));
+}
 
 }  // namespace tcktest

@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <memory>
 
 #include "CTarvixView.h"
@@ -49,7 +48,8 @@ QPoint PixelOf(CTarvixView* view, double x, double y, double z) {
   const float model[3] = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
   float window[3] = {0, 0, 0};
   if (!view->GetCamera() || !view->GetCamera()->Project(model, window)) return QPoint(-1, -1);
-  return QPoint(static_cast<int>(window[0]), view->GetCamera()->GetHeight() - 1 - static_cast<int>(window[1]));
+  return QPoint(static_cast<int>(window[0]),
+                view->GetCamera()->GetHeight() - 1 - static_cast<int>(window[1]));
 }
 
 int HueDistance(int a, int b) {
@@ -72,7 +72,8 @@ vdtest::Part TurnedStepPlate() {
 
 class ScopedTemp {
  public:
-  explicit ScopedTemp(const QString& folder) : m_had(qEnvironmentVariableIsSet("TEMP")), m_old(qgetenv("TEMP")) {
+  explicit ScopedTemp(const QString& folder)
+      : m_had(qEnvironmentVariableIsSet("TEMP")), m_old(qgetenv("TEMP")) {
     qputenv("TEMP", folder.toLocal8Bit());
   }
   ~ScopedTemp() {
@@ -166,7 +167,8 @@ TEST_F(tckToolRoadGl, CtrlTThenReturnShowsBothWallsInTheirBandColours) {
   view->ShowStandardView(1);  // Front: from +X, +Z up
   ASSERT_TRUE(WaitForFrame(view));
   const QImage shot = view->grabFramebuffer();
-  shot.save(QString::fromLocal8Bit(vdtest::OutputDir()) + QStringLiteral("/tck_step_plate_ctrl_t.png"), "PNG");
+  shot.save(QString::fromLocal8Bit(vdtest::OutputDir()) + QStringLiteral("/tck_step_plate_ctrl_t.png"),
+            "PNG");
 
   const std::vector<vdColorRef> band = vdColorBandPage::DefaultColors(4);
   const int thinHue = vdColorRefToQColor(band[0]).hsvHue();

@@ -4,13 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QTemporaryDir>
-
 #include <QAbstractButton>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-
+#include <QTemporaryDir>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -20,6 +18,7 @@
 #include "common/vdDebugLog.h"
 #include "common/vdMultiProgressIndicator.h"
 #include "common/vdProgressRun.h"
+#include "core/rwtklVector.h"
 #include "dialogs/vdSelectMethodDlg.h"
 #include "display/vdDisplayMesh.h"
 #include "document/CTarvixDoc.h"
@@ -129,7 +128,7 @@ class tckToolGui : public ::testing::Test {
   tckDoc* checker = nullptr;
   vdMessageRecorder messages;
   int dialogs = 0;
-  int dialogAnswer = 1;  // Return: Calculate
+  int dialogAnswer = 1;                         // Return: Calculate
   std::function<int(vdSelectMethodDlg&)> user;  // the user's actions in the dialog, when set
   QString lastCaption;
 };
@@ -154,13 +153,17 @@ TEST_F(tckToolGui, RunComputesWithTheChosenMethodThenSaysItIsRunning) {
   checker->GetResultRange(&lo, &hi);
   EXPECT_NEAR(lo, 2.0, 1e-6);
   EXPECT_NEAR(hi, 10.0, 1e-6);
+  // A point on the top face reads the wall; a point far off lies on no facet.
+  EXPECT_NEAR(checker->GetValueAt(rwtklVector(5.0, 5.0, 2.0)), 2.0, 1e-6);
+  EXPECT_EQ(checker->GetValueAt(rwtklVector(500.0, 500.0, 500.0)), -1.0);
   EXPECT_TRUE(Log().contains(QStringLiteral("Calculating Thickness Checker")));
   // Every facet got a colour: the display mesh gives each corner a band coordinate (0 is grey).
   ASSERT_NE(doc->GetDisplayMesh(), nullptr);
   EXPECT_TRUE(doc->GetDisplayMesh()->GetResultColors());
   int grey = 0, coloured = 0;
   for (int c = 0; c < doc->GetDisplayMesh()->GetChunkCount(); ++c)
-    for (const vdDisplayVertex& v : doc->GetDisplayMesh()->GetChunk(c).GetVertices()) (v.s > 0.0f ? coloured : grey)++;
+    for (const vdDisplayVertex& v : doc->GetDisplayMesh()->GetChunk(c).GetVertices())
+      (v.s > 0.0f ? coloured : grey)++;
   EXPECT_EQ(grey, 0);
   EXPECT_GT(coloured, 0);
   EXPECT_TRUE(Log().contains(QStringLiteral("Tck Computation Time")));
@@ -256,8 +259,8 @@ int ComputeUntilCancelled(rwtklHandle h, rwtklOperationParams*, rwtklFacetOperat
   return rwtklErrCancelled;
 }
 
-int ComputeWithoutGrid(rwtklHandle h, rwtklOperationParams*, rwtklFacetOperation, int, int, const int*, const double*,
-                       void*) {
+int ComputeWithoutGrid(rwtklHandle h, rwtklOperationParams*, rwtklFacetOperation, int, int, const int*,
+                       const double*, void*) {
   rwtklResetResults(h);
   return rwtklErrNoSearchGrid;
 }
@@ -291,6 +294,34 @@ TEST_F(tckToolGui, CancelInTheFacetStageLeavesNoSnapshot) {
   ASSERT_TRUE(tools->OnCommand(ThicknessChecker));
   EXPECT_EQ(dialogs, 2);
   EXPECT_TRUE(checker->HasResults());
+}
+
+// The toolkit cancelled while it sets up the search grid: the body is left without a grid, and
+// the toolkit answers 3001 rather than 1.
+int CancelInTheSetUp(rwtklHandle h, rwtklOperationParams*, rwtklFacetOperation, int, int, const int*,
+                     const double*, void*) {
+  if (tckProgressCallback(0, 100)) {
+    for (int n = 1; n <= 100000 && tckProgressCallback(1, n % 100); ++n)
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  rwtklResetResults(h);
+  return rwtklErrNoSearchGrid;
+}
+
+TEST_F(tckToolGui, CancelInTheSetUpIsACancelNotAFailure) {
+  Open(vdtest::MakeBox(10.0, 10.0, 2.0));
+  tcktest::WindowLog log;
+  log.onPump = [](tcktest::WindowLog& l) {
+    if (l.run && l.texts[vdMultiProgressIndicator::kFirstLeft] == vdLoadString(61527)) l.run->Cancel();
+  };
+  {
+    tcktest::ScopedProgressWindow windows(log);
+    ScopedCompute cancelling(&CancelInTheSetUp);
+    ASSERT_TRUE(tools->OnCommand(ThicknessChecker));
+  }
+  EXPECT_EQ(messages.Count(), 0u);  // no "could not be performed" for the user's own cancel
+  EXPECT_FALSE(checker->IsRunning());
+  EXPECT_FALSE(checker->HasResults());
 }
 
 TEST_F(tckToolGui, BodyWithoutSearchGridIsAFailureWithAMessageAndNoSnapshot) {

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLocale>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -67,23 +72,59 @@ TEST(Numbers, CLocaleWhateverQtsDefaultLocale) {
   EXPECT_FALSE(comma);
 }
 
+// Switches the process to a locale with a decimal comma for the life of the object: de_DE
+// compiled with localedef into a folder of the test's own and reached through LOCPATH, so the
+// test needs only the locale sources (scripts/setup.sh installs them), no installed locale.
+class CommaLocale {
+ public:
+  CommaLocale() {
+    const char* previous = std::setlocale(LC_ALL, nullptr);
+    m_saved = previous ? previous : "C";
+    if (!m_dir.isValid()) return;
+    const QString target = m_dir.filePath(QStringLiteral("de_DE.UTF-8"));
+    QProcess localedef;
+    localedef.start(QStringLiteral("localedef"),
+                    {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"), QStringLiteral("UTF-8"), target});
+    if (!localedef.waitForFinished(60000) || localedef.exitStatus() != QProcess::NormalExit) return;
+    m_output = localedef.readAllStandardError().toStdString();
+    setenv("LOCPATH", QFile::encodeName(m_dir.path()).constData(), 1);
+    m_setPath = true;
+    m_active = std::setlocale(LC_ALL, "de_DE.UTF-8") && std::localeconv()->decimal_point[0] == ',';
+  }
+  ~CommaLocale() {
+    std::setlocale(LC_ALL, m_saved.c_str());
+    if (m_setPath) unsetenv("LOCPATH");
+  }
+  bool Active() const { return m_active; }
+  const std::string& Output() const { return m_output; }
+
+ private:
+  QTemporaryDir m_dir;
+  std::string m_saved;
+  std::string m_output;
+  bool m_setPath = false;
+  bool m_active = false;
+};
+
 TEST(Numbers, CLocaleWhateverTheProcessLocale) {
-  const char* candidates[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "ru_RU.UTF-8"};
-  const std::string before = std::setlocale(LC_ALL, nullptr);
-  const char* chosen = nullptr;
-  for (const char* name : candidates)
-    if (std::setlocale(LC_ALL, name)) {
-      chosen = name;
-      break;
-    }
-  if (!chosen) GTEST_SKIP() << "no locale with a decimal comma installed";
-  const QString formatted = vdFormatNumber(1.5, 2);
-  const double parsed = vdParseDouble(QStringLiteral("2.75"));
-  const bool isNumber = vdIsNumber(QStringLiteral("2.75"));
-  std::setlocale(LC_ALL, before.c_str());
-  EXPECT_EQ(formatted, QStringLiteral("1.50")) << chosen;
+  QString formatted;
+  double parsed = 0.0;
+  bool isNumber = false, comma = true;
+  {
+    CommaLocale locale;
+    ASSERT_TRUE(locale.Active()) << "no locale with a decimal comma could be made: " << locale.Output();
+    char probe[32];
+    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+    ASSERT_STREQ(probe, "1,5");  // the process really formats with a comma now
+    formatted = vdFormatNumber(1.5, 2);
+    parsed = vdParseDouble(QStringLiteral("2.75"));
+    isNumber = vdIsNumber(QStringLiteral("2.75"));
+    comma = vdIsNumber(QStringLiteral("2,75"));
+  }
+  EXPECT_EQ(formatted.toStdString(), "1.50");
   EXPECT_EQ(parsed, 2.75);
   EXPECT_TRUE(isNumber);
+  EXPECT_FALSE(comma);
 }
 
 TEST(Numbers, NormalizeNumberText) {

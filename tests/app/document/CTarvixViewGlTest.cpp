@@ -32,7 +32,9 @@ class CTarvixViewGl : public ::testing::Test {
  protected:
   void SetUp() override {
     vdtest::EnsureApp();
-    if (!CTarvixView::IsGlAvailable()) GTEST_SKIP() << "no OpenGL on this platform";
+    // A gl test without OpenGL fails: it is never skipped.
+    ASSERT_TRUE(CTarvixView::IsGlAvailable())
+        << "no OpenGL on the platform \"" << QGuiApplication::platformName().toStdString() << '"';
   }
 };
 

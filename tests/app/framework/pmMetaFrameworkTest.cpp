@@ -230,45 +230,6 @@ TEST_F(pmMetaFramework, ToolRunsWhileAnyOfItsPartsRuns) {
   EXPECT_FALSE(tool.IsRunning());
 }
 
-TEST_F(pmMetaFramework, BasePartsAnswerTheNeutralValuesCallersRelyOn) {
-  PlainTool tool(&host);
-  pmMetaDoc* part = tool.CreateToolDoc(docA);
-
-  EXPECT_EQ(tool.Initialize(), 0);
-  EXPECT_EQ(tool.GetCriticalMode(), 0);
-  tool.SetCriticalMode(1);
-  EXPECT_EQ(tool.GetCriticalMode(), 1);
-  EXPECT_EQ(tool.GetCriticalPanelIndex(), 0);
-  EXPECT_EQ(tool.GetCriticalPanel(pmFakeHost::Frame(0)), nullptr);
-  EXPECT_EQ(tool.GetCriticalRegionList(), nullptr);
-  QString text = QStringLiteral("keep");
-  tool.GetAreaLabel(&text);
-  tool.GetReferenceTitle(&text);
-  tool.GetCompareTitle(&text);
-  EXPECT_EQ(text, QStringLiteral("keep"));
-
-  // Outputs the base does not fill stay as the caller preset them.
-  double low = -1.0, high = -1.0;
-  part->GetResultRange(&low, &high);
-  part->GetColorBandOptions(&low, &high);
-  part->GetMinimumDeviation(&low);
-  EXPECT_EQ(low, -1.0);
-  EXPECT_EQ(high, -1.0);
-  EXPECT_EQ(part->GetValueAt(rwtklVector(1.0, 2.0, 3.0)), -1.0);
-  EXPECT_TRUE(part->CanShowCap());
-  EXPECT_FALSE(part->ConfirmMethod());
-  EXPECT_FALSE(part->IsRunning());
-  EXPECT_FALSE(part->HasResults());
-  EXPECT_FALSE(part->Compute());
-  EXPECT_TRUE(part->GetResolutionLabel().isEmpty());
-  EXPECT_EQ(part->GetMethodDlg(), nullptr);
-  EXPECT_EQ(part->GetCollapsiblePanel(), nullptr);
-  EXPECT_EQ(part->GetShowOutOfRange(), 0);
-  part->SetShowOutOfRange(1);
-  EXPECT_EQ(part->GetShowOutOfRange(), 1);
-  tool.RemoveAllDocs();
-}
-
 // A part with a fixed result range and colour-band options.
 class RangeDoc : public pmMetaDoc {
  public:

@@ -110,6 +110,55 @@ TEST_F(vdSettingsRoadTest, ForeignFileNamedInTheRegistryIsTreatedAsMissingAndNev
   EXPECT_EQ(ReadBytes(foreign), ForeignXml());
 }
 
+// Our own file name at the default place holding someone else's XML: treated as missing (the
+// error dialog decides), never written, and its path is not stored.
+TEST_F(vdSettingsRoadTest, ForeignFileAtTheDefaultPathIsTreatedAsMissingAndNeverWritten) {
+  const QString chosen = TempPath("chosen.vdopt");
+  struct Case {
+    const char* name;
+    bool batch;
+    int answer;  // of the error dialog
+    bool expected;
+  };
+  const Case cases[] = {
+      {"cancelled", false, 2, false},
+      {"continued with another file", false, 1, true},
+      {"batch run", true, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vdRegistry::DeleteKey(vdRegistry::ProgramKey());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(DefaultPath()).absolutePath()));
+    WriteBytes(DefaultPath(), ForeignXml());
+    vdOptionsSheet sheet;
+    sheet.m_displayPage.m_decimalPlaces = 3;
+    ASSERT_TRUE(sheet.SaveSettings(chosen));
+    sheet.m_displayPage.m_decimalPlaces = 2;
+    vdSettingsRoad road(sheet);
+    road.SetBatchMode(c.batch);
+    int dialogs = 0;
+    road.GetHooks().runErrorDialog = [&] {
+      ++dialogs;
+      if (c.answer == 1) sheet.StoreSettingsPath(chosen);  // as "Load" does
+      return c.answer;
+    };
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(road.LoadSettings(), c.expected);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(dialogs, c.batch ? 0 : 1);
+    EXPECT_EQ(ReadBytes(DefaultPath()), ForeignXml()) << "never written, never appended to";
+    EXPECT_NE(RegistryPath(), DefaultPath());
+    EXPECT_EQ(m_messages->Count(), 0u) << MessageTexts().toStdString();
+    if (c.batch) {
+      EXPECT_NE(err.find("is not a settings file"), std::string::npos) << err;
+      EXPECT_EQ(sheet.m_displayPage.m_decimalPlaces, 2) << "the defaults stay in memory";
+    } else if (c.expected) {
+      EXPECT_EQ(RegistryPath(), chosen);
+      EXPECT_EQ(sheet.m_displayPage.m_decimalPlaces, 3) << "the road goes on with the stored path";
+    }
+  }
+}
+
 TEST_F(vdSettingsRoadTest, ForeignFileRefusedByTheLoadWithItsMessage) {
   const QString foreign = TempPath("report.xml");
   WriteBytes(foreign, ForeignXml());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,10 @@ struct Case {
   bool clearsHeldInput;
   Key lastIdAfter;
 };
+
+// Printed by its name, so the test list reads the same in every build (the default would print
+// the case's bytes, pointers included).
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 class CMainFrameHotKeysTable : public ::testing::TestWithParam<Case> {};
 

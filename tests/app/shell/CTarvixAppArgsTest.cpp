@@ -3,15 +3,22 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
 
 struct TokenCase {
+  const char* label;  // the case's name in the test list
   const char* token;
   bool flag;
   const char* name;  // when a flag
 };
+
+// Named by the label, so the test list reads the same in every build (the default would print
+// the case's bytes, pointers included).
+void PrintTo(const TokenCase& c, std::ostream* out) { *out << c.label; }
 
 class CTarvixAppArgsTokens : public ::testing::TestWithParam<TokenCase> {};
 
@@ -26,15 +33,20 @@ TEST_P(CTarvixAppArgsTokens, FlagOrParameter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CTarvixAppArgsTokens,
-    ::testing::Values(TokenCase{"-batch", true, "batch"}, TokenCase{"/batch", true, "batch"},
-                      TokenCase{"/BATCH", true, "batch"}, TokenCase{"-NoToolBar", true, "notoolbar"},
+    ::testing::Values(TokenCase{"DashBatch", "-batch", true, "batch"},
+                      TokenCase{"SlashBatch", "/batch", true, "batch"},
+                      TokenCase{"SlashBatchUpperCase", "/BATCH", true, "batch"},
+                      TokenCase{"DashMixedCase", "-NoToolBar", true, "notoolbar"},
                       // "-" always marks a flag, also one nobody knows.
-                      TokenCase{"-frobnicate", true, "frobnicate"},
+                      TokenCase{"DashUnknown", "-frobnicate", true, "frobnicate"},
                       // "/" marks a flag only when it names one: absolute paths stay parameters.
-                      TokenCase{"/tmp/part.vd", false, ""}, TokenCase{"/title", true, "title"},
-                      TokenCase{"/titles", false, ""}, TokenCase{"/home/user/batch", false, ""},
-                      TokenCase{"part.vd", false, ""}, TokenCase{"-", false, ""}, TokenCase{"/", false, ""},
-                      TokenCase{"", false, ""}));
+                      TokenCase{"AbsolutePath", "/tmp/part.vd", false, ""},
+                      TokenCase{"SlashTitle", "/title", true, "title"},
+                      TokenCase{"SlashUnknownWord", "/titles", false, ""},
+                      TokenCase{"PathEndingInAFlagName", "/home/user/batch", false, ""},
+                      TokenCase{"RelativePath", "part.vd", false, ""}, TokenCase{"DashAlone", "-", false, ""},
+                      TokenCase{"SlashAlone", "/", false, ""}, TokenCase{"Empty", "", false, ""}),
+    [](const ::testing::TestParamInfo<TokenCase>& info) { return std::string(info.param.label); });
 
 QStringList Args(std::initializer_list<const char*> list) {
   QStringList out;

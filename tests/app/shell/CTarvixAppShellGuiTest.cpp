@@ -26,6 +26,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -483,12 +484,35 @@ TEST_F(ShellGui, HotKeysClearTheAdaptersHeldInput) {
 
 namespace {
 
+// File > Options: the settings are read again, and since the options sheet's window is not built
+// yet the command says so instead of answering as if a sheet had been shown.
+TEST_F(ShellGui, OptionsCommandSaysTheOptionsAreNotAvailableYet) {
+  Start();
+  m_messages.Clear();
+  EXPECT_TRUE(Frame()->OnCommand(32829));
+  ASSERT_EQ(m_messages.Count(), 1u);
+  EXPECT_EQ(m_messages.LastText(), QStringLiteral("The options are not available yet."));
+  EXPECT_TRUE(m_dialogs.empty());
+}
+
+// The About box the command shows holds the program's version, the same one the debug log and the
+// version text of the utilities give, and its build line.
 TEST_F(ShellGui, AboutBoxShowsVersionAndBuild) {
   Start();
+  QString shown;
+  const vdDialog::ModalRunner fixture = vdDialog::SetModalRunner([&](vdDialog& d) {
+    m_dialogs.push_back(d.GetTemplateId());
+    if (auto* label = d.GetDlgItemAs<QLabel>(CAboutDlg::kVersionId)) shown = label->text();
+    return 1;
+  });
   EXPECT_TRUE(Frame()->OnCommand(57664));
+  vdDialog::SetModalRunner(fixture);
   EXPECT_EQ(m_dialogs, std::vector<int>{100});
-  EXPECT_EQ(CAboutDlg::VersionText(),
-            QStringLiteral("Version :  2.5 SP1\nBuild Day: 15-11-2017 17.30,  Build Code: 5456"));
+  const QStringList lines = shown.split(u'\n');
+  ASSERT_EQ(lines.size(), 2) << shown.toStdString();
+  EXPECT_EQ(lines[0], vdGetVersionText());
+  EXPECT_EQ(lines[0], QStringLiteral("Version :  ") + QString::fromLatin1(vdVersionFull));
+  EXPECT_EQ(lines[1], QStringLiteral("Build Day: 15-11-2017 17.30,  Build Code: 5456"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "shell/CMainFrame.h"
 #include "shell/CTarvixApp.h"
 #include "shell/vdMenuTestUtil.h"
+#include "vdMessageBox.h"
 #include "vdRegistry.h"
 #include "vdTestApp.h"
 
@@ -94,18 +95,24 @@ TEST_F(CTarvixAppStartGl, AutomationTokensOnARealDisplay) {
     QStringList topLevel;
     bool statusBar;
     QString caption;  // after the open road's caption update
+    QString message;  // the one message of the start; empty: none
   };
   const std::vector<Case> cases = {
-      {{QStringLiteral("-gapcmd")}, {}, true, QStringLiteral("Vandrel")},
-      {{QStringLiteral("-nomenubar")}, {QStringLiteral("&File")}, true, QStringLiteral("Vandrel")},
+      // The gap command starts the gap analysis, which says that it is not available yet.
+      {{QStringLiteral("-gapcmd")}, {}, true, QStringLiteral("Vandrel"),
+       QStringLiteral("Gap Analysis is not available yet.")},
+      {{QStringLiteral("-nomenubar")}, {QStringLiteral("&File")}, true, QStringLiteral("Vandrel"), QString()},
       {{QStringLiteral("-nostatusbar")}, {QStringLiteral("&File"), QStringLiteral("&Help")}, false,
-       QStringLiteral("Vandrel")},
+       QStringLiteral("Vandrel"), QString()},
       {{QStringLiteral("-notoolbar"), QStringLiteral("-title"), QStringLiteral("Bracket 7")},
-       {QStringLiteral("&File"), QStringLiteral("&Help")}, true, QStringLiteral("Bracket 7")},
+       {QStringLiteral("&File"), QStringLiteral("&Help")}, true, QStringLiteral("Bracket 7"), QString()},
   };
   for (const Case& c : cases) {
     const std::string what = c.args.join(QLatin1Char(' ')).toStdString();
+    vdMessageRecorder messages;  // a message box on the real display would wait for a user
     CMainFrame* frame = Start(c.args);
+    EXPECT_EQ(messages.Count(), c.message.isEmpty() ? 0u : 1u) << what;
+    EXPECT_EQ(messages.LastText(), c.message) << what;
     ASSERT_NE(frame, nullptr) << what;
     EXPECT_TRUE(frame->isVisible()) << what;
     EXPECT_EQ(TopLevelTexts(frame->menuBar()), c.topLevel) << what;

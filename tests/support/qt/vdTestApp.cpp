@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -42,15 +43,32 @@ private:
 };
 
 // Suites whose names end in "Gl" render on a real X display (xvfb-run); every other suite runs
-// on the offscreen platform. CTest runs one test per process with --gtest_filter=Suite.Name.
+// on the offscreen platform. CTest runs one test per process with --gtest_filter=Suite.Name; a
+// filter whose every positive pattern names a Gl suite picks the X platform, any other filter (or
+// none) the offscreen one. The choice is the suite's, whatever QT_QPA_PLATFORM the environment
+// brings: an inherited "offscreen" must not take the real display from the gl tests, nor an
+// inherited "xcb" give the widget tests a display that could block them.
+bool IsGlSuite(const std::string& suite) {
+  return suite.size() >= 2 && suite.compare(suite.size() - 2, 2, "Gl") == 0;
+}
+
 const char* PlatformFor(int argc, char** argv) {
+  const char* filter = "--gtest_filter=";
   for (int i = 1; i < argc; ++i) {
-    const char* filter = "--gtest_filter=";
     if (std::strncmp(argv[i], filter, std::strlen(filter)) != 0) continue;
-    const std::string value = argv[i] + std::strlen(filter);
-    const std::size_t dot = value.find('.');
-    const std::string suite = value.substr(0, dot);
-    if (suite.size() >= 2 && suite.compare(suite.size() - 2, 2, "Gl") == 0) return "xcb";
+    std::string positive = argv[i] + std::strlen(filter);
+    positive = positive.substr(0, positive.find('-'));
+    bool any = false;
+    std::size_t start = 0;
+    while (start <= positive.size()) {
+      const std::size_t end = std::min(positive.find(':', start), positive.size());
+      const std::string pattern = positive.substr(start, end - start);
+      start = end + 1;
+      if (pattern.empty()) continue;
+      if (!IsGlSuite(pattern.substr(0, pattern.find('.')))) return "offscreen";
+      any = true;
+    }
+    return any ? "xcb" : "offscreen";
   }
   return "offscreen";
 }
@@ -80,7 +98,7 @@ const char* OutputDir() {
 
 int main(int argc, char** argv) {
   PrivateHome home;
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", PlatformFor(argc, argv), 1);
+  setenv("QT_QPA_PLATFORM", PlatformFor(argc, argv), 1);
   QStandardPaths::setTestModeEnabled(true);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

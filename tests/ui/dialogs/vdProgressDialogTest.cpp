@@ -117,9 +117,12 @@ TEST_F(vdProgressDialogGui, WorkerThreadsPostPositionsThatArriveOnThePump) {
     });
   for (std::thread& w : workers) w.join();
   ind.Continue();
+  // Positions are posted in the order they were set: the bar ends at the last one, which is the
+  // last step (60) of whichever worker finished last, never at an older one or at none.
   const int value = OpenDialog()->GetProgressBar()->value();
-  EXPECT_GE(value, 0);
-  EXPECT_LE(value, 100);
+  EXPECT_GE(value, 60);
+  EXPECT_LE(value, 95);
+  EXPECT_EQ(value % 5, 0) << value;
   ind.SetPercent(250);
   ind.Continue();
   EXPECT_EQ(OpenDialog()->GetProgressBar()->value(), 100) << "held at the end of the bar";

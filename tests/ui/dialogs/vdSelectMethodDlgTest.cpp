@@ -9,7 +9,6 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <functional>
 
 #include "common/vdUtils.h"
@@ -40,7 +39,9 @@ class vdSelectMethodDlgGui : public ::testing::Test {
     return dlg.DoModalFor(analysis);
   }
   static bool Enabled(Dlg& d, int id) { return d.GetDlgItem(id)->isEnabled(); }
-  static void Click(Dlg& d, int id) { QTest::mouseClick(d.GetDlgItemAs<QAbstractButton>(id), Qt::LeftButton); }
+  static void Click(Dlg& d, int id) {
+    QTest::mouseClick(d.GetDlgItemAs<QAbstractButton>(id), Qt::LeftButton);
+  }
   static int Calculate(Dlg& d) {
     d.GetDlgItemAs<QPushButton>(1)->click();
     return d.result();
@@ -81,7 +82,8 @@ TEST_F(vdSelectMethodDlgGui, EnableMatrix) {
       Click(d, c.clickMethod);
       if (c.checkEdges) Click(d, Dlg::kIgnoreEdgesId);
       EXPECT_EQ(Enabled(d, Dlg::kIgnoreEdgesId), c.edgeBox);
-      for (int id : {Dlg::kBelowLabelId, Dlg::kThresholdId, Dlg::kUnitLabelId}) EXPECT_EQ(Enabled(d, id), c.threshold) << id;
+      for (int id : {Dlg::kBelowLabelId, Dlg::kThresholdId, Dlg::kUnitLabelId})
+        EXPECT_EQ(Enabled(d, id), c.threshold) << id;
       for (int id : {Dlg::kSphereResultGroupId, Dlg::kDiameterId, Dlg::kContactDistanceId})
         EXPECT_EQ(Enabled(d, id), c.sphereResult) << id;
       return 2;
@@ -108,7 +110,8 @@ TEST_F(vdSelectMethodDlgGui, CalculateStoresTheEdgeOptionAndTheChoice) {
   EXPECT_TRUE(dlg.IsContactDistance());
 
   // The next opening reads the stored value back into the controls; Cancel keeps the fields.
-  vdRegWriteString(vdHKEY_CURRENT_USER, QStringLiteral("01.25"), Dlg::RegistryKey(), QStringLiteral("IgnoreEdges"));
+  vdRegWriteString(vdHKEY_CURRENT_USER, QStringLiteral("01.25"), Dlg::RegistryKey(),
+                   QStringLiteral("IgnoreEdges"));
   Show(dlg, checker, [&](Dlg& d) {
     EXPECT_FALSE(d.GetDlgItemAs<QCheckBox>(Dlg::kIgnoreEdgesId)->isChecked());
     EXPECT_EQ(d.GetDlgItemAs<QLineEdit>(Dlg::kThresholdId)->text(), QStringLiteral("1.25"));
@@ -120,7 +123,8 @@ TEST_F(vdSelectMethodDlgGui, CalculateStoresTheEdgeOptionAndTheChoice) {
 }
 
 TEST_F(vdSelectMethodDlgGui, StoredFlagAloneGivesAnEmptyThresholdShownAsZero) {
-  vdRegWriteString(vdHKEY_CURRENT_USER, QStringLiteral("1"), Dlg::RegistryKey(), QStringLiteral("IgnoreEdges"));
+  vdRegWriteString(vdHKEY_CURRENT_USER, QStringLiteral("1"), Dlg::RegistryKey(),
+                   QStringLiteral("IgnoreEdges"));
   Dlg dlg;
   dlg.SetMethodChoice(Dlg::kSphere);
   Show(dlg, checker, [&](Dlg& d) {
@@ -139,8 +143,11 @@ TEST_F(vdSelectMethodDlgGui, ThresholdIsCheckedBeforeTheDialogCloses) {
     bool accepted;
     const char* stored;
   };
-  const Case cases[] = {{"-1", false, "<none>"}, {"abc", false, "<none>"}, {"2x", false, "<none>"},
-                        {"", true, "10.00"},     {"3", true, "13.00"}};
+  const Case cases[] = {{"-1", false, "<none>"},
+                        {"abc", false, "<none>"},
+                        {"2x", false, "<none>"},
+                        {"", true, "10.00"},
+                        {"3", true, "13.00"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     vdRegistry::DeleteKey(Dlg::RegistryKey());
@@ -192,7 +199,8 @@ TEST_F(vdSelectMethodDlgGui, CalculateStartsDisabledOnceAfterSetOkEnabledFalse) 
 
 TEST_F(vdSelectMethodDlgGui, MethodNumbers) {
   Dlg dlg;
-  const int expected[5][2] = {{Dlg::kRay, 0}, {Dlg::kSphere, 2}, {Dlg::kMultiRay, 1}, {Dlg::kClearance, 3}, {9, 0}};
+  const int expected[5][2] = {
+      {Dlg::kRay, 0}, {Dlg::kSphere, 2}, {Dlg::kMultiRay, 1}, {Dlg::kClearance, 3}, {9, 0}};
   for (const auto& e : expected) {
     dlg.SetMethodChoice(e[0]);
     EXPECT_EQ(dlg.GetMethod(), e[1]) << e[0];

@@ -112,14 +112,90 @@ TEST_F(vdDisplayMeshGl, StepPlateShowsBothWallsInTheirBandColours) {
   EXPECT_TRUE(vdviewtest::IsGrey(image.pixelColor(riser))) << image.pixelColor(riser).name().toStdString();
   EXPECT_EQ(image.pixelColor(2, 2), QColor(0, 128, 0));
 
-  // The plain passes: the same places grey.
+  // The plain passes: both walls in the one lit grey of the skin (their tops face the same way).
   mesh->SetResultColors(false);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   mesh->Draw();
-  mesh->DrawEdges();
   glFinish();
   const QImage plain = gl.fbo->toImage();
-  EXPECT_TRUE(vdviewtest::IsGrey(plain.pixelColor(thick)) || plain.pixelColor(thick).value() < 40);
+  const QColor plainThin = plain.pixelColor(thin), plainThick = plain.pixelColor(thick);
+  EXPECT_TRUE(vdviewtest::IsGrey(plainThin)) << plainThin.name().toStdString();
+  EXPECT_TRUE(vdviewtest::IsGrey(plainThick)) << plainThick.name().toStdString();
+  EXPECT_NEAR(plainThin.value(), plainThick.value(), 3) << plainThin.name().toStdString() << " "
+                                                        << plainThick.name().toStdString();
+  EXPECT_EQ(plain.pixelColor(2, 2), QColor(0, 128, 0));
+
+  // The edge overlay draws black lines over the grey skin and nothing beside the model.
+  mesh->DrawEdges();
+  glFinish();
+  const QImage edged = gl.fbo->toImage();
+  int black = 0;
+  for (int y = 0; y < edged.height(); ++y)
+    for (int x = 0; x < edged.width(); ++x)
+      if (edged.pixelColor(x, y).value() < 40) ++black;
+  EXPECT_GT(black, 100) << "the triangle edges are drawn";
+  EXPECT_EQ(edged.pixelColor(2, 2), QColor(0, 128, 0));
+  gl.fbo->release();
+}
+
+// A list range that cannot be had (glGenLists answers 0) is not taken as built: the frame is drawn
+// directly, without a GL error, and the next frame asks for lists again.
+TEST_F(vdDisplayMeshGl, NoListNamesMeansDrawnDirectlyAndAskedForAgain) {
+  ASSERT_GT(vdviewtest::FillComputedStepPlate(m_h), 0);
+  GlTarget gl;
+  ASSERT_TRUE(gl.Make()) << "no GL context";
+  vdDisplayMeshBuilder builder(1e-5f, 90.0f);
+  std::unique_ptr<vdDisplayMesh> mesh = vdBuildSessionDisplayMesh(m_h, builder);
+  ASSERT_TRUE(mesh->SetColorBand(vdviewtest::kBandTexels, 2, vdviewtest::kBand, 3, false, false, 0, 0));
+  mesh->SetResultColors(true);
+  vdGLObj glObj;
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glObj.InitGLState();
+  glClearColor(0.0f, 0.5f, 0.0f, 1.0f);
+  SetUpCamera();
+  glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+  glEnable(GL_COLOR_MATERIAL);
+  glEnable(GL_LIGHTING);
+  const QPoint thin = ToPixel(10, 10, 2), thick = ToPixel(30, 10, 5);
+  static int asked = 0;
+  asked = 0;
+  const vdDisplayMesh::ListNameSource previous = vdDisplayMesh::SetListNameSource([](int) {
+    ++asked;
+    return 0u;
+  });
+  struct Frame {
+    QColor thin, thick;
+    GLenum error;
+  };
+  auto drawFrame = [&] {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    mesh->Draw();
+    glFinish();
+    const GLenum error = glGetError();
+    const QImage image = gl.fbo->toImage();
+    return Frame{image.pixelColor(thin), image.pixelColor(thick), error};
+  };
+  const Frame without = drawFrame();
+  vdDisplayMesh::SetListNameSource(previous);
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(mesh->IsListBuilt(2));
+  EXPECT_EQ(without.error, static_cast<GLenum>(GL_NO_ERROR));
+  EXPECT_LE(vdviewtest::HueDistance(without.thin, vdviewtest::kRedHue), 20) << without.thin.name().toStdString();
+  EXPECT_GE(vdviewtest::HueDistance(without.thin, vdviewtest::kRedHue), 0) << without.thin.name().toStdString();
+  EXPECT_LE(vdviewtest::HueDistance(without.thick, vdviewtest::kBlueHue), 20) << without.thick.name().toStdString();
+  EXPECT_GE(vdviewtest::HueDistance(without.thick, vdviewtest::kBlueHue), 0) << without.thick.name().toStdString();
+
+  const Frame with = drawFrame();
+  EXPECT_TRUE(mesh->IsListBuilt(2)) << "asked again and built";
+  EXPECT_EQ(with.error, static_cast<GLenum>(GL_NO_ERROR));
+  EXPECT_EQ(with.thin, without.thin);
+  EXPECT_EQ(with.thick, without.thick);
+  const Frame replayed = drawFrame();
+  EXPECT_EQ(replayed.thin, without.thin);
+  EXPECT_EQ(replayed.thick, without.thick);
   gl.fbo->release();
 }
 
