@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include <ctime>
 #include <fcntl.h>
 #include <memory>
@@ -223,10 +224,24 @@ bool CheckRegionPoints(rwtklImpExpData* record, const StagedBodies& bodies) {
   return true;
 }
 
+// A 15-byte marker field: its text (up to the first terminator, blanks around it ignored)
+// equals the marker without regard to case. A file without its markers is no exchange file,
+// however its bytes happen to parse.
+bool ReadMarker(rwtklResultsReader& in, const char* marker) {
+  char field[kMarkerSize + 1] = {};
+  if (!in.GetBytes(field, kMarkerSize)) return false;
+  const char* begin = field;
+  while (*begin == ' ') ++begin;
+  size_t length = strnlen(begin, kMarkerSize);
+  while (length > 0 && begin[length - 1] == ' ') --length;
+  if (length != std::strlen(marker) || strncasecmp(begin, marker, length) != 0) return in.Fail();
+  return true;
+}
+
 bool ReadResults(rwtklResultsReader& in, rwtklImpExpData* record, StagedBodies* bodies) {
   if (!in.GetBytes(record->m_version, kRwtklVersionSize)) return false;
   record->m_version[kRwtklVersionSize - 1] = '\0';
-  if (!in.Skip(kMarkerSize)) return false;
+  if (!ReadMarker(in, "START VDX")) return false;
   if (!in.GetBlock(record->m_header, kRwtklHeaderSize)) return false;
   Terminate(record->m_header, {rwtklHdrToolName + 29, rwtklHdrMethod + 29, rwtklHdrCadVersion + 29,
                                rwtklHdrCadName + 29, rwtklHdrModelName + 59, rwtklHdrUnit + 11});
@@ -258,7 +273,7 @@ bool ReadResults(rwtklResultsReader& in, rwtklImpExpData* record, StagedBodies* 
       if (!bodies->back()->ReadRecord(in, sizes, kind, &facetCounter, &record->m_bodySections.back())) return false;
     }
   }
-  if (!in.Skip(kMarkerSize)) return false;
+  if (!ReadMarker(in, "END VDX")) return false;
   return CheckRegionPoints(record, *bodies);
 }
 

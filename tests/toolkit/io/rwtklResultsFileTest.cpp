@@ -14,6 +14,7 @@
 #include "io/rwtklImpExpData.h"
 #include "mesh/rwtklFaceSurface.h"
 #include "io/rwtklResultsTestUtil.h"
+#include "vdTestVdWriter.h"
 
 using rwtkltest::Bytes;
 using rwtkltest::ForEachFacet;
@@ -577,6 +578,32 @@ TEST_F(ResultsFile, EveryTruncationIsRefusedAndLeavesTheSessionAlone) {
     Session s;
     rwtklImpExpData record;
     EXPECT_EQ(ReadBytes(dir, file, &record, &s), 1);
+  }
+}
+
+TEST_F(ResultsFile, FilesWithoutTheirMarkersAreRefused) {
+  const std::string good = MakeMiniFile(MiniFile());
+  std::string lowerCase = good;
+  lowerCase.replace(15, 9, "start vdx");
+  std::string noStart = good;
+  noStart.replace(15, 9, "START VDY");
+  std::string noEnd = good;
+  noEnd.replace(good.size() - 15, 7, "END VDY");
+  // A model file is no exchange file, however its bytes parse.
+  const std::string model = vdtest::VdBytes(vdtest::MakeCube(5));
+  const struct {
+    const char* name;
+    const std::string& bytes;
+    int read;
+  } cases[] = {{"marker in lower case", lowerCase, 1}, {"other start marker", noStart, 0},
+               {"other end marker", noEnd, 0}, {"model file", model, 0}};
+  for (const auto& c : cases) {
+    Session s;
+    rwtklImpExpData record;
+    EXPECT_EQ(ReadBytes(dir, c.bytes, &record, &s), c.read) << c.name;
+    if (!c.read) {
+      EXPECT_EQ(rwtklGetBodyCount(s.h()), 0) << c.name;
+    }
   }
 }
 
