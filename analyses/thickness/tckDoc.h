@@ -72,6 +72,10 @@ class tckDoc : public pmMetaDoc {
   // The colour-band preset of the options for the method: "TckRay" for the ray method,
   // "TckSphere" for the sphere method and multi-ray, when its status is on; else unchanged.
   void GetColorBandOptions(double* minimum, double* maximum) override;
+  // The thickness block of the exchange record: part A (sphere result, ignore flag and value
+  // text), the colour band; read back after an import, which shows the imported values.
+  void WriteExportParameters(rwtklImpExpData* record) override;
+  void ReadImportParameters(rwtklImpExpData* record) override;
 
   // ---- own operations ----------------------------------------------------------------------
   void StartComputation();

@@ -21,6 +21,7 @@
 #include "thickness/tckComputation.h"
 #include "thickness/tckDoc.h"
 #include "thickness/tckProgress.h"
+#include "thickness/tckSessionLog.h"
 #include "vdMessageBox.h"
 #include "vdSeams.h"
 #include "vdStrings.h"
@@ -150,6 +151,14 @@ bool tckDoc::Compute() {
   bool ok = false;
   bool cancelled = false;
   int code = 0;
+  // The session log beside the model: its record is closed (and appended) on every way out.
+  tckSessionLog log;
+  log.Open(GetDocument()->GetPathName());
+  const auto closeLog = [&] {
+    double minimum = -1.0, maximum = -1.0;
+    GetResultRange(&minimum, &maximum);
+    log.Close(minimum, maximum, GetAverageValue());
+  };
   {
     vdMultiProgressIndicator indicator(4, kStageWeights);
     indicator.SetTitle(indicator.GetTitle() + QStringLiteral(" ") + GetDocument()->GetModelName());
@@ -157,7 +166,11 @@ bool tckDoc::Compute() {
     indicator.SetStage(0);
     vdSetProgressText(&indicator, vdLoadString(61529));
     indicator.SetPercent(100);
-    if (!indicator.Continue()) return false;
+    if (!indicator.Continue()) {
+      closeLog();
+      return false;
+    }
+    log.WriteMethod(GetMethodDlg()->GetMethod());
 
     const int64_t start = vdNowSeconds();
     if (!m_computation) m_computation = std::make_unique<tckComputation>(m_client.get());
@@ -166,14 +179,19 @@ bool tckDoc::Compute() {
     SwitchScene(0);
     m_computationTime = vdNowSeconds() - start;
     cancelled = progress.IsCancelled() || code == rwtklErrCancelled;
+    log.WriteRun(tckCountFacets(GetDocument()->GetSession()), static_cast<int>(m_computationTime), cancelled);
   }
   m_results = ok ? 1 : 0;
-  if (ok) return true;
+  if (ok) {
+    closeLog();
+    return true;
+  }
   // Cancelled or failed: nothing of the run is kept, and no snapshot will be stored for it.
   if (pmMetaView* view = GetActiveView()) view->ShowModelScene();
   DeleteComputation();
   m_results = 0;
   // The critical-regions panel clears its regions here once it exists.
+  closeLog();
   if (!cancelled) vdMessageBoxId(61573);  // "Analysis could not be performed due to geometry constraints"
   return false;
 }

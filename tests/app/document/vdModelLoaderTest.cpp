@@ -172,7 +172,7 @@ TEST_F(ModelLoaderTest, ExtensionDecidesTheReader) {
       {"mesh.stl", false, false, 61546},
       {"results.vdx", false, false, 61546},
       {"noext", false, false, 61546},
-      // Import mode sends results files to the import, which this build does not have.
+      // Import mode sends results files to the import, which refuses a model file.
       {"results.vdx", true, false, 61694},
       {"copy.VDR", true, false, 61694},
       {"mesh.stl", true, false, 61546},
