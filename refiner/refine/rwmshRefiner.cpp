@@ -105,11 +105,12 @@ double rwmshRefiner::Refine(int mode) {
       Say(s.str());
     }
     split = SplitLongEdges();
-    if (m_observer) m_observer(level, split);
+    if (m_observer) m_observer(*this, Event::LevelSplit, level, split);
     Say("Swapping edges");
     SwapEdges(kSwapPasses);
   }
   MarkEdges(mode);
+  if (m_observer) m_observer(*this, Event::RefineDone, level, split);
   return SliverRatio();
 }
 
@@ -130,8 +131,8 @@ int rwmshRefiner::SplitLongEdges() {
 
   // Each split adds one vertex, at most three edges and two faces.
   const long long k = count;
-  if (m_mesh.VertexCount() + k >= rwmshMaxElements || m_mesh.EdgeCount() + 3 * k >= rwmshMaxElements ||
-      m_mesh.FaceCount() + 2 * k >= rwmshMaxElements) {
+  if (m_mesh.VertexCount() + k >= m_limit || m_mesh.EdgeCount() + 3 * k >= m_limit ||
+      m_mesh.FaceCount() + 2 * k >= m_limit) {
     for (int i = 0; i < n; ++i) m_mesh.Edge(i)->Clear(rwmshFlag::Split);
     m_capped = true;
     return 0;

@@ -5,8 +5,8 @@
 // Refine, up to three times with the crease marks beside slivers relaxed in between; see
 // rwmshRefineTriangulation, which drives a run. Lengths are in model units, angles in degrees.
 //
-// Growth is capped: a level whose splits would bring any element kind to 2^22 is not done, and
-// the run is then marked as capped (GrowthCapped) and does no further level.
+// Growth is capped: a level whose splits would bring any element kind to 2^22 (or the lower limit
+// a test sets) is not done; the run is then marked as capped (GrowthCapped) and splits no more.
 // Progress lines go to standard output. One run on one thread.
 #pragma once
 
@@ -49,15 +49,22 @@ class rwmshRefiner {
   rwmshMesh& Mesh() { return m_mesh; }
   const rwmshMesh& Mesh() const { return m_mesh; }
 
-  // Called after every level's splits, before its swaps, with the level and the number split
-  // (lets tests look at the mesh between the two).
-  using LevelObserver = std::function<void(int level, int splits)>;
-  void SetLevelObserver(LevelObserver observer) { m_observer = std::move(observer); }
+  // Lowers the element cap below 2^22 (for tests); larger values are ignored.
+  void SetElementLimit(int limit) { m_limit = limit < rwmshMaxElements ? limit : rwmshMaxElements; }
+  int ElementLimit() const { return m_limit; }
+
+  // Lets tests look at the mesh between the steps of a run: called after every level's splits,
+  // before its swaps (LevelSplit, with the level and the number of edges split), and at the end of
+  // every Refine (RefineDone, with the last level and its splits).
+  enum class Event { LevelSplit, RefineDone };
+  using Observer = std::function<void(const rwmshRefiner& refiner, Event event, int level, int splits)>;
+  void SetObserver(Observer observer) { m_observer = std::move(observer); }
 
  private:
   rwmshMesh m_mesh;
   double m_featureAngle = 2.0;
   double m_target = 0.0;
   bool m_capped = false;
-  LevelObserver m_observer;
+  int m_limit = rwmshMaxElements;
+  Observer m_observer;
 };
