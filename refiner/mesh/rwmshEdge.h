@@ -16,6 +16,10 @@ class rwmshEdge : public rwmshElement {
  public:
   rwmshVertex* m_v[2] = {nullptr, nullptr};  // start, end
   rwmshFace* m_f[2] = {nullptr, nullptr};    // face 0 (the creating face), face 1 or null
+  // The quadrilateral (start, end, third corner of face 0, of face 1) whose angles last refused a
+  // swap. Vertices never move, so the same four corners refuse again; swap passes meet the same
+  // quadrilaterals many times over.
+  const rwmshVertex* m_refusedQuad[4] = {nullptr, nullptr, nullptr, nullptr};
 
   rwmshVertex* Start() const { return m_v[0]; }
   rwmshVertex* End() const { return m_v[1]; }

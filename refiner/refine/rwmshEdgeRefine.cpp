@@ -62,6 +62,27 @@ bool JoinedAround(const rwmshVertex* v, const rwmshVertex* w, rwmshFace* start) 
   return false;
 }
 
+// For a face of edge e: the corner opposite e and the other two edges, `a` meeting e at its start
+// and `b` at its end. The same answers as ThirdVertex and OtherEdges, read from the corner
+// positions (edge i joins corners i and i + 1), which swap passes ask for very often.
+bool QuadSide(const rwmshFace* f, const rwmshEdge* e, rwmshVertex*& o, rwmshEdge*& a, rwmshEdge*& b) {
+  int k = 0;
+  while (k < 3 && f->m_e[k] != e) ++k;
+  if (k == 3) return false;
+  const int k1 = k == 2 ? 0 : k + 1;
+  const int k2 = k1 == 2 ? 0 : k1 + 1;
+  if (!e->HasVertex(f->m_c[k]) || !e->HasVertex(f->m_c[k1])) return false;
+  o = f->m_c[k2];
+  if (e->Start() == f->m_c[k]) {
+    a = f->m_e[k2];
+    b = f->m_e[k1];
+  } else {
+    a = f->m_e[k1];
+    b = f->m_e[k2];
+  }
+  return a != nullptr && b != nullptr;
+}
+
 }  // namespace
 
 int rwmshEdge::CheckSplit(double target) {
@@ -154,23 +175,12 @@ int rwmshEdge::TrySwap() {
   if (f0 == nullptr || f1 == nullptr) return 0;
   rwmshVertex* s = m_v[0];
   rwmshVertex* t = m_v[1];
-  rwmshVertex* o0 = f0->ThirdVertex(s, t);
-  rwmshVertex* o1 = f1->ThirdVertex(s, t);
-  if (o0 == nullptr || o1 == nullptr) return 0;
+  rwmshVertex *o0, *o1;
   rwmshEdge *a0, *b0, *a1, *b1;
-  f0->OtherEdges(this, a0, b0);
-  f1->OtherEdges(this, a1, b1);
-  if (a0 == nullptr || a1 == nullptr) return 0;
+  if (!QuadSide(f0, this, o0, a0, b0) || !QuadSide(f1, this, o1, a1, b1)) return 0;
   // Two faces on the same three corners (a closed two-triangle pillow): the other diagonal would
   // give each face one corner twice.
   if (o0 == o1) return 0;
-
-  const double alpha0 = EdgeAngle(this, a0);
-  const double beta0 = EdgeAngle(this, b0);
-  const double alpha1 = EdgeAngle(this, a1);
-  const double beta1 = EdgeAngle(this, b1);
-  const double gamma0 = kPi - alpha0 - beta0;
-  const double gamma1 = kPi - alpha1 - beta1;
 
   // The candidacy passes to the quadrilateral's four sides whether or not the swap is done.
   a0->Set(rwmshFlag::SwapCandidate);
@@ -179,10 +189,23 @@ int rwmshEdge::TrySwap() {
   b1->Set(rwmshFlag::SwapCandidate);
   Clear(rwmshFlag::SwapCandidate);
 
+  const rwmshVertex* quad[4] = {s, t, o0, o1};
+  if (std::equal(quad, quad + 4, m_refusedQuad)) return 0;
+
+  const double alpha0 = EdgeAngle(this, a0);
+  const double beta0 = EdgeAngle(this, b0);
+  const double alpha1 = EdgeAngle(this, a1);
+  const double beta1 = EdgeAngle(this, b1);
+  const double gamma0 = kPi - alpha0 - beta0;
+  const double gamma1 = kPi - alpha1 - beta1;
+
   const double angleS = alpha0 + alpha1;
   const double angleT = beta0 + beta1;
-  if (angleS * kRadToDeg > 179.95 || angleT * kRadToDeg > 179.95) return 0;
-  if (std::max(angleS, angleT) > std::max(gamma0, gamma1) + 1e-5) return 0;
+  if (angleS * kRadToDeg > 179.95 || angleT * kRadToDeg > 179.95 ||
+      std::max(angleS, angleT) > std::max(gamma0, gamma1) + 1e-5) {
+    std::copy(quad, quad + 4, m_refusedQuad);
+    return 0;
+  }
   // On a folded or closed patch the other diagonal may already be an edge; a second edge between
   // the same two vertices would make the surface non-manifold.
   if (JoinedAround(o0, o1, f0)) return 0;

@@ -167,7 +167,22 @@ void rwmshRefiner::SwapEdges(int maxPasses) {
   int swapped = 0;
   do {
     swapped = 0;
-    for (int i = m_mesh.EdgeCount() - 1; i >= 0; --i) {
+    const int n = m_mesh.EdgeCount();
+    for (int i = n - 1; i >= 0; --i) {
+      // The faces and outer edges of an edge lie anywhere in memory: fetch them a few edges ahead
+      // (a pure hint; it changes nothing).
+      if (i >= 16) {
+        const rwmshEdge* ahead = m_mesh.Edge(i - 16);
+        __builtin_prefetch(ahead->m_f[0]);
+        __builtin_prefetch(ahead->m_f[1]);
+      }
+      if (i >= 8) {
+        const rwmshEdge* ahead = m_mesh.Edge(i - 8);
+        for (const rwmshFace* f : ahead->m_f) {
+          if (f == nullptr) continue;
+          for (const rwmshEdge* x : f->m_e) __builtin_prefetch(x, 1);
+        }
+      }
       rwmshEdge* e = m_mesh.Edge(i);
       if (e->Has(rwmshFlag::SwapCandidate) && !e->Has(rwmshFlag::Refine)) swapped += e->TrySwap();
     }
