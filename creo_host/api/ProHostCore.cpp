@@ -225,6 +225,7 @@ int ProMdlCopy(ProMdl model, const wchar_t* new_name, ProMdl* p_copy) {
   for (ProHostSurface& s : copy->surfaces) s.model = copy.get();
   for (ProHostQuilt& q : copy->quilts) q.model = copy.get();
   copy->name = new_name;
+  copy->device.clear();  // the copy lies on the disk, outside any workspace
   copy->filePath = to.string();
   copy->id = m->id + 1000 + static_cast<int>(Session::Get().Copies().size());
   *p_copy = copy.get();
