@@ -16,10 +16,12 @@ class rwmshEdge : public rwmshElement {
  public:
   rwmshVertex* m_v[2] = {nullptr, nullptr};  // start, end
   rwmshFace* m_f[2] = {nullptr, nullptr};    // face 0 (the creating face), face 1 or null
-  // The quadrilateral (start, end, third corner of face 0, of face 1) whose angles last refused a
-  // swap. Vertices never move, so the same four corners refuse again; swap passes meet the same
-  // quadrilaterals many times over.
-  const rwmshVertex* m_refusedQuad[4] = {nullptr, nullptr, nullptr, nullptr};
+  // Set when the angles of the quadrilateral of the two faces refused a swap: the indices of its
+  // four outer edges (a0, b0, a1, b1 of TrySwap). Vertices never move, so while neither face
+  // changes the same quadrilateral refuses again, and swap passes meet it many times over: every
+  // split or swap that changes a face forgets the refusal of that face's edges.
+  int m_refusedOuter[4] = {-1, -1, -1, -1};
+  void ForgetRefusal() { m_refusedOuter[0] = -1; }
 
   rwmshVertex* Start() const { return m_v[0]; }
   rwmshVertex* End() const { return m_v[1]; }
@@ -41,7 +43,8 @@ class rwmshEdge : public rwmshElement {
   // Sets the split flag unless another edge of one of its faces already has it; 1 when set.
   int TryMarkSplit();
   // Splits the edge at the new vertex m (its midpoint): each face (q, r, p) of the edge from q to
-  // r becomes (q, m, p) and a new face (m, r, p). Fills newEdges[0] (m to p of face 0),
+  // r becomes (q, m, p) and a new face (m, r, p); the other two edges of each face become swap
+  // candidates. Fills newEdges[0] (m to p of face 0),
   // newEdges[1] (p to m of face 1) and newEdges[2] (m to r), and newFaces[0], newFaces[1], with
   // null for those that do not exist; the caller appends them to the mesh. The elements are made
   // from the mesh's storage.
@@ -49,8 +52,9 @@ class rwmshEdge : public rwmshElement {
   bool CanSplit() const;
   void Split(rwmshVertex* m, rwmshMesh& mesh, rwmshEdge* newEdges[3], rwmshFace* newFaces[2]);
   // Swaps the edge to the other diagonal of its two faces when that does not make the largest
-  // angle opposite the diagonal larger; 1 when swapped.
-  int TrySwap();
+  // angle opposite the diagonal larger; 1 when swapped. Hands the swap-candidate mark on to the
+  // four outer edges (kept by the mesh).
+  int TrySwap(rwmshMesh& mesh);
   // 1 when either face is a sliver.
   int HasSliverFace() const;
 };

@@ -1,14 +1,16 @@
 // rwmshElement: the 32-bit word that begins every vertex, edge and face of the refiner's mesh.
 //
-// Bits 0-1 hold the kind of a face (0, a triangle, the only kind made), bits 2-8 the edge flags
+// Bits 0-1 hold the kind of a face (0, a triangle, the only kind made), bits 3-8 the edge flags
 // below, bits 9-30 the element's index within its kind (22 bits; the mesh keeps every kind below
-// 2^22 elements, so the index is also the element's position in its array).
+// 2^22 elements, so the index is also the element's position in its array). The swap-candidate
+// mark of an edge is not kept in bit 2 but in a byte array of the mesh (rwmshMesh::
+// IsSwapCandidate): swap passes set it on four neighbours per visit, and a small array keeps those
+// writes in the cache.
 #pragma once
 
 #include <cstdint>
 
 namespace rwmshFlag {
-constexpr std::uint32_t SwapCandidate = 0x04;  // edge: may be swapped in the next swap pass
 constexpr std::uint32_t Split = 0x08;          // edge: to be split in the current level
 constexpr std::uint32_t Short = 0x10;          // edge: once found shorter than the target; never split
 constexpr std::uint32_t Refine = 0x80;         // edge: feature or boundary; split first, never swapped

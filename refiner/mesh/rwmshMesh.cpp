@@ -1,5 +1,6 @@
 #include "mesh/rwmshMesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 rwmshMesh::rwmshMesh() : m_vertices(1024, 1024), m_edges(1024, 1024), m_faces(1024, 1024) {}
@@ -81,6 +82,7 @@ rwmshFace* rwmshMesh::CreateFace() { return m_facePool.New(); }
 void rwmshMesh::AddEdge(rwmshEdge* edge) {
   edge->SetIndex(m_nextEdgeIndex++);
   m_edges.Append(edge);
+  m_swapCandidate.push_back(0);
 }
 
 void rwmshMesh::AddFace(rwmshFace* face) {
@@ -103,6 +105,5 @@ void rwmshMesh::ReleaseVertexEdgeLists() {
 }
 
 void rwmshMesh::MarkAllSwapCandidates() {
-  const int n = m_edges.Count();
-  for (int i = 0; i < n; ++i) m_edges.At(i)->Set(rwmshFlag::SwapCandidate);
+  std::fill(m_swapCandidate.begin(), m_swapCandidate.end(), std::uint8_t{1});
 }

@@ -41,8 +41,14 @@ class rwmshMesh {
   // Deletes every vertex's edge list (and the index that merges input points; it is rebuilt
   // should FindOrAddVertex be called again).
   void ReleaseVertexEdgeLists();
-  // Sets the swap-candidate flag on every edge.
+  // The swap-candidate mark of an edge (in the mesh's array); every edge appended starts without.
+  bool IsSwapCandidate(const rwmshEdge* e) const { return m_swapCandidate[e->Index()] != 0; }
+  void SetSwapCandidate(const rwmshEdge* e) { m_swapCandidate[e->Index()] = 1; }
+  void ClearSwapCandidate(const rwmshEdge* e) { m_swapCandidate[e->Index()] = 0; }
+  // Marks every edge as a swap candidate.
   void MarkAllSwapCandidates();
+  // The swap-candidate byte of edge i (the array is contiguous; for the swap passes).
+  std::uint8_t& SwapCandidateByIndex(int i) { return m_swapCandidate[i]; }
 
   int VertexCount() const { return m_vertices.Count(); }
   int EdgeCount() const { return m_edges.Count(); }
@@ -93,6 +99,8 @@ class rwmshMesh {
   int m_nextVertexIndex = 0;
   int m_triangleCount = 0;
   double m_tolerance = 1e-6;
+
+  std::vector<std::uint8_t> m_swapCandidate;  // by edge index
 
   std::unordered_map<CellKey, int, CellHash> m_cellHead;  // cell -> first vertex in it
   std::vector<int> m_cellNext;                            // vertex -> next vertex in its cell, or -1

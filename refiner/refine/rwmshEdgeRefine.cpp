@@ -144,8 +144,10 @@ void rwmshEdge::Split(rwmshVertex* m, rwmshMesh& mesh, rwmshEdge* newEdges[3], r
     rwmshEdge* a;
     rwmshEdge* b;
     fi->OtherEdges(this, a, b);
-    a->Set(rwmshFlag::SwapCandidate);
-    b->Set(rwmshFlag::SwapCandidate);
+    mesh.SetSwapCandidate(a);
+    mesh.SetSwapCandidate(b);
+    a->ForgetRefusal();
+    b->ForgetRefusal();
 
     fi->ReplaceCorner(r, m);
     fi->ReplaceEdge(b, ei);
@@ -160,14 +162,22 @@ void rwmshEdge::Split(rwmshVertex* m, rwmshMesh& mesh, rwmshEdge* newEdges[3], r
   }
 
   m_v[1] = m;
+  ForgetRefusal();
   e2->m_f[0] = newFaces[0];
   e2->m_f[1] = newFaces[1];
   if (Has(rwmshFlag::Refine)) e2->Set(rwmshFlag::Refine);
   if (Has(rwmshFlag::Boundary)) e2->Set(rwmshFlag::Boundary);
 }
 
-int rwmshEdge::TrySwap() {
+int rwmshEdge::TrySwap(rwmshMesh& mesh) {
   if (Has(rwmshFlag::Refine)) return 0;
+  if (m_refusedOuter[0] >= 0) {
+    // Refused before and neither face changed since: only the candidacy moves on.
+    std::uint8_t* candidate = &mesh.SwapCandidateByIndex(0);
+    for (int k = 0; k < 4; ++k) candidate[m_refusedOuter[k]] = 1;
+    candidate[Index()] = 0;
+    return 0;
+  }
   rwmshFace* f0 = m_f[0];
   rwmshFace* f1 = m_f[1];
   // A boundary edge has no second face to swap with (it normally carries the refine mark, but a
@@ -183,14 +193,11 @@ int rwmshEdge::TrySwap() {
   if (o0 == o1) return 0;
 
   // The candidacy passes to the quadrilateral's four sides whether or not the swap is done.
-  a0->Set(rwmshFlag::SwapCandidate);
-  b0->Set(rwmshFlag::SwapCandidate);
-  a1->Set(rwmshFlag::SwapCandidate);
-  b1->Set(rwmshFlag::SwapCandidate);
-  Clear(rwmshFlag::SwapCandidate);
-
-  const rwmshVertex* quad[4] = {s, t, o0, o1};
-  if (std::equal(quad, quad + 4, m_refusedQuad)) return 0;
+  mesh.SetSwapCandidate(a0);
+  mesh.SetSwapCandidate(b0);
+  mesh.SetSwapCandidate(a1);
+  mesh.SetSwapCandidate(b1);
+  mesh.ClearSwapCandidate(this);
 
   const double alpha0 = EdgeAngle(this, a0);
   const double beta0 = EdgeAngle(this, b0);
@@ -203,7 +210,10 @@ int rwmshEdge::TrySwap() {
   const double angleT = beta0 + beta1;
   if (angleS * kRadToDeg > 179.95 || angleT * kRadToDeg > 179.95 ||
       std::max(angleS, angleT) > std::max(gamma0, gamma1) + 1e-5) {
-    std::copy(quad, quad + 4, m_refusedQuad);
+    m_refusedOuter[0] = a0->Index();
+    m_refusedOuter[1] = b0->Index();
+    m_refusedOuter[2] = a1->Index();
+    m_refusedOuter[3] = b1->Index();
     return 0;
   }
   // On a folded or closed patch the other diagonal may already be an edge; a second edge between
@@ -220,6 +230,7 @@ int rwmshEdge::TrySwap() {
   a1->ReplaceFace(f1, f0);
   AlignEdges(f0);
   AlignEdges(f1);
+  for (rwmshEdge* x : {a0, b0, a1, b1}) x->ForgetRefusal();
   return 1;
 }
 

@@ -168,23 +168,20 @@ void rwmshRefiner::SwapEdges(int maxPasses) {
   do {
     swapped = 0;
     const int n = m_mesh.EdgeCount();
+    const std::uint8_t* candidate = n > 0 ? &m_mesh.SwapCandidateByIndex(0) : nullptr;
     for (int i = n - 1; i >= 0; --i) {
-      // The faces and outer edges of an edge lie anywhere in memory: fetch them a few edges ahead
-      // (a pure hint; it changes nothing).
+      // An edge that has to look at its faces finds them anywhere in memory: fetch them a few
+      // edges ahead (a pure hint; it changes nothing).
       if (i >= 16) {
         const rwmshEdge* ahead = m_mesh.Edge(i - 16);
-        __builtin_prefetch(ahead->m_f[0]);
-        __builtin_prefetch(ahead->m_f[1]);
-      }
-      if (i >= 8) {
-        const rwmshEdge* ahead = m_mesh.Edge(i - 8);
-        for (const rwmshFace* f : ahead->m_f) {
-          if (f == nullptr) continue;
-          for (const rwmshEdge* x : f->m_e) __builtin_prefetch(x, 1);
+        if (candidate[i - 16] && ahead->m_refusedOuter[0] < 0) {
+          __builtin_prefetch(ahead->m_f[0]);
+          __builtin_prefetch(ahead->m_f[1]);
         }
       }
+      if (!candidate[i]) continue;
       rwmshEdge* e = m_mesh.Edge(i);
-      if (e->Has(rwmshFlag::SwapCandidate) && !e->Has(rwmshFlag::Refine)) swapped += e->TrySwap();
+      if (!e->Has(rwmshFlag::Refine)) swapped += e->TrySwap(m_mesh);
     }
     ++passes;
   } while (swapped > 0 && passes < maxPasses);

@@ -140,7 +140,7 @@ TEST_F(RefinerSteps, FlatSquareSwapsItsDiagonalOnceOnEqualAngles) {
   EXPECT_FALSE(diagonal->Has(rwmshFlag::Refine));
   RefineQuietly(0);
   EXPECT_TRUE(diagonal->HasVertex(v[1]) && diagonal->HasVertex(v[3]));
-  EXPECT_FALSE(diagonal->Has(rwmshFlag::SwapCandidate));
+  EXPECT_FALSE(refiner.Mesh().IsSwapCandidate(diagonal));
   const rwmshFace* f0 = refiner.Mesh().Face(0);
   const rwmshFace* f1 = refiner.Mesh().Face(1);
   EXPECT_EQ((std::vector<rwmshVertex*>{v[3], v[1], v[2]}), (std::vector<rwmshVertex*>(f0->m_c, f0->m_c + 3)));
