@@ -86,8 +86,14 @@ int ProUIDialogDestroy(const char* dialog) {
     snapshot[name + ".state"] = std::to_string(c.state);
     snapshot[name + ".value"] = std::to_string(c.integer);
     std::string names, labels;
-    for (const std::string& n : c.names) names += (names.empty() ? "" : "|") + n;
-    for (const std::wstring& l : c.labels) labels += (labels.empty() ? "" : "|") + creohost::Narrow(l);
+    for (const std::string& n : c.names) {
+      if (!names.empty()) names += '|';
+      names += n;
+    }
+    for (const std::wstring& l : c.labels) {
+      if (!labels.empty()) labels += '|';
+      labels += creohost::Narrow(l);
+    }
     snapshot[name + ".names"] = names;
     snapshot[name + ".labels"] = labels;
   }

@@ -91,8 +91,17 @@ bool MainDoc::CheckModelOnIntraLinkAndCopy(ProMdl model, std::string* copyPath) 
   const std::string device = vdNarrow(data.device);
   if (device != "ilws" && device != "wtws") return false;
   const std::string version = VersionText(data, m_cadVersion);
-  const std::string withoutVersion = device + ":" + vdNarrow(data.path) + vdNarrow(data.name) + "." + vdNarrow(data.type);
-  const std::string withVersion = version != "0" ? withoutVersion + "." + version : withoutVersion;
+  std::string withoutVersion = device;
+  withoutVersion += ':';
+  withoutVersion += vdNarrow(data.path);
+  withoutVersion += vdNarrow(data.name);
+  withoutVersion += '.';
+  withoutVersion += vdNarrow(data.type);
+  std::string withVersion = withoutVersion;
+  if (version != "0") {
+    withVersion += '.';
+    withVersion += version;
+  }
   if (CopyFromWorkspace(withoutVersion, vdNarrow(data.name), version, withVersion, copyPath)) return true;
   return CopyModelToTemp(model, vdNarrow(data.name), copyPath);
 }
