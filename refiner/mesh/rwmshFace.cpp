@@ -57,6 +57,7 @@ void rwmshFace::ReplaceCorner(const rwmshVertex* oldCorner, rwmshVertex* newCorn
   for (int i = 2; i >= 0; --i) {
     if (m_c[i] == oldCorner) {
       m_c[i] = newCorner;
+      m_angle[0] = m_angle[1] = m_angle[2] = kUnknownAngle;
       return;
     }
   }

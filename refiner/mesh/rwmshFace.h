@@ -15,6 +15,10 @@ class rwmshFace : public rwmshElement {
   rwmshVertex* m_c[3] = {nullptr, nullptr, nullptr};
   rwmshEdge* m_e[3] = {nullptr, nullptr, nullptr};
   double m_n[3] = {0.0, 0.0, 0.0};
+  // The angle at each corner (radians), worked out when first asked for; NaN: not yet. Changing a
+  // corner forgets them.
+  double m_angle[3] = {kUnknownAngle, kUnknownAngle, kUnknownAngle};
+  static constexpr double kUnknownAngle = __builtin_nan("");
 
   // The two edges other than `edge`: `first` meets it at its start vertex, `second` at its end
   // vertex. Both null when `edge` is not an edge of this face.
@@ -33,6 +37,10 @@ class rwmshFace : public rwmshElement {
   void ComputeNormal();
 
   // Shape measures (refine/rwmshFaceShape.cpp).
+
+  // The angle at corner i between the directions to the other two corners, as
+  // rwmshGeom::AngleAt gives it.
+  double CornerAngle(int i);
 
   // |(p1 - p0) x (p2 - p0)| / 2.
   double Area() const;

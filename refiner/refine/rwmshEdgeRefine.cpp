@@ -12,16 +12,6 @@ using namespace rwmshGeom;
 
 namespace {
 
-// The angle between two edges at their common vertex, between the directions to their other
-// ends; pi when they share no vertex.
-double EdgeAngle(const rwmshEdge* a, const rwmshEdge* b) {
-  const rwmshVertex* c = a->CommonVertex(b);
-  if (c == nullptr) return kPi;
-  const rwmshVertex* pa = a->Start() == c ? a->End() : a->Start();
-  const rwmshVertex* pb = b->Start() == c ? b->End() : b->Start();
-  return AngleAt(c->m_pos, pa->m_pos, pb->m_pos);
-}
-
 // Puts the face's edges back in the positions of its corners (edge i joins corners i and i + 1).
 void AlignEdges(rwmshFace* f) {
   rwmshEdge* aligned[3] = {nullptr, nullptr, nullptr};
@@ -63,9 +53,11 @@ bool JoinedAround(const rwmshVertex* v, const rwmshVertex* w, rwmshFace* start) 
 }
 
 // For a face of edge e: the corner opposite e and the other two edges, `a` meeting e at its start
-// and `b` at its end. The same answers as ThirdVertex and OtherEdges, read from the corner
-// positions (edge i joins corners i and i + 1), which swap passes ask for very often.
-bool QuadSide(const rwmshFace* f, const rwmshEdge* e, rwmshVertex*& o, rwmshEdge*& a, rwmshEdge*& b) {
+// and `b` at its end, and the corner positions of e's start and end. The same answers as
+// ThirdVertex and OtherEdges, read from the corner positions (edge i joins corners i and i + 1),
+// which swap passes ask for very often.
+bool QuadSide(const rwmshFace* f, const rwmshEdge* e, rwmshVertex*& o, rwmshEdge*& a, rwmshEdge*& b, int& atStart,
+              int& atEnd) {
   int k = 0;
   while (k < 3 && f->m_e[k] != e) ++k;
   if (k == 3) return false;
@@ -76,9 +68,13 @@ bool QuadSide(const rwmshFace* f, const rwmshEdge* e, rwmshVertex*& o, rwmshEdge
   if (e->Start() == f->m_c[k]) {
     a = f->m_e[k2];
     b = f->m_e[k1];
+    atStart = k;
+    atEnd = k1;
   } else {
     a = f->m_e[k1];
     b = f->m_e[k2];
+    atStart = k1;
+    atEnd = k;
   }
   return a != nullptr && b != nullptr;
 }
@@ -187,7 +183,8 @@ int rwmshEdge::TrySwap(rwmshMesh& mesh) {
   rwmshVertex* t = m_v[1];
   rwmshVertex *o0, *o1;
   rwmshEdge *a0, *b0, *a1, *b1;
-  if (!QuadSide(f0, this, o0, a0, b0) || !QuadSide(f1, this, o1, a1, b1)) return 0;
+  int s0, t0, s1, t1;
+  if (!QuadSide(f0, this, o0, a0, b0, s0, t0) || !QuadSide(f1, this, o1, a1, b1, s1, t1)) return 0;
   // Two faces on the same three corners (a closed two-triangle pillow): the other diagonal would
   // give each face one corner twice.
   if (o0 == o1) return 0;
@@ -199,10 +196,12 @@ int rwmshEdge::TrySwap(rwmshMesh& mesh) {
   mesh.SetSwapCandidate(b1);
   mesh.ClearSwapCandidate(this);
 
-  const double alpha0 = EdgeAngle(this, a0);
-  const double beta0 = EdgeAngle(this, b0);
-  const double alpha1 = EdgeAngle(this, a1);
-  const double beta1 = EdgeAngle(this, b1);
+  // The angle at s between this edge and a0 is face 0's angle at s, and so on; the faces keep
+  // them between changes.
+  const double alpha0 = f0->CornerAngle(s0);
+  const double beta0 = f0->CornerAngle(t0);
+  const double alpha1 = f1->CornerAngle(s1);
+  const double beta1 = f1->CornerAngle(t1);
   const double gamma0 = kPi - alpha0 - beta0;
   const double gamma1 = kPi - alpha1 - beta1;
 

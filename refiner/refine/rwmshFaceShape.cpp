@@ -16,6 +16,11 @@ double rwmshFace::Area() const {
   return std::sqrt(Dot(n, n)) / 2.0;
 }
 
+double rwmshFace::CornerAngle(int i) {
+  if (std::isnan(m_angle[i])) m_angle[i] = AngleAt(m_c[i]->m_pos, m_c[(i + 1) % 3]->m_pos, m_c[(i + 2) % 3]->m_pos);
+  return m_angle[i];
+}
+
 int rwmshFace::IsSliver() const {
   const double area = Area();
   const double l2 = std::max({SquaredDistance(m_c[0]->m_pos, m_c[1]->m_pos),
