@@ -212,6 +212,12 @@ bool MainDoc::WriteRefinedFace(Writer& w, const ProSurfaceTessellationData& reco
 }
 
 bool MainDoc::WriteBody(Writer& w, ProMdl model, bool* faceWritten) {
+  // A chord height that is not positive asks for an endless tessellation: refused here.
+  if (!(m_sag > 0.0)) {
+    vdDebugLogDouble("Sag refused", m_sag);
+    vdShowError("Could not tessellate ");
+    return false;
+  }
   ProSurfaceTessellationData* tess = nullptr;
   const int status = ProPartTessellate(model, m_sag, 0.0001, 1, &tess);
   if (status != PROHOST_OK) {

@@ -143,3 +143,43 @@ TEST_F(BatchMode, ModelNameWithBlanksQuotesAndSubstitutionIsOneArgument) {
 
 }  // namespace
 }  // namespace vdcreotest
+
+namespace vdcreotest {
+namespace {
+
+class BatchQuilts : public PluginTest {
+ protected:
+  void SetUp() override {
+    PluginTest::SetUp();
+    WriteBoxWithQuiltStep(m_parts + "/quilted.step");
+    LoadPart(m_parts + "/quilted.step");
+  }
+  std::size_t WrittenFaces() {
+    const auto launches = WaitForLaunches(1);
+    if (launches.size() != 1u) return 0;
+    return ReadVd(launches[0].back()).faces.size();
+  }
+};
+
+TEST_F(BatchQuilts, ExcludedByDefault) {
+  StartPlugin({"+vdpart=quilted"});
+  EXPECT_EQ(WrittenFaces(), 6u);
+}
+
+TEST_F(BatchQuilts, IncludedOnRequest) {
+  StartPlugin({"+vdpart=quilted", "+vdexcludequilt=0"});
+  EXPECT_EQ(WrittenFaces(), 7u);
+}
+
+TEST_F(BatchQuilts, HiddenQuiltStaysOut) {
+  StartPlugin({"+vdpart=quilted", "+vdexcludequilt=0"}, "quilt 900 hidden\n");
+  EXPECT_EQ(WrittenFaces(), 6u);
+}
+
+TEST_F(BatchQuilts, QuiltOnAHiddenLayerStaysOut) {
+  StartPlugin({"+vdpart=quilted", "+vdexcludequilt=0"}, "layer QUILTS 3 57:900\n");
+  EXPECT_EQ(WrittenFaces(), 6u);
+}
+
+}  // namespace
+}  // namespace vdcreotest

@@ -94,3 +94,56 @@ TEST_F(ExternalRoute, StartFailureShowsTheLaunchError) {
 
 }  // namespace
 }  // namespace vdcreotest
+
+namespace vdcreotest {
+namespace {
+
+class ExternalRouteModel : public PluginTest {};
+
+TEST_F(ExternalRouteModel, VersionZeroOnCreo3BecomesOne) {
+  WriteBoxStep(m_parts + "/box.step", 10, 20, 30);
+  LoadPart(m_parts + "/box.step");
+  Host().SetVersion("Creo 3.0", "300");
+  StartPlugin();
+  Script(kLaunch);
+  Host().RunScript();
+  const auto launches = WaitForLaunches(1);
+  ASSERT_EQ(launches.size(), 1u);
+  ASSERT_EQ(launches[0].size(), 10u);
+  EXPECT_EQ(launches[0][2], m_parts + "/box.step.1");
+  EXPECT_EQ(launches[0][5], "Creo 3.0");
+}
+
+TEST_F(ExternalRouteModel, NetworkPartStartsNothing) {
+  WriteBoxStep(m_parts + "/box.step", 10, 20, 30);
+  LoadPart(m_parts + "/box.step");
+  StartPlugin({}, "mdldata host fileserver\n");
+  Script(kLaunch);
+  Host().RunScript();
+  EXPECT_TRUE(HasMessage("IDS_VD_ERROR",
+                         "This part is accessed through network. Please map the network drive and then open the part "
+                         "from the mapped location."));
+  EXPECT_TRUE(WaitForLaunches(0).empty());
+  EXPECT_TRUE(VdFiles().empty());
+}
+
+TEST_F(ExternalRouteModel, WorkspaceFileIsCopiedUnderItsOwnName) {
+  const std::string workspace = m_root + "/workspace";
+  fs::create_directories(workspace);
+  WriteBoxStep(workspace + "/Bracket_A.step", 10, 20, 30);
+  LoadPart(workspace + "/Bracket_A.step");
+  Host().SetWorkspaceFolder(workspace);
+  StartPlugin({}, "mdldata device ilws\n");
+  Script(kLaunch);
+  Host().RunScript();
+  const auto launches = WaitForLaunches(1);
+  ASSERT_EQ(launches.size(), 1u);
+  ASSERT_EQ(launches[0].size(), 10u);
+  // The copy's path as the file is named: never lower-cased.
+  EXPECT_EQ(launches[0][2], m_temp + "/Bracket_A.step");
+  EXPECT_TRUE(fs::exists(launches[0][2]));
+  EXPECT_EQ(launches[0][9], "1");
+}
+
+}  // namespace
+}  // namespace vdcreotest
