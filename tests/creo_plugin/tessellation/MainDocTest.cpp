@@ -65,7 +65,9 @@ TEST_F(HostRoad, BracketIsWrittenOutwardClosedRefinedAndClassified) {
   std::map<double, std::vector<ReadFace>> round;
   int planes = 0;
   for (const ReadFace& f : m.faces) {
-    if (f.type == 2) EXPECT_LT(f.maxEdge, 1.25 * m.step) << "radius " << f.radius;
+    if (f.type == 2) {
+      EXPECT_LT(f.maxEdge, 1.25 * m.step) << "radius " << f.radius;
+    }
     EXPECT_EQ(f.analysisFlag, 1);
     if (f.type == 1) {
       ++planes;
