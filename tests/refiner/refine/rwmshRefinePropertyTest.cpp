@@ -7,7 +7,10 @@
 #include <random>
 #include <vector>
 
+#include <algorithm>
+
 #include "api/rwmshInterface.h"
+#include "mesh/rwmshGeometry.h"
 #include "refine/rwmshRefineRun.h"
 #include "rwmshTestPatch.h"
 
@@ -41,6 +44,8 @@ struct RunWatch {
   int longEdgesNotExplained = 0;            // must stay 0
   int longEdgesAllowed = 0;                 // short-flagged, or made by the last swaps
   int brokenFaces = 0;
+  int staleAngles = 0;     // a face's kept corner angle that differs from its corners' angle
+  int staleRefusals = 0;   // an edge's kept refusal naming other outer edges than its faces have
   std::map<const rwmshEdge*, std::pair<const rwmshVertex*, const rwmshVertex*>> beforeLastSwaps;
 
   void operator()(const rwmshRefiner& refiner, rwmshRefiner::Event event, int level, int splits) {
@@ -67,8 +72,23 @@ struct RunWatch {
       else
         ++longEdgesNotExplained;
     }
+    for (int i = 0; i < mesh.EdgeCount(); ++i) {
+      const rwmshEdge* e = mesh.Edge(i);
+      if (e->m_refusedOuter[0] < 0) continue;
+      rwmshEdge *a0, *b0, *a1, *b1;
+      e->m_f[0]->OtherEdges(e, a0, b0);
+      e->m_f[1]->OtherEdges(e, a1, b1);
+      const int outer[4] = {a0->Index(), b0->Index(), a1->Index(), b1->Index()};
+      if (!std::equal(outer, outer + 4, e->m_refusedOuter)) ++staleRefusals;
+    }
     for (int i = 0; i < mesh.FaceCount(); ++i) {
       const rwmshFace* f = mesh.Face(i);
+      for (int k = 0; k < 3; ++k) {
+        const double kept = f->m_angle[k];
+        if (!std::isnan(kept) &&
+            kept != rwmshGeom::AngleAt(f->m_c[k]->m_pos, f->m_c[(k + 1) % 3]->m_pos, f->m_c[(k + 2) % 3]->m_pos))
+          ++staleAngles;
+      }
       for (int k = 0; k < 3; ++k) {
         const rwmshEdge* e = f->m_e[k];
         if (!e->HasVertex(f->m_c[k]) || !e->HasVertex(f->m_c[(k + 1) % 3]) || (e->m_f[0] != f && e->m_f[1] != f))
@@ -116,6 +136,8 @@ TEST(RefinerProperties, RandomPatchesStayManifoldOrientedAndWithinTheTarget) {
     EXPECT_EQ(0, watch.levelsWithoutSplitsAndLongEdges);
     EXPECT_EQ(0, watch.longEdgesNotExplained);
     EXPECT_EQ(0, watch.brokenFaces);
+    EXPECT_EQ(0, watch.staleAngles);
+    EXPECT_EQ(0, watch.staleRefusals);
     allowedTotal += watch.longEdgesAllowed;
 
     // The input points come first, unchanged.
