@@ -16,8 +16,26 @@ double rwmshFace::Area() const {
   return std::sqrt(Dot(n, n)) / 2.0;
 }
 
+// All three angles at once, from the three unit edge directions. The direction from corner j to
+// corner i is exactly the negated direction from i to j, and so is every dot product with it, so
+// each angle is bit for bit the one AngleAt gives at that corner.
 double rwmshFace::CornerAngle(int i) {
-  if (std::isnan(m_angle[i])) m_angle[i] = AngleAt(m_c[i]->m_pos, m_c[(i + 1) % 3]->m_pos, m_c[(i + 2) % 3]->m_pos);
+  if (!std::isnan(m_angle[i])) return m_angle[i];
+  double d[3][3];  // d[k]: from corner k to corner k + 1, normalised when longer than 1e-20
+  for (int k = 0; k < 3; ++k) {
+    Sub(m_c[(k + 1) % 3]->m_pos, m_c[k]->m_pos, d[k]);
+    const double len = std::sqrt(Dot(d[k], d[k]));
+    if (len > 1e-20) {
+      d[k][0] /= len, d[k][1] /= len, d[k][2] /= len;
+    }
+  }
+  for (int k = 0; k < 3; ++k) {
+    // At corner k: towards k + 1 along d[k], towards k + 2 against d[k + 2].
+    const double* u = d[k];
+    const double* w = d[(k + 2) % 3];
+    const double c = -(u[0] * w[0] + u[1] * w[1] + u[2] * w[2]);
+    m_angle[k] = c < -1.0 ? kPi : (c > 1.0 ? 0.0 : std::acos(c));
+  }
   return m_angle[i];
 }
 
