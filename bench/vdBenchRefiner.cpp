@@ -47,7 +47,8 @@ Patch Cylinder() {
   Patch p;
   for (int i = 0; i <= kStrips; ++i) {
     const double a = kPi * i / kStrips;
-    for (double z : {0.0, kLength}) p.points.insert(p.points.end(), {kRadius * std::cos(a), kRadius * std::sin(a), z});
+    for (double z : {0.0, kLength})
+      p.points.insert(p.points.end(), {kRadius * std::cos(a), kRadius * std::sin(a), z});
   }
   for (int i = 0; i < kStrips; ++i) {
     const int a = 2 * i, b = 2 * i + 1, c = 2 * i + 2, d = 2 * i + 3;
@@ -90,8 +91,9 @@ void Run(benchmark::State& state, Patch patch, double target) {
   state.counters["triangles"] = static_cast<double>(triangles);
   state.counters["triangles_per_s"] =
       benchmark::Counter(static_cast<double>(triangles), benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["ns_per_triangle"] = benchmark::Counter(
-      static_cast<double>(triangles) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_triangle"] =
+      benchmark::Counter(static_cast<double>(triangles) * 1e-9,
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace
@@ -120,7 +122,8 @@ int main(int argc, char** argv) {
     for (auto [name, make] : {std::pair{"plane", &Plane}, std::pair{"cylinder", &Cylinder}}) {
       Patch patch = make();
       const double target = TargetFor(patch, n);
-      benchmark::RegisterBenchmark((std::string("refine/") + name + "/" + std::to_string(n)).c_str(), Run, patch, target)
+      benchmark::RegisterBenchmark((std::string("refine/") + name + "/" + std::to_string(n)).c_str(), Run,
+                                   patch, target)
           ->Unit(benchmark::kMillisecond);
     }
   }

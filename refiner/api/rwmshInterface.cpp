@@ -4,7 +4,6 @@
 
 #include "refine/rwmshRefineRun.h"
 
-
 void rwmshDeleteTriangulation(rwmshTriangulation3d* record) {
   if (record == nullptr) return;
   delete[] record->points;

@@ -6,7 +6,9 @@
 #include "mesh/rwmshGeometry.h"
 #include "mesh/rwmshVertex.h"
 
-double rwmshEdge::Length() const { return std::sqrt(rwmshGeom::SquaredDistance(m_v[0]->m_pos, m_v[1]->m_pos)); }
+double rwmshEdge::Length() const {
+  return std::sqrt(rwmshGeom::SquaredDistance(m_v[0]->m_pos, m_v[1]->m_pos));
+}
 
 int rwmshEdge::IsOrientationInconsistent() const {
   const rwmshFace* f0 = m_f[0];

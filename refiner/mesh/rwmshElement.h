@@ -11,10 +11,10 @@
 #include <cstdint>
 
 namespace rwmshFlag {
-constexpr std::uint32_t Split = 0x08;          // edge: to be split in the current level
-constexpr std::uint32_t Short = 0x10;          // edge: once found shorter than the target; never split
-constexpr std::uint32_t Refine = 0x80;         // edge: feature or boundary; split first, never swapped
-constexpr std::uint32_t Boundary = 0x100;      // edge: has one face
+constexpr std::uint32_t Split = 0x08;      // edge: to be split in the current level
+constexpr std::uint32_t Short = 0x10;      // edge: once found shorter than the target; never split
+constexpr std::uint32_t Refine = 0x80;     // edge: feature or boundary; split first, never swapped
+constexpr std::uint32_t Boundary = 0x100;  // edge: has one face
 }  // namespace rwmshFlag
 
 // Each element kind holds fewer than this many elements.

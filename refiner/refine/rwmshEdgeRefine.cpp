@@ -56,8 +56,8 @@ bool JoinedAround(const rwmshVertex* v, const rwmshVertex* w, rwmshFace* start) 
 // and `b` at its end, and the corner positions of e's start and end. The same answers as
 // ThirdVertex and OtherEdges, read from the corner positions (edge i joins corners i and i + 1),
 // which swap passes ask for very often.
-bool QuadSide(const rwmshFace* f, const rwmshEdge* e, rwmshVertex*& o, rwmshEdge*& a, rwmshEdge*& b, int& atStart,
-              int& atEnd) {
+bool QuadSide(const rwmshFace* f, const rwmshEdge* e, rwmshVertex*& o, rwmshEdge*& a, rwmshEdge*& b,
+              int& atStart, int& atEnd) {
   int k = 0;
   while (k < 3 && f->m_e[k] != e) ++k;
   if (k == 3) return false;

@@ -41,9 +41,9 @@ double rwmshFace::CornerAngle(int i) {
 
 int rwmshFace::IsSliver() const {
   const double area = Area();
-  const double l2 = std::max({SquaredDistance(m_c[0]->m_pos, m_c[1]->m_pos),
-                              SquaredDistance(m_c[1]->m_pos, m_c[2]->m_pos),
-                              SquaredDistance(m_c[2]->m_pos, m_c[0]->m_pos)});
+  const double l2 =
+      std::max({SquaredDistance(m_c[0]->m_pos, m_c[1]->m_pos), SquaredDistance(m_c[1]->m_pos, m_c[2]->m_pos),
+                SquaredDistance(m_c[2]->m_pos, m_c[0]->m_pos)});
   if (area == 0.0) return l2 > 0.0 ? 1 : 0;
   return l2 / area > 60.0 ? 1 : 0;
 }

@@ -98,4 +98,3 @@ int rwmshRunRefinement(const rwmshTriangulation3d& in, double target, rwmshTrian
   *output = out;
   return 1;
 }
-

@@ -11,5 +11,6 @@
 #include "api/rwmshTriangulation3d.h"
 #include "refine/rwmshRefiner.h"
 
-int rwmshRunRefinement(const rwmshTriangulation3d& input, double target, rwmshTriangulation3d** output, int mode,
-                       const rwmshRefiner::Observer& observer = {}, int elementLimit = rwmshMaxElements);
+int rwmshRunRefinement(const rwmshTriangulation3d& input, double target, rwmshTriangulation3d** output,
+                       int mode, const rwmshRefiner::Observer& observer = {},
+                       int elementLimit = rwmshMaxElements);

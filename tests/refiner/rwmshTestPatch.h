@@ -29,10 +29,10 @@ double TotalArea(const Patch& p);
 
 // What the edge structure of a triangulation looks like.
 struct EdgeReport {
-  bool degenerateTriangle = false;   // a triangle with two equal indices
-  bool nonManifoldEdge = false;      // an edge in more than two triangles
-  bool inconsistentEdge = false;     // an edge that two triangles run along in the same direction
-  double boundaryLength = 0.0;       // total length of the edges in one triangle only
+  bool degenerateTriangle = false;  // a triangle with two equal indices
+  bool nonManifoldEdge = false;     // an edge in more than two triangles
+  bool inconsistentEdge = false;    // an edge that two triangles run along in the same direction
+  double boundaryLength = 0.0;      // total length of the edges in one triangle only
   double longestEdge = 0.0;
 };
 EdgeReport ReportEdges(const Patch& p);

@@ -1,5 +1,3 @@
-#include "api/rwmshInterface.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "api/rwmshInterface.h"
 #include "refine/rwmshRefineRun.h"
 #include "rwmshTestPatch.h"
 
@@ -44,7 +43,8 @@ TEST(RefinerInterface, AnEdgeOf1Point3TargetsIsSplitAt1Point2ItIsNot) {
         "Total faces: 2 Slivers: 0(0 %)\n",
         r.lines);
     ASSERT_EQ(12u, r.output.points.size());
-    EXPECT_EQ((std::vector<double>{0.65, 0, 0}), std::vector<double>(r.output.points.begin() + 9, r.output.points.end()));
+    EXPECT_EQ((std::vector<double>{0.65, 0, 0}),
+              std::vector<double>(r.output.points.begin() + 9, r.output.points.end()));
     EXPECT_EQ((std::vector<int>{0, 3, 2, 3, 1, 2}), r.output.triangles);
   }
   {
@@ -96,8 +96,13 @@ TEST(RefinerInterface, RefusedInputLeavesNoOutput) {
       {"NaN coordinate", [](Patch& p, double&, int&) { p.points[7] = s_nan; }},
       {"infinite coordinate", [](Patch& p, double&, int&) { p.points[6] = s_inf; }},
       {"coordinate beyond 1e150", [](Patch& p, double&, int&) { p.points[6] = 1e200; }},
-      {"two corners merge", [](Patch& p, double&, int&) { p.points[9] = 5e-7; p.points[10] = 5e-7; }},
-      {"a third face on an edge", [](Patch& p, double&, int&) {
+      {"two corners merge",
+       [](Patch& p, double&, int&) {
+         p.points[9] = 5e-7;
+         p.points[10] = 5e-7;
+       }},
+      {"a third face on an edge",
+       [](Patch& p, double&, int&) {
          const int e = p.AddPoint(0.5, 0.5, 1);
          p.AddTriangle(0, 1, e);
        }},

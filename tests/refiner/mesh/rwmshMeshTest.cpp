@@ -1,10 +1,9 @@
-#include "mesh/rwmshMesh.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
 
+#include "mesh/rwmshMesh.h"
 #include "refine/rwmshRefiner.h"
 
 namespace {

@@ -2,12 +2,11 @@
 // input's orientation, area and outline, and its long edges are only those the algorithm leaves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <random>
 #include <vector>
-
-#include <algorithm>
 
 #include "api/rwmshInterface.h"
 #include "mesh/rwmshGeometry.h"
@@ -44,8 +43,8 @@ struct RunWatch {
   int longEdgesNotExplained = 0;            // must stay 0
   int longEdgesAllowed = 0;                 // short-flagged, or made by the last swaps
   int brokenFaces = 0;
-  int staleAngles = 0;     // a face's kept corner angle that differs from its corners' angle
-  int staleRefusals = 0;   // an edge's kept refusal naming other outer edges than its faces have
+  int staleAngles = 0;    // a face's kept corner angle that differs from its corners' angle
+  int staleRefusals = 0;  // an edge's kept refusal naming other outer edges than its faces have
   std::map<const rwmshEdge*, std::pair<const rwmshVertex*, const rwmshVertex*>> beforeLastSwaps;
 
   void operator()(const rwmshRefiner& refiner, rwmshRefiner::Event event, int level, int splits) {
@@ -85,13 +84,14 @@ struct RunWatch {
       const rwmshFace* f = mesh.Face(i);
       for (int k = 0; k < 3; ++k) {
         const double kept = f->m_angle[k];
-        if (!std::isnan(kept) &&
-            kept != rwmshGeom::AngleAt(f->m_c[k]->m_pos, f->m_c[(k + 1) % 3]->m_pos, f->m_c[(k + 2) % 3]->m_pos))
+        if (!std::isnan(kept) && kept != rwmshGeom::AngleAt(f->m_c[k]->m_pos, f->m_c[(k + 1) % 3]->m_pos,
+                                                            f->m_c[(k + 2) % 3]->m_pos))
           ++staleAngles;
       }
       for (int k = 0; k < 3; ++k) {
         const rwmshEdge* e = f->m_e[k];
-        if (!e->HasVertex(f->m_c[k]) || !e->HasVertex(f->m_c[(k + 1) % 3]) || (e->m_f[0] != f && e->m_f[1] != f))
+        if (!e->HasVertex(f->m_c[k]) || !e->HasVertex(f->m_c[(k + 1) % 3]) ||
+            (e->m_f[0] != f && e->m_f[1] != f))
           ++brokenFaces;
       }
     }

@@ -1,5 +1,3 @@
-#include "refine/rwmshRefiner.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "mesh/rwmshGeometry.h"
+#include "refine/rwmshRefiner.h"
 
 namespace {
 
