@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "api/rwmshInterface.h"
@@ -204,6 +205,51 @@ TEST(RefinerProperties, DegenerateTrianglesRefineWithoutBreakingTheMesh) {
       for (double x : r.output.points) EXPECT_TRUE(std::isfinite(x));
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Each triangle as its corner coordinates, rotated so that the smallest corner comes first
+// (orientation kept), with the x coordinates shifted by `dx`.
+std::multiset<std::vector<double>> TriangleKeys(const Patch& p, double minX, double maxX, double dx) {
+  std::multiset<std::vector<double>> keys;
+  for (std::size_t t = 0; t < p.triangles.size() / 3; ++t) {
+    std::vector<std::vector<double>> c;
+    for (int k = 0; k < 3; ++k) {
+      const double* q = &p.points[3 * p.triangles[3 * t + k]];
+      c.push_back({q[0] + dx, q[1], q[2]});
+    }
+    if (c[0][0] - dx < minX || c[0][0] - dx > maxX) continue;
+    const int first = static_cast<int>(std::min_element(c.begin(), c.end()) - c.begin());
+    std::vector<double> key;
+    for (int k = 0; k < 3; ++k) key.insert(key.end(), c[(first + k) % 3].begin(), c[(first + k) % 3].end());
+    keys.insert(key);
+  }
+  return keys;
+}
+
+// Two copies side by side, shifted by a power of two so that every difference and midpoint is
+// computed exactly alike, refine to two copies of the one refinement.
+TEST(RefinerProperties, TwoSeparateCopiesRefineLikeOne) {
+  Patch one;
+  for (double p : {0.0, 0.0, 0.0, 200.0, 0.0, 0.0, 200.0, 100.0, 0.0, 0.0, 100.0, 0.0, 90.0, 40.0, 0.0})
+    one.points.push_back(p);
+  one.triangles = {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4};
+  Patch two = one;
+  for (int i = 0; i < 5; ++i) two.AddPoint(one.points[3 * i] + 1024.0, one.points[3 * i + 1], 0.0);
+  for (int t : one.triangles) two.triangles.push_back(t + 5);
+
+  const auto a = rwmshtest::Refine(one, 9.0, 0);
+  const auto b = rwmshtest::Refine(two, 9.0, 0);
+  ASSERT_EQ(1, a.result);
+  ASSERT_EQ(1, b.result);
+  EXPECT_EQ(2 * a.output.triangles.size(), b.output.triangles.size());
+  EXPECT_EQ(2 * a.output.points.size(), b.output.points.size());
+  const auto keysOne = TriangleKeys(a.output, -1.0, 201.0, 0.0);
+  EXPECT_EQ(keysOne, TriangleKeys(b.output, -1.0, 201.0, 0.0));
+  EXPECT_EQ(keysOne, TriangleKeys(b.output, 1023.0, 1225.0, -1024.0));
 }
 
 }  // namespace
