@@ -42,14 +42,13 @@ class rwmshEdge : public rwmshElement {
   int CheckSplit(double target);
   // Sets the split flag unless another edge of one of its faces already has it; 1 when set.
   int TryMarkSplit();
-  // Splits the edge at the new vertex m (its midpoint): each face (q, r, p) of the edge from q to
-  // r becomes (q, m, p) and a new face (m, r, p); the other two edges of each face become swap
-  // candidates. Fills newEdges[0] (m to p of face 0),
-  // newEdges[1] (p to m of face 1) and newEdges[2] (m to r), and newFaces[0], newFaces[1], with
-  // null for those that do not exist; the caller appends them to the mesh. The elements are made
-  // from the mesh's storage.
   // Whether Split can work on this edge: it has a face 0 and each face holds it with a third corner.
   bool CanSplit() const;
+  // Splits the edge at the new vertex m (its midpoint): each face (q, r, p) of the edge from q to
+  // r becomes (q, m, p) and a new face (m, r, p); the other two edges of each face become swap
+  // candidates. Makes and appends to the mesh, in this order, newEdges[0] (m to p of face 0),
+  // newEdges[1] (p to m of face 1), newEdges[2] (m to r), newFaces[0] and newFaces[1]; null for
+  // those that do not exist.
   void Split(rwmshVertex* m, rwmshMesh& mesh, rwmshEdge* newEdges[3], rwmshFace* newFaces[2]);
   // Swaps the edge to the other diagonal of its two faces when that does not make the largest
   // angle opposite the diagonal larger; 1 when swapped. Hands the swap-candidate mark on to the

@@ -63,10 +63,15 @@ void rwmshFace::ReplaceCorner(const rwmshVertex* oldCorner, rwmshVertex* newCorn
   }
 }
 
+void rwmshFace::SetEdge(int k, rwmshEdge* edge) {
+  m_e[k] = edge;
+  m_ei[k] = edge->Index();
+}
+
 void rwmshFace::ReplaceEdge(const rwmshEdge* oldEdge, rwmshEdge* newEdge) {
   for (int i = 2; i >= 0; --i) {
     if (m_e[i] == oldEdge) {
-      m_e[i] = newEdge;
+      SetEdge(i, newEdge);
       return;
     }
   }

@@ -14,6 +14,9 @@ class rwmshFace : public rwmshElement {
  public:
   rwmshVertex* m_c[3] = {nullptr, nullptr, nullptr};
   rwmshEdge* m_e[3] = {nullptr, nullptr, nullptr};
+  // The indices of m_e, kept alike by SetEdge, ReplaceEdge and every reordering: swap passes mark
+  // neighbours by index without reaching into their records.
+  int m_ei[3] = {-1, -1, -1};
   double m_n[3] = {0.0, 0.0, 0.0};
   // The angle at each corner (radians), worked out when first asked for; NaN: not yet. Changing a
   // corner forgets them.
@@ -31,6 +34,8 @@ class rwmshFace : public rwmshElement {
   // Replace the first occurrence of the old element, searching from the last position to the
   // first; nothing when it is absent.
   void ReplaceCorner(const rwmshVertex* oldCorner, rwmshVertex* newCorner);
+  // Edge k (an edge already in the mesh, with its index).
+  void SetEdge(int k, rwmshEdge* edge);
   void ReplaceEdge(const rwmshEdge* oldEdge, rwmshEdge* newEdge);
   // Newell's normal of the corners, divided by its length when that exceeds 1e-20 (a degenerate
   // face keeps its tiny or zero vector).

@@ -14,13 +14,17 @@ namespace {
 
 // Puts the face's edges back in the positions of its corners (edge i joins corners i and i + 1).
 void AlignEdges(rwmshFace* f) {
-  rwmshEdge* aligned[3] = {nullptr, nullptr, nullptr};
+  int from[3] = {-1, -1, -1};
   for (int i = 0; i < 3; ++i) {
-    for (rwmshEdge* e : f->m_e) {
-      if (e->HasVertex(f->m_c[i]) && e->HasVertex(f->m_c[(i + 1) % 3])) aligned[i] = e;
+    for (int j = 0; j < 3; ++j) {
+      if (f->m_e[j]->HasVertex(f->m_c[i]) && f->m_e[j]->HasVertex(f->m_c[(i + 1) % 3])) from[i] = j;
     }
   }
-  if (aligned[0] && aligned[1] && aligned[2]) std::copy(aligned, aligned + 3, f->m_e);
+  if (from[0] < 0 || from[1] < 0 || from[2] < 0) return;
+  rwmshEdge* const e[3] = {f->m_e[from[0]], f->m_e[from[1]], f->m_e[from[2]]};
+  const int ei[3] = {f->m_ei[from[0]], f->m_ei[from[1]], f->m_ei[from[2]]};
+  std::copy(e, e + 3, f->m_e);
+  std::copy(ei, ei + 3, f->m_ei);
 }
 
 // Whether some edge joins v and w, found by turning around v from face `start` across the edges
@@ -57,7 +61,7 @@ bool JoinedAround(const rwmshVertex* v, const rwmshVertex* w, rwmshFace* start) 
 // ThirdVertex and OtherEdges, read from the corner positions (edge i joins corners i and i + 1),
 // which swap passes ask for very often.
 bool QuadSide(const rwmshFace* f, const rwmshEdge* e, rwmshVertex*& o, rwmshEdge*& a, rwmshEdge*& b,
-              int& atStart, int& atEnd) {
+              int& atStart, int& atEnd, int& ia, int& ib) {
   int k = 0;
   while (k < 3 && f->m_e[k] != e) ++k;
   if (k == 3) return false;
@@ -68,11 +72,15 @@ bool QuadSide(const rwmshFace* f, const rwmshEdge* e, rwmshVertex*& o, rwmshEdge
   if (e->Start() == f->m_c[k]) {
     a = f->m_e[k2];
     b = f->m_e[k1];
+    ia = f->m_ei[k2];
+    ib = f->m_ei[k1];
     atStart = k;
     atEnd = k1;
   } else {
     a = f->m_e[k1];
     b = f->m_e[k2];
+    ia = f->m_ei[k1];
+    ib = f->m_ei[k2];
     atStart = k1;
     atEnd = k;
   }
@@ -119,22 +127,36 @@ void rwmshEdge::Split(rwmshVertex* m, rwmshMesh& mesh, rwmshEdge* newEdges[3], r
   rwmshVertex* q = m_v[0];
   rwmshVertex* r = m_v[1];
 
+  // The new elements join the mesh in the order new edge 0, 1, 2, then new face 0, 1 (indices
+  // count per kind), so that every edge has its index before a face refers to it.
+  for (int i = 0; i < 2; ++i) {
+    if (m_f[i] == nullptr) continue;
+    newEdges[i] = mesh.CreateEdge();
+    mesh.AddEdge(newEdges[i]);
+  }
   rwmshEdge* e2 = mesh.CreateEdge();
+  mesh.AddEdge(e2);
   e2->m_v[0] = m;
   e2->m_v[1] = r;
   newEdges[2] = e2;
+  for (int i = 0; i < 2; ++i) {
+    if (m_f[i] == nullptr) continue;
+    newFaces[i] = mesh.CreateFace();
+    mesh.AddFace(newFaces[i]);
+  }
 
   for (int i = 0; i < 2; ++i) {
     rwmshFace* fi = m_f[i];
     if (fi == nullptr) continue;
     rwmshVertex* p = fi->ThirdVertex(q, r);
-    rwmshEdge* ei = mesh.CreateEdge();
+    rwmshEdge* ei = newEdges[i];
     ei->m_v[0] = i == 0 ? m : p;
     ei->m_v[1] = i == 0 ? p : m;
 
-    rwmshFace* g = mesh.CreateFace();
+    rwmshFace* g = newFaces[i];
     std::copy(fi->m_c, fi->m_c + 3, g->m_c);
     std::copy(fi->m_e, fi->m_e + 3, g->m_e);
+    std::copy(fi->m_ei, fi->m_ei + 3, g->m_ei);
     g->ComputeNormal();
 
     rwmshEdge* a;
@@ -153,8 +175,6 @@ void rwmshEdge::Split(rwmshVertex* m, rwmshMesh& mesh, rwmshEdge* newEdges[3], r
     b->ReplaceFace(fi, g);
     ei->m_f[0] = fi;
     ei->m_f[1] = g;
-    newEdges[i] = ei;
-    newFaces[i] = g;
   }
 
   m_v[1] = m;
@@ -184,17 +204,18 @@ int rwmshEdge::TrySwap(rwmshMesh& mesh) {
   rwmshVertex *o0, *o1;
   rwmshEdge *a0, *b0, *a1, *b1;
   int s0, t0, s1, t1;
-  if (!QuadSide(f0, this, o0, a0, b0, s0, t0) || !QuadSide(f1, this, o1, a1, b1, s1, t1)) return 0;
+  int outer[4];  // indices of a0, b0, a1, b1
+  if (!QuadSide(f0, this, o0, a0, b0, s0, t0, outer[0], outer[1]) ||
+      !QuadSide(f1, this, o1, a1, b1, s1, t1, outer[2], outer[3]))
+    return 0;
   // Two faces on the same three corners (a closed two-triangle pillow): the other diagonal would
   // give each face one corner twice.
   if (o0 == o1) return 0;
 
   // The candidacy passes to the quadrilateral's four sides whether or not the swap is done.
-  mesh.SetSwapCandidate(a0);
-  mesh.SetSwapCandidate(b0);
-  mesh.SetSwapCandidate(a1);
-  mesh.SetSwapCandidate(b1);
-  mesh.ClearSwapCandidate(this);
+  std::uint8_t* candidate = &mesh.SwapCandidateByIndex(0);
+  for (int k = 0; k < 4; ++k) candidate[outer[k]] = 1;
+  candidate[Index()] = 0;
 
   // The angle at s between this edge and a0 is face 0's angle at s, and so on; the faces keep
   // them between changes.
@@ -209,10 +230,7 @@ int rwmshEdge::TrySwap(rwmshMesh& mesh) {
   const double angleT = beta0 + beta1;
   if (angleS * kRadToDeg > 179.95 || angleT * kRadToDeg > 179.95 ||
       std::max(angleS, angleT) > std::max(gamma0, gamma1) + 1e-5) {
-    m_refusedOuter[0] = a0->Index();
-    m_refusedOuter[1] = b0->Index();
-    m_refusedOuter[2] = a1->Index();
-    m_refusedOuter[3] = b1->Index();
+    std::copy(outer, outer + 4, m_refusedOuter);
     return 0;
   }
   // On a folded or closed patch the other diagonal may already be an edge; a second edge between

@@ -63,7 +63,7 @@ int rwmshRefiner::AddTriangle(rwmshVertex* c0, rwmshVertex* c1, rwmshVertex* c2)
       }
       edge->m_f[0] = face;
     }
-    face->m_e[k] = edge;
+    face->SetEdge(k, edge);
   }
   return 0;
 }
@@ -152,12 +152,6 @@ int rwmshRefiner::SplitLongEdges() {
     rwmshEdge* newEdges[3];
     rwmshFace* newFaces[2];
     e->Split(m, m_mesh, newEdges, newFaces);
-    for (rwmshEdge* ne : newEdges) {
-      if (ne != nullptr) m_mesh.AddEdge(ne);
-    }
-    for (rwmshFace* nf : newFaces) {
-      if (nf != nullptr) m_mesh.AddFace(nf);
-    }
   }
   return count;
 }

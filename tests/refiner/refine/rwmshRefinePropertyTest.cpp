@@ -92,7 +92,7 @@ struct RunWatch {
       for (int k = 0; k < 3; ++k) {
         const rwmshEdge* e = f->m_e[k];
         if (!e->HasVertex(f->m_c[k]) || !e->HasVertex(f->m_c[(k + 1) % 3]) ||
-            (e->m_f[0] != f && e->m_f[1] != f))
+            (e->m_f[0] != f && e->m_f[1] != f) || f->m_ei[k] != e->Index())
           ++brokenFaces;
       }
     }

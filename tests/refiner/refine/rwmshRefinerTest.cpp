@@ -108,8 +108,6 @@ TEST_F(RefinerSteps, SplitKeepsOrientationAndHandsMarksToTheNewHalf) {
   rwmshEdge* newEdges[3];
   rwmshFace* newFaces[2];
   inner->Split(m, refiner.Mesh(), newEdges, newFaces);
-  for (rwmshEdge* e : newEdges) refiner.Mesh().AddEdge(e);
-  for (rwmshFace* f : newFaces) refiner.Mesh().AddFace(f);
   EXPECT_EQ(m, inner->End());
   EXPECT_TRUE(newEdges[2]->Has(rwmshFlag::Refine));
   EXPECT_EQ(m, newEdges[2]->Start());
