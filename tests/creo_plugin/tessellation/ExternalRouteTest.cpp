@@ -147,3 +147,27 @@ TEST_F(ExternalRouteModel, WorkspaceFileIsCopiedUnderItsOwnName) {
 
 }  // namespace
 }  // namespace vdcreotest
+
+namespace vdcreotest {
+namespace {
+
+class ExternalRouteCopy : public PluginTest {};
+
+TEST_F(ExternalRouteCopy, FailedSessionCopyStillRestoresTheWorkingFolder) {
+  WriteBoxStep(m_parts + "/box.step", 10, 20, 30);
+  LoadPart(m_parts + "/box.step");
+  // Without its file the host cannot copy the model.
+  fs::remove(m_parts + "/box.step");
+  const fs::path before = fs::current_path();
+  StartPlugin({}, "mdldata device wtws\n");
+  Script(kLaunch);
+  Host().RunScript();
+  EXPECT_EQ(fs::current_path(), before);
+  const auto launches = WaitForLaunches(1);
+  ASSERT_EQ(launches.size(), 1u);
+  ASSERT_EQ(launches[0].size(), 10u);
+  EXPECT_EQ(launches[0][9], "0");  // nothing copied, nothing to delete
+}
+
+}  // namespace
+}  // namespace vdcreotest
