@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -146,6 +147,31 @@ TEST_F(MainDialog, ChordHeightThatIsNotPositiveIsRefused) {
       << text.str();
   EXPECT_NE(text.str().find("Could not tessellate one or more surfaces."), std::string::npos);
   EXPECT_TRUE(VdFiles().empty());
+}
+
+TEST_F(MainDialog, ListSelectionShowsAndRemoveDropsTheChosenFaces) {
+  ::unsetenv("ENV_VD_PROE");
+  Open();
+  Script("command vda_an_startVDLI\n"
+         "dialog VandrelMain radio RG_PartFaceSel RG_PartFaceSel_FaceList\n"
+         "select surface 101 103 105\n"
+         "dialog VandrelMain listselect List_PartFace 103\n"
+         "dialog VandrelMain press PB_Remove\n"
+         "dialog VandrelMain press PB_Launch\n");
+  Host().RunScript();
+  EXPECT_TRUE(Host().Record().scriptErrors.empty()) << Host().Record().scriptErrors.front();
+  const auto& events = Host().Record().events;
+  const auto at = [&](const std::string& e) { return std::find(events.begin(), events.end(), e) - events.begin(); };
+  // The chosen entry is drawn in the lowered colour 19, which is then restored.
+  EXPECT_LT(at("colormap 19"), at("display 5 103"));
+  EXPECT_EQ(std::count(events.begin(), events.end(), "colormap 19"), 2);
+  EXPECT_NE(at("unhighlight 5 103"), static_cast<long>(events.size()));
+  ASSERT_EQ(VdFiles().size(), 1u);
+  const ReadModel m = ReadVd(VdFiles()[0]);
+  ASSERT_TRUE(m.ok) << m.error;
+  std::vector<int> flags;
+  for (const ReadFace& f : m.faces) flags.push_back(f.analysisFlag);
+  EXPECT_EQ(flags, (std::vector<int>{0, 1, 0, 0, 0, 1}));
 }
 
 }  // namespace
