@@ -16,12 +16,6 @@ class rwmshEdge : public rwmshElement {
  public:
   rwmshVertex* m_v[2] = {nullptr, nullptr};  // start, end
   rwmshFace* m_f[2] = {nullptr, nullptr};    // face 0 (the creating face), face 1 or null
-  // Set when the angles of the quadrilateral of the two faces refused a swap: the indices of its
-  // four outer edges (a0, b0, a1, b1 of TrySwap). Vertices never move, so while neither face
-  // changes the same quadrilateral refuses again, and swap passes meet it many times over: every
-  // split or swap that changes a face forgets the refusal of that face's edges.
-  int m_refusedOuter[4] = {-1, -1, -1, -1};
-  void ForgetRefusal() { m_refusedOuter[0] = -1; }
 
   rwmshVertex* Start() const { return m_v[0]; }
   rwmshVertex* End() const { return m_v[1]; }

@@ -82,7 +82,8 @@ rwmshFace* rwmshMesh::CreateFace() { return m_facePool.New(); }
 void rwmshMesh::AddEdge(rwmshEdge* edge) {
   edge->SetIndex(m_nextEdgeIndex++);
   m_edges.Append(edge);
-  m_swapCandidate.push_back(0);
+  m_swapState.push_back(0);
+  m_refusal.push_back({-1, -1, -1, -1});
 }
 
 void rwmshMesh::AddFace(rwmshFace* face) {
@@ -105,5 +106,5 @@ void rwmshMesh::ReleaseVertexEdgeLists() {
 }
 
 void rwmshMesh::MarkAllSwapCandidates() {
-  std::fill(m_swapCandidate.begin(), m_swapCandidate.end(), std::uint8_t{1});
+  for (std::uint8_t& s : m_swapState) s |= kSwapCandidate;
 }

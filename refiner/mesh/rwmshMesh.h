@@ -8,6 +8,7 @@
 // Private to one run on one thread.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -41,14 +42,27 @@ class rwmshMesh {
   // Deletes every vertex's edge list (and the index that merges input points; it is rebuilt
   // should FindOrAddVertex be called again).
   void ReleaseVertexEdgeLists();
-  // The swap-candidate mark of an edge (in the mesh's array); every edge appended starts without.
-  bool IsSwapCandidate(const rwmshEdge* e) const { return m_swapCandidate[e->Index()] != 0; }
-  void SetSwapCandidate(const rwmshEdge* e) { m_swapCandidate[e->Index()] = 1; }
-  void ClearSwapCandidate(const rwmshEdge* e) { m_swapCandidate[e->Index()] = 0; }
+  // The swap-candidate mark of an edge, bit 0 of its byte in the swap-state array; every edge
+  // appended starts without. Bit 1 (kSwapRefineCopy) is a copy of the edge's refine mark that the
+  // swap passes take at their start (the marks do not change while they run).
+  static constexpr std::uint8_t kSwapCandidate = 1;
+  static constexpr std::uint8_t kSwapRefineCopy = 2;
+  bool IsSwapCandidate(const rwmshEdge* e) const { return (m_swapState[e->Index()] & kSwapCandidate) != 0; }
+  void SetSwapCandidate(const rwmshEdge* e) { m_swapState[e->Index()] |= kSwapCandidate; }
+  // The swap-state byte of edge i (the array is contiguous; for the swap passes).
+  std::uint8_t* SwapState() { return m_swapState.data(); }
+
+  // Set when the angles of an edge's quadrilateral (its two faces) refused a swap: the indices of
+  // the quadrilateral's four outer edges (a0, b0, a1, b1 of rwmshEdge::TrySwap); entry 0 is -1
+  // when there is none. Vertices never move, so while neither face changes the same quadrilateral
+  // refuses again, and swap passes meet it many times over: every split or swap that changes a
+  // face forgets the refusals of that face's edges. Kept apart from the edge records so that a
+  // swap pass reads a small array instead of every record.
+  int* Refusal(int edgeIndex) { return m_refusal[edgeIndex].data(); }
+  const int* Refusal(int edgeIndex) const { return m_refusal[edgeIndex].data(); }
+  void ForgetRefusal(int edgeIndex) { m_refusal[edgeIndex][0] = -1; }
   // Marks every edge as a swap candidate.
   void MarkAllSwapCandidates();
-  // The swap-candidate byte of edge i (the array is contiguous; for the swap passes).
-  std::uint8_t& SwapCandidateByIndex(int i) { return m_swapCandidate[i]; }
 
   int VertexCount() const { return m_vertices.Count(); }
   int EdgeCount() const { return m_edges.Count(); }
@@ -100,7 +114,8 @@ class rwmshMesh {
   int m_triangleCount = 0;
   double m_tolerance = 1e-6;
 
-  std::vector<std::uint8_t> m_swapCandidate;  // by edge index
+  std::vector<std::uint8_t> m_swapState;      // by edge index
+  std::vector<std::array<int, 4>> m_refusal;  // by edge index
 
   std::unordered_map<CellKey, int, CellHash> m_cellHead;  // cell -> first vertex in it
   std::vector<int> m_cellNext;                            // vertex -> next vertex in its cell, or -1

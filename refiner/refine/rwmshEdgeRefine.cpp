@@ -164,8 +164,8 @@ void rwmshEdge::Split(rwmshVertex* m, rwmshMesh& mesh, rwmshEdge* newEdges[3], r
     fi->OtherEdges(this, a, b);
     mesh.SetSwapCandidate(a);
     mesh.SetSwapCandidate(b);
-    a->ForgetRefusal();
-    b->ForgetRefusal();
+    mesh.ForgetRefusal(a->Index());
+    mesh.ForgetRefusal(b->Index());
 
     fi->ReplaceCorner(r, m);
     fi->ReplaceEdge(b, ei);
@@ -178,7 +178,7 @@ void rwmshEdge::Split(rwmshVertex* m, rwmshMesh& mesh, rwmshEdge* newEdges[3], r
   }
 
   m_v[1] = m;
-  ForgetRefusal();
+  mesh.ForgetRefusal(Index());
   e2->m_f[0] = newFaces[0];
   e2->m_f[1] = newFaces[1];
   if (Has(rwmshFlag::Refine)) e2->Set(rwmshFlag::Refine);
@@ -187,11 +187,12 @@ void rwmshEdge::Split(rwmshVertex* m, rwmshMesh& mesh, rwmshEdge* newEdges[3], r
 
 int rwmshEdge::TrySwap(rwmshMesh& mesh) {
   if (Has(rwmshFlag::Refine)) return 0;
-  if (m_refusedOuter[0] >= 0) {
+  std::uint8_t* state = mesh.SwapState();
+  int* refusal = mesh.Refusal(Index());
+  if (refusal[0] >= 0) {
     // Refused before and neither face changed since: only the candidacy moves on.
-    std::uint8_t* candidate = &mesh.SwapCandidateByIndex(0);
-    for (int k = 0; k < 4; ++k) candidate[m_refusedOuter[k]] = 1;
-    candidate[Index()] = 0;
+    for (int k = 0; k < 4; ++k) state[refusal[k]] |= rwmshMesh::kSwapCandidate;
+    state[Index()] &= static_cast<std::uint8_t>(~rwmshMesh::kSwapCandidate);
     return 0;
   }
   rwmshFace* f0 = m_f[0];
@@ -213,9 +214,8 @@ int rwmshEdge::TrySwap(rwmshMesh& mesh) {
   if (o0 == o1) return 0;
 
   // The candidacy passes to the quadrilateral's four sides whether or not the swap is done.
-  std::uint8_t* candidate = &mesh.SwapCandidateByIndex(0);
-  for (int k = 0; k < 4; ++k) candidate[outer[k]] = 1;
-  candidate[Index()] = 0;
+  for (int k = 0; k < 4; ++k) state[outer[k]] |= rwmshMesh::kSwapCandidate;
+  state[Index()] &= static_cast<std::uint8_t>(~rwmshMesh::kSwapCandidate);
 
   // The angle at s between this edge and a0 is face 0's angle at s, and so on; the faces keep
   // them between changes.
@@ -230,7 +230,7 @@ int rwmshEdge::TrySwap(rwmshMesh& mesh) {
   const double angleT = beta0 + beta1;
   if (angleS * kRadToDeg > 179.95 || angleT * kRadToDeg > 179.95 ||
       std::max(angleS, angleT) > std::max(gamma0, gamma1) + 1e-5) {
-    std::copy(outer, outer + 4, m_refusedOuter);
+    std::copy(outer, outer + 4, refusal);
     return 0;
   }
   // On a folded or closed patch the other diagonal may already be an edge; a second edge between
@@ -247,7 +247,8 @@ int rwmshEdge::TrySwap(rwmshMesh& mesh) {
   a1->ReplaceFace(f1, f0);
   AlignEdges(f0);
   AlignEdges(f1);
-  for (rwmshEdge* x : {a0, b0, a1, b1}) x->ForgetRefusal();
+  for (int k = 0; k < 4; ++k) mesh.ForgetRefusal(outer[k]);
+  mesh.ForgetRefusal(Index());
   return 1;
 }
 

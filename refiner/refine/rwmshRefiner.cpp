@@ -157,25 +157,37 @@ int rwmshRefiner::SplitLongEdges() {
 }
 
 void rwmshRefiner::SwapEdges(int maxPasses) {
+  const int n = m_mesh.EdgeCount();
+  if (n == 0) return;
+  std::uint8_t* state = m_mesh.SwapState();
+  // The refine marks do not change during the passes: copy them beside the candidacy marks once,
+  // so that a pass reads edge records only for the edges it has to look at.
+  for (int i = 0; i < n; ++i) {
+    state[i] =
+        static_cast<std::uint8_t>((state[i] & rwmshMesh::kSwapCandidate) |
+                                  (m_mesh.Edge(i)->Has(rwmshFlag::Refine) ? rwmshMesh::kSwapRefineCopy : 0));
+  }
   int passes = 0;
   int swapped = 0;
   do {
     swapped = 0;
-    const int n = m_mesh.EdgeCount();
-    const std::uint8_t* candidate = n > 0 ? &m_mesh.SwapCandidateByIndex(0) : nullptr;
     for (int i = n - 1; i >= 0; --i) {
       // An edge that has to look at its faces finds them anywhere in memory: fetch them a few
       // edges ahead (a pure hint; it changes nothing).
-      if (i >= 16) {
+      if (i >= 16 && state[i - 16] == rwmshMesh::kSwapCandidate && m_mesh.Refusal(i - 16)[0] < 0) {
         const rwmshEdge* ahead = m_mesh.Edge(i - 16);
-        if (candidate[i - 16] && ahead->m_refusedOuter[0] < 0) {
-          __builtin_prefetch(ahead->m_f[0]);
-          __builtin_prefetch(ahead->m_f[1]);
-        }
+        __builtin_prefetch(ahead->m_f[0]);
+        __builtin_prefetch(ahead->m_f[1]);
       }
-      if (!candidate[i]) continue;
-      rwmshEdge* e = m_mesh.Edge(i);
-      if (!e->Has(rwmshFlag::Refine)) swapped += e->TrySwap(m_mesh);
+      if (state[i] != rwmshMesh::kSwapCandidate) continue;  // not a candidate, or marked
+      const int* refusal = m_mesh.Refusal(i);
+      if (refusal[0] >= 0) {
+        // What TrySwap does for a quadrilateral that refused before, without its records.
+        for (int k = 0; k < 4; ++k) state[refusal[k]] |= rwmshMesh::kSwapCandidate;
+        state[i] &= static_cast<std::uint8_t>(~rwmshMesh::kSwapCandidate);
+        continue;
+      }
+      swapped += m_mesh.Edge(i)->TrySwap(m_mesh);
     }
     ++passes;
   } while (swapped > 0 && passes < maxPasses);

@@ -74,12 +74,13 @@ struct RunWatch {
     }
     for (int i = 0; i < mesh.EdgeCount(); ++i) {
       const rwmshEdge* e = mesh.Edge(i);
-      if (e->m_refusedOuter[0] < 0) continue;
+      const int* refusal = mesh.Refusal(e->Index());
+      if (refusal[0] < 0) continue;
       rwmshEdge *a0, *b0, *a1, *b1;
       e->m_f[0]->OtherEdges(e, a0, b0);
       e->m_f[1]->OtherEdges(e, a1, b1);
       const int outer[4] = {a0->Index(), b0->Index(), a1->Index(), b1->Index()};
-      if (!std::equal(outer, outer + 4, e->m_refusedOuter)) ++staleRefusals;
+      if (!std::equal(outer, outer + 4, refusal)) ++staleRefusals;
     }
     for (int i = 0; i < mesh.FaceCount(); ++i) {
       const rwmshFace* f = mesh.Face(i);
