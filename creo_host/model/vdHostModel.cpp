@@ -266,8 +266,9 @@ bool TessellateModel(const ProHostModel& model, double chordHeight, double angle
         mesh.points.push_back(p.Z());
       }
       // Poly triangles follow the surface's own normal; a reversed face turns them outward, and
-      // the host hands them out facing into the material: one more turn.
-      const bool outwardIsSurface = !Reversed(face);
+      // the host hands them out facing into the material: one more turn. The orientation is the
+      // model's face's: the copy's face need not carry it.
+      const bool outwardIsSurface = !Reversed(s.face);
       mesh.triangles.reserve(static_cast<std::size_t>(tri->NbTriangles()) * 3);
       for (int i = 1; i <= tri->NbTriangles(); ++i) {
         int n1, n2, n3;

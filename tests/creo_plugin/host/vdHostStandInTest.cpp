@@ -43,6 +43,14 @@ TEST_F(HostStandIn, BoxSurfacesAreOutwardPlanesAndTheirTrianglesFaceIn) {
       const double* c = tess[i].vertices[tess[i].facets[t][2]];
       volume += (a[0] * (b[1] * c[2] - b[2] * c[1]) + a[1] * (b[2] * c[0] - b[0] * c[2]) +
                  a[2] * (b[0] * c[1] - b[1] * c[0])) / 6.0;
+      // Each triangle on its own faces the box centre: the volume alone cannot tell, since the
+      // three faces through the origin add nothing to it whichever way they face.
+      const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+      const double v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+      const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+      const double toCentre[3] = {1.0 - (a[0] + b[0] + c[0]) / 3, 1.5 - (a[1] + b[1] + c[1]) / 3,
+                                  2.0 - (a[2] + b[2] + c[2]) / 3};
+      EXPECT_GT(n[0] * toCentre[0] + n[1] * toCentre[1] + n[2] * toCentre[2], 0.0) << "surface " << id << " triangle " << t;
     }
   }
   // Triangles facing into the material enclose the volume negatively.
