@@ -114,7 +114,8 @@ void rwtklApplyDisplayValues(rwtklHandle h, const rwtklOperationParams* params);
 
 int rwtklHasReserve(rwtklHandle h, int kind);
 // Stores the results as the snapshot of the kind (replacing an older one of that kind), then
-// resets all results. 0 stored, -1 nothing stored (unknown kind, no session).
+// resets all results. 0 stored; -1 for a kind without a snapshot (or no session), refused
+// before anything changes: the results stay as they are.
 int rwtklSaveReserve(rwtklHandle h, int kind);
 // Puts the snapshot of the kind back and discards it; the plane point and normal (may be null)
 // come back multiplied by the unit scale. 0 restored, -1 none stored (nothing changes).
