@@ -1,6 +1,6 @@
 // vdGenerateParts: writes a large generated part as .vd and/or binary STL files for benchmarks.
 //
-//   vdGenerateParts --kind plate|tube|shell|bracket --triangles N --output PATH [--output PATH2]
+//   vdGenerateParts --kind plate|tube|shell|bracket|fan|slivers|duplicates --triangles N --output PATH [--output PATH2]
 //                   [--cad NAME] [--unit UNIT]
 //
 // The format of each output follows its extension (".vd" or ".stl", any case). Exit status:
@@ -29,7 +29,7 @@ constexpr long long kMaxTriangles = 50'000'000;
 
 void Usage(std::FILE* to) {
   std::fprintf(to,
-               "usage: vdGenerateParts --kind plate|tube|shell|bracket --triangles N --output PATH\n"
+               "usage: vdGenerateParts --kind plate|tube|shell|bracket|fan|slivers|duplicates --triangles N --output PATH\n"
                "                       [--output PATH ...] [--cad NAME] [--unit UNIT]\n"
                "  N from %lld to %lld (benchmarks use 10000 to 4000000); PATH ends in .vd or .stl\n",
                kMinTriangles, kMaxTriangles);

@@ -70,8 +70,8 @@ rwtklHandle rwtklCreateSession(rwtklSession** sessionVar);
 // Deletes the bodies and snapshots and the session; *h becomes null.
 void rwtklDestroySession(rwtklHandle h);
 // Appends a new body. Without a path it is returned empty; with a path the mesh file (".stl",
-// ".STL", ".xml") is read with the coordinate factor and the body returned, or null when reading
-// fails (the body stays in the session either way).
+// ".STL", ".xml") is read with the coordinate factor and the body returned, or null when the
+// file is refused: the session is then as it was before the call (the body is removed again).
 rwtklLibBody* rwtklAddBody(rwtklHandle h, int id, intptr_t userValue, const char* meshPath,
                            double factor);
 // The body at the index; null for an index outside 0..count-1 (or no session).

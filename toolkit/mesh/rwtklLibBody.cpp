@@ -2,10 +2,14 @@
 // is in rwtklLibBodyTopology.cpp.
 #include "mesh/rwtklLibBody.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "core/rwtklGeometry.h"
 #include "core/rwtklLibReserve.h"
+#include "mesh/rwtkl3DEdge.h"
 #include "mesh/rwtklLibFace.h"
 #include "mesh/rwtklLibFacet.h"
 #include "mesh/rwtklLibVertex.h"
@@ -30,7 +34,25 @@ rwtklLibBody::rwtklLibBody(int id, intptr_t userValue) : m_id(id), m_userValue(u
 }
 
 rwtklLibBody::~rwtklLibBody() {
-  // Faces first: their facets unlist themselves at the vertices and delete their edges there.
+  // Everything goes: the edges are deleted here at once and the vertex lists emptied, so the
+  // facets find nothing to unlist. Unlisting them one by one costs the square of a vertex's
+  // valence (a fan's centre, copies of one triangle).
+  std::vector<rwtklLibVertex*> vertices;
+  for (int i = 0; i < m_vertices.GetCount(); ++i) vertices.push_back(static_cast<rwtklLibVertex*>(m_vertices[i]));
+  for (int i = 0; i < m_faces.GetCount(); ++i) {
+    const rwtklLibFace* face = static_cast<rwtklLibFace*>(m_faces[i]);
+    for (int j = 0; j < face->GetFaceVertexCount(); ++j) vertices.push_back(face->GetFaceVertex(j));
+  }
+  std::vector<rwtkl3DEdge*> edges;
+  for (rwtklLibVertex* v : vertices) edges.insert(edges.end(), v->Edges().begin(), v->Edges().end());
+  std::sort(edges.begin(), edges.end(), std::less<rwtkl3DEdge*>());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  for (rwtklLibVertex* v : vertices) {
+    v->ClearEdges();
+    v->ClearFacets();
+  }
+  for (rwtkl3DEdge* e : edges) delete e;
+  // Faces next, then the vertices.
   for (int i = 0; i < m_faces.GetCount(); ++i) delete static_cast<rwtklLibFace*>(m_faces[i]);
   m_faces.RemoveAll();
   m_hash.Clear();
@@ -65,8 +87,9 @@ rwtklLibFace* rwtklLibBody::AddFace(int id, intptr_t userValue) {
 }
 
 rwtklLibVertex* rwtklLibBody::AddVertex(double x, double y, double z, intptr_t userValue) {
-  // A NaN would never coincide with anything and an infinity would poison every box and centroid.
-  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return nullptr;
+  // A NaN would never coincide with anything, an infinity would poison every box and centroid,
+  // and a point beyond the limit lies outside what the hash and the grids can index.
+  if (!rwtklIsUsablePoint(x, y, z)) return nullptr;
   const double p[3] = {x, y, z};
   if (rwtklLibVertex* existing = m_hash.Find(p)) return existing;
   rwtklLibVertex* v = new rwtklLibVertex(x, y, z, m_vertices.GetCount(), userValue);
@@ -137,7 +160,77 @@ int rwtklLibBody::GetFacetCount() const {
 }
 
 void rwtklLibBody::CheckOrientations() {
-  ForEachFacet(m_faces, [](rwtklLibFacet* f) { f->CheckOrientation(); });
+  // Each facet compares its normal with the sum of the normals of the facets listed at its
+  // vertices, leaving out those with its own id (rwtklLibFacet::CheckOrientation). Done facet by
+  // facet that costs the sum of the squared vertex valences: a point shared by 50,000 triangles
+  // (a cone apex, a fan, copies of one triangle) would take 50,000^2 steps. Instead every vertex
+  // list is summed once, and once per id within it, in sorted runs; each facet then takes its
+  // vertices' totals minus the run of its own id.
+  struct Entry {
+    const rwtklLibVertex* vertex;
+    int id;
+    const rwtklLibFacet* facet;
+  };
+  std::vector<const rwtklLibVertex*> vertices;
+  ForEachFacet(m_faces, [&](const rwtklLibFacet* f) {
+    for (int k = 0; k < 3; ++k) vertices.push_back(f->GetVertices()[k]);
+  });
+  std::sort(vertices.begin(), vertices.end(), std::less<const rwtklLibVertex*>());
+  vertices.erase(std::unique(vertices.begin(), vertices.end()), vertices.end());
+  std::vector<Entry> entries;
+  for (const rwtklLibVertex* v : vertices)
+    for (const rwtklLibFacet* f : v->Facets()) entries.push_back({v, f->GetId(), f});
+  auto before = [](const Entry& a, const Entry& b) {
+    if (a.vertex != b.vertex) return std::less<const rwtklLibVertex*>()(a.vertex, b.vertex);
+    return a.id < b.id;
+  };
+  std::stable_sort(entries.begin(), entries.end(), before);
+
+  struct Sum {
+    const rwtklLibVertex* vertex;
+    int id;  // unused for vertex totals
+    double n[3];
+    int count;
+  };
+  std::vector<Sum> totals, runs;  // both sorted like the entries
+  for (const Entry& e : entries) {
+    double n[3];
+    e.facet->GetNormal(n);
+    if (totals.empty() || totals.back().vertex != e.vertex) totals.push_back({e.vertex, 0, {0.0, 0.0, 0.0}, 0});
+    if (runs.empty() || runs.back().vertex != e.vertex || runs.back().id != e.id)
+      runs.push_back({e.vertex, e.id, {0.0, 0.0, 0.0}, 0});
+    for (int a = 0; a < 3; ++a) {
+      totals.back().n[a] += n[a];
+      runs.back().n[a] += n[a];
+    }
+    ++totals.back().count;
+    ++runs.back().count;
+  }
+  auto find = [](const std::vector<Sum>& list, const rwtklLibVertex* v, int id, bool byId) -> const Sum* {
+    auto it = std::lower_bound(list.begin(), list.end(), Sum{v, id, {0, 0, 0}, 0}, [byId](const Sum& a, const Sum& b) {
+      if (a.vertex != b.vertex) return std::less<const rwtklLibVertex*>()(a.vertex, b.vertex);
+      return byId && a.id < b.id;
+    });
+    if (it == list.end() || it->vertex != v || (byId && it->id != id)) return nullptr;
+    return &*it;
+  };
+
+  ForEachFacet(m_faces, [&](rwtklLibFacet* f) {
+    double sum[3] = {0.0, 0.0, 0.0};
+    int count = 0;
+    for (int k = 0; k < 3; ++k) {
+      const rwtklLibVertex* v = f->GetVertices()[k];
+      const Sum* total = find(totals, v, 0, false);
+      if (!total) continue;
+      const Sum* own = find(runs, v, f->GetId(), true);
+      for (int a = 0; a < 3; ++a) sum[a] += total->n[a] - (own ? own->n[a] : 0.0);
+      count += total->count - (own ? own->count : 0);
+    }
+    if (count == 0) return;
+    double n[3];
+    f->GetNormal(n);
+    if (rwtklDot(n, sum) < 0.0) f->SetValue(-2.0);
+  });
 }
 
 void rwtklLibBody::ResetFacets() {

@@ -42,6 +42,9 @@ void rwtklLibBody::SetUpGrid(rwtklFacetOperation op, rwtklProgressCallback callb
 
   const double cellSize = rwtklGridFactor(op) * GetMeanFacetSize();
   report(0, GetFacetCount());
+  // A body without facets (every triangle degenerate, or none in its file) has nothing to search:
+  // it gets no grid, and the computation answers that it has no valid one.
+  if (GetFacetCount() == 0) return;
   if (SelectGrid(cellSize, rwtklGridType(op))) return;
   rwtklGrid* grid = m_search.m_currentGrid;
   if (!grid) return;
@@ -64,6 +67,7 @@ void rwtklLibBody::SetUpGrid(rwtklFacetOperation op, rwtklProgressCallback callb
 
 int rwtklLibBody::PrepareGrid(rwtklFacetOperation op, double extraFactor) {
   const double cellSize = (rwtklGridFactor(op) + extraFactor) * GetMeanFacetSize();
+  if (GetFacetCount() == 0) return -1;  // nothing to search (see SetUpGrid)
   if (SelectGrid(cellSize, rwtklGridType(op))) return 0;
   rwtklGrid* grid = m_search.m_currentGrid;
   if (!grid) return -1;
