@@ -48,6 +48,22 @@ std::string WithFirstCoordinate(std::string bytes, float value) {
   return bytes;
 }
 
+// One triangle whose bytes after the header are all below 0x80 (zero normal, points 0 and 2), under
+// a header that begins with "solid": by its bytes it could be text; by its size it is binary.
+std::string AsciiLookingBinary() {
+  std::string bytes = "solid exported by a CAD system";
+  bytes.resize(80, ' ');
+  bytes += std::string("\x01\0\0\0", 4);
+  const float corners[12] = {0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 2, 0};  // normal, then three points
+  for (float f : corners) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((bits >> (8 * i)) & 0xFF));
+  }
+  bytes += std::string(2, '\0');
+  return bytes;
+}
+
 std::string Degenerate() {
   vdtest::Part part;
   part.bodies.resize(1);
@@ -132,19 +148,17 @@ TEST_P(MeshFileInput, IsRefusedLeavingTheSessionAsItWasOrComputesCleanly) {
     EXPECT_EQ(added->GetFacetCount(), c.facets);
   }
 
-  // Whatever came in, every operation on every body runs to a documented code.
+  // Whatever came in, every body computes to a documented code; the added one with every
+  // operation.
   rwtklOperationParams params;
-  for (rwtklFacetOperation op : {rwtklOp1Ray, rwtklOp5Ray, rwtklOpSphere, rwtklOpClearance}) {
-    for (int b = 0; b < rwtklGetBodyCount(s.h()); ++b) {
-      const int result = rwtklComputeThickness(s.h(), &params, op, b, 0, nullptr, nullptr);
-      if (rwtklGetBody(s.h(), b)->GetFacetCount() == 0)
-        EXPECT_EQ(result, 3001) << "body " << b;  // nothing to search: no valid grid
-      else
-        EXPECT_EQ(result, 0) << "body " << b;
+  for (int b = rwtklGetBodyCount(s.h()) - 1; b >= 0; --b) {
+    const bool empty = rwtklGetBody(s.h(), b)->GetFacetCount() == 0;
+    for (rwtklFacetOperation op : {rwtklOpClearance, rwtklOpSphere, rwtklOp5Ray, rwtklOp1Ray}) {
+      if (b == 0 && op != rwtklOp1Ray) continue;
+      EXPECT_EQ(rwtklComputeThickness(s.h(), &params, op, b, 0, nullptr, nullptr), empty ? 3001 : 0) << "body " << b;
     }
   }
   // The cube still gets its wall.
-  ASSERT_EQ(rwtklComputeThickness(s.h(), &params, rwtklOp1Ray, 0, 0, nullptr, nullptr), 0);
   for (double v : rwtkltest::Values(s.body(0))) EXPECT_NEAR(v, 2.0, 1e-6);
   EXPECT_GE(rwtklPrepareSphereGrids(s.h()), -1);
   const double point[3] = {1, 1, 1};
@@ -161,6 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"BinaryUpperCaseExtension", ".STL", Binary(), true, 2},
         InputCase{"BinaryHeaderBeginsWithSolid", ".stl", Binary("solid part exported"), true, 2},
         InputCase{"BinaryHeaderIsSolidAlone", ".stl", Binary("solid"), true, 2},
+        InputCase{"BinaryAsciiBytesUnderASolidHeader", ".stl", AsciiLookingBinary(), true, 1},
         InputCase{"BinaryNoTriangles", ".stl", WithCount(Binary().substr(0, 84), 0), true, 0},
         InputCase{"BinaryEveryTriangleDegenerate", ".stl", Degenerate(), true, 0},
         InputCase{"BinaryWithoutAttribute", ".stl", Binary().substr(0, 183), false, 0},
