@@ -103,6 +103,7 @@ private:
     int32_t first = 0;   // packed list: m_items[first .. first + count)
     int32_t count = 0;
     int32_t preorder = 0;
+    int32_t retryAt = 0;  // a leaf whose every split shared most items: splits again only past this
   };
   friend struct rwtklKdTreeGridWalk;
 
@@ -114,6 +115,9 @@ private:
   void StoreFacetBox(rwtklLibFacet* facet, std::array<float, 6>* out) const;
   bool InsertAt(int32_t node, int32_t item);
   void SplitLeaf(int32_t node);
+  // The axis to split the leaf along: the longest, unless most of its items would then lie in
+  // both children and another axis separates them better; -1 when none does (see Node::retryAt).
+  int ChooseSplitAxis(int32_t node);
   bool ShouldSplit(int32_t node) const;
   bool ItemOverlaps(int32_t item, const double* box) const;
   void Thaw();
