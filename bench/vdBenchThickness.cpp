@@ -1,6 +1,7 @@
 // vdBenchThickness: times the thickness methods of the toolkit on a large part.
 //
-//   vdBenchThickness [--kind plate|tube|shell|bracket|fan|slivers|duplicates] [--triangles N] [--input FILE.vd|FILE.stl]
+//   vdBenchThickness [--kind plate|tube|shell|bracket|fan|slivers|duplicates] [--triangles N]
+//                    [--input FILE.vd|FILE.stl]
 //                    [--methods 1ray,5ray,sphere,clearance] [--grid-time] [Google Benchmark flags]
 //
 // Each method is one benchmark. An iteration fills a new toolkit session with the part (the

@@ -32,20 +32,26 @@ function(vd_add_gtest target)
   if(NOT "vdtestmain" IN_LIST ARG_LIBS)
     target_link_libraries(${target} PRIVATE GTest::gtest_main)
   endif()
+  # NO_PRETTY_VALUES: ctest names are the GoogleTest names ("Suite.Test/CaseName"); without it
+  # CMake appends the printed parameter, for a struct its raw bytes, which change from build to
+  # build.
   gtest_discover_tests(${target}
     TEST_FILTER "-*Gui.*:*Gl.*"
     PROPERTIES LABELS unit
     DISCOVERY_TIMEOUT 60
+    NO_PRETTY_VALUES
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   gtest_discover_tests(${target}
     TEST_FILTER "*Gui.*"
     PROPERTIES LABELS gui
     DISCOVERY_TIMEOUT 60
+    NO_PRETTY_VALUES
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   gtest_discover_tests(${target}
     TEST_FILTER "*Gl.*"
     PROPERTIES LABELS gl
     DISCOVERY_TIMEOUT 60
+    NO_PRETTY_VALUES
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
 
