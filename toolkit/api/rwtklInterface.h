@@ -91,7 +91,8 @@ void rwtklScaleBack(rwtklHandle h, rwtklLibBody* body, int withValues);
 
 // Computes the operation over one body: the listed faces (faceIndices with faceCount entries) or
 // every face (faceIndices null); clipBox (six doubles, may be null) limits the computed facets.
-// 0 done, 1 cancelled, 3001 no valid search grid (the last two leave every facet reset).
+// 0 done, 1 cancelled, 3001 no valid search grid, also for a body without facets (the last two
+// leave every facet reset).
 // "VD_NUM_PROCESSORS" set to exactly "1" runs the face pass on the caller's thread.
 int rwtklComputeThickness(rwtklHandle h, rwtklOperationParams* params, rwtklFacetOperation op,
                           int bodyIndex, int faceCount, const int* faceIndices,
