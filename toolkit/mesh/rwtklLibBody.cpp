@@ -163,73 +163,58 @@ void rwtklLibBody::CheckOrientations() {
   // Each facet compares its normal with the sum of the normals of the facets listed at its
   // vertices, leaving out those with its own id (rwtklLibFacet::CheckOrientation). Done facet by
   // facet that costs the sum of the squared vertex valences: a point shared by 50,000 triangles
-  // (a cone apex, a fan, copies of one triangle) would take 50,000^2 steps. Instead every vertex
-  // list is summed once, and once per id within it, in sorted runs; each facet then takes its
-  // vertices' totals minus the run of its own id.
-  struct Entry {
-    const rwtklLibVertex* vertex;
-    int id;
-    const rwtklLibFacet* facet;
-  };
-  std::vector<const rwtklLibVertex*> vertices;
-  ForEachFacet(m_faces, [&](const rwtklLibFacet* f) {
-    for (int k = 0; k < 3; ++k) vertices.push_back(f->GetVertices()[k]);
-  });
-  std::sort(vertices.begin(), vertices.end(), std::less<const rwtklLibVertex*>());
-  vertices.erase(std::unique(vertices.begin(), vertices.end()), vertices.end());
-  std::vector<Entry> entries;
-  for (const rwtklLibVertex* v : vertices)
-    for (const rwtklLibFacet* f : v->Facets()) entries.push_back({v, f->GetId(), f});
-  auto before = [](const Entry& a, const Entry& b) {
-    if (a.vertex != b.vertex) return std::less<const rwtklLibVertex*>()(a.vertex, b.vertex);
-    return a.id < b.id;
-  };
-  std::stable_sort(entries.begin(), entries.end(), before);
-
-  struct Sum {
-    const rwtklLibVertex* vertex;
-    int id;  // unused for vertex totals
-    double n[3];
-    int count;
-  };
-  std::vector<Sum> totals, runs;  // both sorted like the entries
-  for (const Entry& e : entries) {
-    double n[3];
-    e.facet->GetNormal(n);
-    if (totals.empty() || totals.back().vertex != e.vertex) totals.push_back({e.vertex, 0, {0.0, 0.0, 0.0}, 0});
-    if (runs.empty() || runs.back().vertex != e.vertex || runs.back().id != e.id)
-      runs.push_back({e.vertex, e.id, {0.0, 0.0, 0.0}, 0});
-    for (int a = 0; a < 3; ++a) {
-      totals.back().n[a] += n[a];
-      runs.back().n[a] += n[a];
-    }
-    ++totals.back().count;
-    ++runs.back().count;
+  // (a cone apex, a fan, copies of one triangle) would take 50,000^2 steps. When the facet ids
+  // are distinct (as the loaders number them) the facets left out are the facet itself, listed
+  // once at each of its vertices by the topology pass: every vertex list is then summed once, and
+  // each facet takes its vertices' sums less its own normal.
+  std::vector<int> ids;
+  ids.reserve(static_cast<size_t>(GetFacetCount()));
+  ForEachFacet(m_faces, [&](const rwtklLibFacet* f) { ids.push_back(f->GetId()); });
+  std::sort(ids.begin(), ids.end());
+  if (std::adjacent_find(ids.begin(), ids.end()) != ids.end()) {
+    ForEachFacet(m_faces, [](rwtklLibFacet* f) { f->CheckOrientation(); });
+    return;
   }
-  auto find = [](const std::vector<Sum>& list, const rwtklLibVertex* v, int id, bool byId) -> const Sum* {
-    auto it = std::lower_bound(list.begin(), list.end(), Sum{v, id, {0, 0, 0}, 0}, [byId](const Sum& a, const Sum& b) {
-      if (a.vertex != b.vertex) return std::less<const rwtklLibVertex*>()(a.vertex, b.vertex);
-      return byId && a.id < b.id;
-    });
-    if (it == list.end() || it->vertex != v || (byId && it->id != id)) return nullptr;
-    return &*it;
-  };
+  std::vector<int>().swap(ids);
 
+  std::vector<const rwtklLibVertex*> vertices;
+  for (int i = 0; i < m_vertices.GetCount(); ++i) vertices.push_back(static_cast<const rwtklLibVertex*>(m_vertices[i]));
+  for (int i = 0; i < m_faces.GetCount(); ++i) {
+    const rwtklLibFace* face = static_cast<const rwtklLibFace*>(m_faces[i]);
+    for (int j = 0; j < face->GetFaceVertexCount(); ++j) vertices.push_back(face->GetFaceVertex(j));
+  }
+  const std::less<const rwtklLibVertex*> before;
+  std::sort(vertices.begin(), vertices.end(), before);
+  vertices.erase(std::unique(vertices.begin(), vertices.end()), vertices.end());
+  struct Sum {
+    double n[3] = {0.0, 0.0, 0.0};
+    int count = 0;
+  };
+  std::vector<Sum> sums(vertices.size());
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    for (const rwtklLibFacet* f : vertices[i]->Facets()) {
+      double n[3];
+      f->GetNormal(n);
+      for (int a = 0; a < 3; ++a) sums[i].n[a] += n[a];
+      ++sums[i].count;
+    }
+  }
   ForEachFacet(m_faces, [&](rwtklLibFacet* f) {
+    double own[3];
+    f->GetNormal(own);
     double sum[3] = {0.0, 0.0, 0.0};
     int count = 0;
     for (int k = 0; k < 3; ++k) {
       const rwtklLibVertex* v = f->GetVertices()[k];
-      const Sum* total = find(totals, v, 0, false);
-      if (!total) continue;
-      const Sum* own = find(runs, v, f->GetId(), true);
-      for (int a = 0; a < 3; ++a) sum[a] += total->n[a] - (own ? own->n[a] : 0.0);
-      count += total->count - (own ? own->count : 0);
+      const auto it = std::lower_bound(vertices.begin(), vertices.end(), v, before);
+      if (it == vertices.end() || *it != v) continue;
+      const Sum& s = sums[static_cast<size_t>(it - vertices.begin())];
+      if (s.count == 0) continue;  // no topology: nothing listed here
+      for (int a = 0; a < 3; ++a) sum[a] += s.n[a] - own[a];
+      count += s.count - 1;
     }
     if (count == 0) return;
-    double n[3];
-    f->GetNormal(n);
-    if (rwtklDot(n, sum) < 0.0) f->SetValue(-2.0);
+    if (rwtklDot(own, sum) < 0.0) f->SetValue(-2.0);
   });
 }
 

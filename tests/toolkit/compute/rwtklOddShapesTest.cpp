@@ -148,3 +148,23 @@ TEST(OddShapes, OrientationCheckFlagsWhatTheFacetByFacetCheckFlags) {
     EXPECT_GT(count, 0);
   }
 }
+
+// Facets that share an id (two mesh files read into one body number theirs from 0 each) leave
+// each other out of the sum as the facet-by-facet check does.
+TEST(OddShapes, OrientationCheckWithSharedIdsFlagsWhatTheFacetByFacetCheckFlags) {
+  Session s;
+  rwtklLibBody* body = rwtklAddBody(s.h(), 0, 0, nullptr, 1.0);
+  rwtklLibFace* face = body->AddFace(0, 0);
+  const double o[3] = {0, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
+  // Three copies one way with ids of their own, one more with id 3, and four the other way with
+  // id 3. The first three see a majority turned the other way; the facets of id 3 see only the
+  // first three, so the fourth copy stands (counting the others of id 3 in would turn it over).
+  for (int i = 0; i < 3; ++i) body->AddTriangle(face, o, x, y, 10 + i);
+  body->AddTriangle(face, o, x, y, 3);
+  for (int i = 0; i < 4; ++i) body->AddTriangle(face, o, y, x, 3);
+  body->BuildTopology();
+  body->CheckOrientations();
+  const std::vector<int> flips = Flips(body);
+  EXPECT_EQ(flips, FacetByFacetFlips(body));
+  EXPECT_EQ(flips, (std::vector<int>{1, 1, 1, 0, 1, 1, 1, 1}));
+}
