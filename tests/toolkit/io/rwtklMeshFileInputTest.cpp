@@ -10,6 +10,8 @@
 #include <limits>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 #include <unistd.h>
 
 #include "compute/rwtklComputeTestUtil.h"
@@ -231,3 +233,56 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"XmlHugeCoordinate", ".xml", Xml(XmlTriangle("0 0 0", "1e308 0 0", "0 1 0")), false, 0},
         InputCase{"XmlBinaryBytes", ".xml", Binary(), false, 0}),
     [](const ::testing::TestParamInfo<InputCase>& info) { return std::string(info.param.name); });
+
+// Files damaged at random (bytes changed, cut, repeated, odd words and numbers put in) from a
+// written binary STL, text STL and XML file: each is refused, leaving the session as it was, or
+// read and computed to a documented code. The sanitizer build checks that nothing on the way
+// reads or writes out of bounds or converts a NaN.
+TEST(MeshFileMutations, AreRefusedOrComputedCleanly) {
+  Folder folder;
+  ASSERT_FALSE(folder.Path().empty());
+  std::vector<std::pair<std::string, std::string>> seeds = {{".stl", Binary()}};
+  {
+    Session source(vdtest::MakePlate(4, 3, 1));
+    for (const char* ext : {".stl", ".xml"}) {
+      const std::string path = folder.Path() + "/seed" + ext;
+      source.body(0)->WriteFile(path.c_str());
+      std::ifstream in(path, std::ios::binary);
+      seeds.push_back({ext, std::string(std::istreambuf_iterator<char>(in), {})});
+    }
+  }
+  const char* words[] = {"1e308", "-1e308", "nan", "inf", "0", "1e-320", "+-1", "\n", "endsolid", "facet",
+                         "9e12", "<SESSION>", "</TRIANGLE>"};
+  std::uint32_t state = 12345;
+  auto next = [&state]() {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+  };
+  int accepted = 0;
+  for (int round = 0; round < 150; ++round) {
+    const std::string& ext = seeds[static_cast<size_t>(round) % seeds.size()].first;
+    std::string bytes = seeds[static_cast<size_t>(round) % seeds.size()].second;
+    const size_t pos = next() % bytes.size();
+    switch (next() % 5) {
+      case 0: bytes[pos] = static_cast<char>(next()); break;
+      case 1: bytes.erase(pos, 1 + next() % 40); break;
+      case 2: bytes.resize(pos); break;
+      case 3: bytes.insert(pos, words[next() % (sizeof words / sizeof words[0])]); break;
+      default: bytes.insert(pos, bytes.substr(pos, 1 + next() % 60)); break;
+    }
+    const std::string path = folder.Write("m" + ext, bytes);
+    Session s;
+    rwtklLibBody* body = rwtklAddBody(s.h(), 0, 0, path.c_str(), 1.0);
+    if (!body) {
+      ASSERT_EQ(rwtklGetBodyCount(s.h()), 0) << "round " << round;
+      continue;
+    }
+    ++accepted;
+    rwtklOperationParams params;
+    for (rwtklFacetOperation op : {rwtklOp1Ray, rwtklOpSphere}) {
+      const int result = rwtklComputeThickness(s.h(), &params, op, 0, 0, nullptr, nullptr);
+      ASSERT_TRUE(result == 0 || result == 3001) << "round " << round << " result " << result;
+    }
+  }
+  EXPECT_GT(accepted, 0);  // some damage (a changed digit) leaves a readable file
+}
