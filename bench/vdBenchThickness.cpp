@@ -1,6 +1,7 @@
 // vdBenchThickness: times the thickness methods of the toolkit on a large part.
 //
-//   vdBenchThickness [--kind plate|tube|shell|bracket] [--triangles N] [--input FILE.vd|FILE.stl]
+//   vdBenchThickness [--kind plate|tube|shell|bracket|fan|slivers|duplicates] [--triangles N]
+//                    [--input FILE.vd|FILE.stl]
 //                    [--methods 1ray,5ray,sphere,clearance] [--grid-time] [Google Benchmark flags]
 //
 // Each method is one benchmark. An iteration fills a new toolkit session with the part (the
@@ -160,7 +161,7 @@ void RunMethod(benchmark::State& state, const Input* in, const Method* method) {
 int BadArgs(const std::string& why) {
   std::fprintf(stderr,
                "vdBenchThickness: %s\n"
-               "usage: vdBenchThickness [--kind plate|tube|shell|bracket] [--triangles N]\n"
+               "usage: vdBenchThickness [--kind plate|tube|shell|bracket|fan|slivers|duplicates] [--triangles N]\n"
                "                        [--input FILE.vd|FILE.stl] [--methods 1ray,5ray,sphere,clearance]\n"
                "                        [--grid-time] [--benchmark_... flags]\n",
                why.c_str());

@@ -1,7 +1,7 @@
 // vdGenerateParts: writes a large generated part as .vd and/or binary STL files for benchmarks.
 //
-//   vdGenerateParts --kind plate|tube|shell|bracket --triangles N --output PATH [--output PATH2]
-//                   [--cad NAME] [--unit UNIT]
+//   vdGenerateParts --kind plate|tube|shell|bracket|fan|slivers|duplicates --triangles N
+//                   --output PATH [--output PATH2] [--cad NAME] [--unit UNIT]
 //
 // The format of each output follows its extension (".vd" or ".stl", any case). Exit status:
 // 0 written, 1 a file could not be written (nothing half-written is left), 2 wrong arguments.
@@ -29,8 +29,8 @@ constexpr long long kMaxTriangles = 50'000'000;
 
 void Usage(std::FILE* to) {
   std::fprintf(to,
-               "usage: vdGenerateParts --kind plate|tube|shell|bracket --triangles N --output PATH\n"
-               "                       [--output PATH ...] [--cad NAME] [--unit UNIT]\n"
+               "usage: vdGenerateParts --kind plate|tube|shell|bracket|fan|slivers|duplicates --triangles N\n"
+               "                       --output PATH [--output PATH ...] [--cad NAME] [--unit UNIT]\n"
                "  N from %lld to %lld (benchmarks use 10000 to 4000000); PATH ends in .vd or .stl\n",
                kMinTriangles, kMaxTriangles);
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <numbers>
 
+#include "vdTestOddParts.h"
 #include "vdTestParts.h"
 
 namespace vdtest {
@@ -49,7 +50,10 @@ bool ParseLargeKind(const std::string& text, LargeKind* kind) {
   } kinds[] = {{"plate", LargeKind::Plate},
                {"tube", LargeKind::Tube},
                {"shell", LargeKind::Shell},
-               {"bracket", LargeKind::Bracket}};
+               {"bracket", LargeKind::Bracket},
+               {"fan", LargeKind::Fan},
+               {"slivers", LargeKind::Slivers},
+               {"duplicates", LargeKind::Duplicates}};
   for (const auto& k : kinds)
     if (text == k.name) {
       *kind = k.kind;
@@ -68,6 +72,12 @@ const char* LargeKindName(LargeKind kind) {
       return "shell";
     case LargeKind::Bracket:
       return "bracket";
+    case LargeKind::Fan:
+      return "fan";
+    case LargeKind::Slivers:
+      return "slivers";
+    case LargeKind::Duplicates:
+      return "duplicates";
   }
   return "?";
 }
@@ -100,6 +110,12 @@ Part MakeLargePart(LargeKind kind, long long target) {
       const double c = CellFor(target, count);
       return MakeRibbedBracket(5, c);
     }
+    case LargeKind::Fan:
+      return MakeFanCoin(static_cast<int>(std::min(target / 4, 12'500'000LL)));
+    case LargeKind::Slivers:
+      return MakeSliverPlate(static_cast<int>(std::min((target - 4) / 8, 6'250'000LL)));
+    case LargeKind::Duplicates:
+      return MakeDuplicateTriangles(static_cast<int>(std::min(target, 50'000'000LL)));
   }
   return Part();
 }

@@ -29,7 +29,11 @@ rwtklLibBody* rwtklAddBody(rwtklHandle h, int id, intptr_t userValue, const char
   rwtklLibBody* body = new rwtklLibBody(id, userValue);
   session->AddBody(body);
   if (!meshPath) return body;
-  return rwtklReadMeshFile(body, meshPath, factor) ? body : nullptr;
+  if (rwtklReadMeshFile(body, meshPath, factor)) return body;
+  // A refused file leaves the session as it was: the half-read body goes again.
+  session->m_bodies.RemoveAt(session->GetBodyCount() - 1);
+  delete body;
+  return nullptr;
 }
 
 rwtklLibBody* rwtklGetBody(rwtklHandle h, int index) {

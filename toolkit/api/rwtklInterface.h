@@ -70,8 +70,8 @@ rwtklHandle rwtklCreateSession(rwtklSession** sessionVar);
 // Deletes the bodies and snapshots and the session; *h becomes null.
 void rwtklDestroySession(rwtklHandle h);
 // Appends a new body. Without a path it is returned empty; with a path the mesh file (".stl",
-// ".STL", ".xml") is read with the coordinate factor and the body returned, or null when reading
-// fails (the body stays in the session either way).
+// ".STL", ".xml") is read with the coordinate factor and the body returned, or null when the
+// file is refused: the session is then as it was before the call (the body is removed again).
 rwtklLibBody* rwtklAddBody(rwtklHandle h, int id, intptr_t userValue, const char* meshPath,
                            double factor);
 // The body at the index; null for an index outside 0..count-1 (or no session).
@@ -91,7 +91,8 @@ void rwtklScaleBack(rwtklHandle h, rwtklLibBody* body, int withValues);
 
 // Computes the operation over one body: the listed faces (faceIndices with faceCount entries) or
 // every face (faceIndices null); clipBox (six doubles, may be null) limits the computed facets.
-// 0 done, 1 cancelled, 3001 no valid search grid (the last two leave every facet reset).
+// 0 done, 1 cancelled, 3001 no valid search grid, also for a body without facets (the last two
+// leave every facet reset).
 // "VD_NUM_PROCESSORS" set to exactly "1" runs the face pass on the caller's thread.
 int rwtklComputeThickness(rwtklHandle h, rwtklOperationParams* params, rwtklFacetOperation op,
                           int bodyIndex, int faceCount, const int* faceIndices,
@@ -114,7 +115,8 @@ void rwtklApplyDisplayValues(rwtklHandle h, const rwtklOperationParams* params);
 
 int rwtklHasReserve(rwtklHandle h, int kind);
 // Stores the results as the snapshot of the kind (replacing an older one of that kind), then
-// resets all results. 0 stored, -1 nothing stored (unknown kind, no session).
+// resets all results. 0 stored; -1 for a kind without a snapshot (or no session), refused
+// before anything changes: the results stay as they are.
 int rwtklSaveReserve(rwtklHandle h, int kind);
 // Puts the snapshot of the kind back and discards it; the plane point and normal (may be null)
 // come back multiplied by the unit scale. 0 restored, -1 none stored (nothing changes).

@@ -88,24 +88,23 @@ int rwtklHasReserve(rwtklHandle h, int kind) {
 int rwtklSaveReserve(rwtklHandle h, int kind) {
   rwtklSession* session = rwtklSessionOf(h);
   if (!session) return -1;
+  // A kind without a snapshot class is refused before anything changes: the caller's results
+  // stay on the facets.
   rwtklReserveData* snapshot = rwtklCreateReserve(kind);
-  int result = -1;
-  if (snapshot) {
-    snapshot->Store(CopyBodies(session));
-    // One snapshot per kind: a newer store replaces the older one, so a restore brings back the
-    // results that were stored last.
-    for (int i = session->m_snapshots.GetCount() - 1; i >= 0; --i) {
-      rwtklReserveData* old = static_cast<rwtklReserveData*>(session->m_snapshots[i]);
-      if (old->IsKind(kind)) {
-        session->m_snapshots.RemoveAt(i);
-        delete old;
-      }
+  if (!snapshot) return -1;
+  snapshot->Store(CopyBodies(session));
+  // One snapshot per kind: a newer store replaces the older one, so a restore brings back the
+  // results that were stored last.
+  for (int i = session->m_snapshots.GetCount() - 1; i >= 0; --i) {
+    rwtklReserveData* old = static_cast<rwtklReserveData*>(session->m_snapshots[i]);
+    if (old->IsKind(kind)) {
+      session->m_snapshots.RemoveAt(i);
+      delete old;
     }
-    session->m_snapshots.Add(snapshot);
-    result = 0;
   }
+  session->m_snapshots.Add(snapshot);
   rwtklResetResults(h);
-  return result;
+  return 0;
 }
 
 int rwtklRestoreReserve(rwtklHandle h, int kind, double* planePoint, double* planeNormal, double planeValue) {

@@ -2,6 +2,8 @@
 
 #include <omp.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -95,16 +97,59 @@ bool rwtklKdTreeGrid::ShouldSplit(int32_t node) const {
   const double volume = std::fabs((n.box[3] - n.box[0]) * (n.box[4] - n.box[1]) * (n.box[5] - n.box[2]));
   if (volume < m_minVolume) return false;
   if (n.depth >= kMaxDepth) return false;
-  return static_cast<int>(m_lists[node].size()) > m_leafCapacity;
+  const int size = static_cast<int>(m_lists[node].size());
+  return size > m_leafCapacity && size > n.retryAt;
+}
+
+namespace {
+}  // namespace
+
+int rwtklKdTreeGrid::ChooseSplitAxis(int32_t node) {
+  const Node& n = m_nodes[node];
+  const int longest = LongestAxis(n.box[3] - n.box[0], n.box[4] - n.box[1], n.box[5] - n.box[2]);
+  const std::vector<int32_t>& items = m_lists[node];
+  if (m_boxes.size() < m_facets.size()) return longest;  // no boxes to judge by
+  // Items that would land in both halves of a split along the axis. Long thin facets (slivers,
+  // the triangles of a fan) cross a leaf from side to side: split across them they stay in both
+  // children, and splitting on would only copy them into ever more leaves.
+  // Judged by the facets' stored boxes (cheap, and on the safe side for slanted facets): an item
+  // whose box reaches across the middle plane would be copied into both children.
+  auto shared = [&](int axis) {
+    if (!(n.box[axis + 3] - n.box[axis] > 0.0)) return items.size();
+    const double middle = (n.box[axis] + n.box[axis + 3]) / 2.0;
+    size_t both = 0;
+    for (int32_t item : items) {
+      const float* fb = m_boxes[static_cast<size_t>(item)].data();
+      if (fb[axis] < middle && fb[axis + 3] > middle) ++both;
+    }
+    return both;
+  };
+  const size_t half = items.size() / 2;
+  size_t best = shared(longest);
+  if (best <= half) return longest;
+  int bestAxis = longest;
+  for (int axis = 0; axis < 3; ++axis) {
+    if (axis == longest) continue;
+    const size_t s = shared(axis);
+    if (s < best) {
+      best = s;
+      bestAxis = axis;
+    }
+  }
+  if (best <= half) return bestAxis;
+  // No split separates the items: the leaf stays whole until it holds twice as many.
+  m_nodes[node].retryAt = static_cast<int32_t>(std::min<size_t>(2 * items.size(), INT32_MAX / 2));
+  return -1;
 }
 
 void rwtklKdTreeGrid::SplitLeaf(int32_t node) {
+  const int axis = ChooseSplitAxis(node);
+  if (axis < 0) return;
   const int32_t lower = static_cast<int32_t>(m_nodes.size());
   const int32_t upper = lower + 1;
   Node lo, up;
   const Node& n = m_nodes[node];
   for (int i = 0; i < 6; ++i) lo.box[i] = up.box[i] = n.box[i];
-  const int axis = LongestAxis(n.box[3] - n.box[0], n.box[4] - n.box[1], n.box[5] - n.box[2]);
   const double middle = (n.box[axis] + n.box[axis + 3]) / 2.0;
   lo.box[axis + 3] = middle;
   up.box[axis] = middle;

@@ -1,5 +1,5 @@
 // rwtklKdTreeGrid (grid type 2): a tree of boxes over a body's facets, each box split in two at the
-// middle of its longest axis once it holds more than 20 facets. It answers the ray queries, the
+// middle of an axis (normally its longest) once it holds more than 20 facets. It answers the ray queries, the
 // nearest facet within a radius, the inscribed-sphere search and a real sphere-emptiness test.
 //
 // Storage: the nodes are records in one flat array (node 0 is the root; a node's children are
@@ -10,9 +10,13 @@
 // several threads unless "VD_NUM_PROCESSORS" is "1", with the same result either way). The behaviour is that of a tree of
 // node objects (same splits, same leaf order, same answers); only the layout is compact.
 //
-// Splitting: at the middle of the longest axis; a node smaller than the minimum node volume (the
-// largest extent to the power 3/13, or for finely tessellated bodies the cube of twice the mean
-// facet size when that is smaller) never splits, nor one 200 levels deep.
+// Splitting: at the middle of the longest axis, unless more than half of the leaf's facets reach
+// across that plane by their boxes: then at the middle of the axis that separates them best, and
+// when every axis leaves more than half of them in both halves (long thin facets crossing the
+// leaf, a fan's triangles meeting in it) the leaf stays whole until it holds twice as many. A node
+// smaller than the minimum node volume (the largest extent to the power 3/13, or for finely
+// tessellated bodies the cube of twice the mean facet size when that is smaller) never splits,
+// nor one 200 levels deep.
 // Queries: the ray queries visit the leaves nearest first and pass by subtrees whose facets lie
 // beyond the best hit, settling equally near hits as the plain walk from the start leaf would;
 // the inscribed-sphere search finds the smallest bounding sphere directly (see
@@ -103,6 +107,7 @@ private:
     int32_t first = 0;   // packed list: m_items[first .. first + count)
     int32_t count = 0;
     int32_t preorder = 0;
+    int32_t retryAt = 0;  // a leaf whose every split shared most items: splits again only past this
   };
   friend struct rwtklKdTreeGridWalk;
 
@@ -114,6 +119,9 @@ private:
   void StoreFacetBox(rwtklLibFacet* facet, std::array<float, 6>* out) const;
   bool InsertAt(int32_t node, int32_t item);
   void SplitLeaf(int32_t node);
+  // The axis to split the leaf along: the longest, unless most of its items would then lie in
+  // both children and another axis separates them better; -1 when none does (see Node::retryAt).
+  int ChooseSplitAxis(int32_t node);
   bool ShouldSplit(int32_t node) const;
   bool ItemOverlaps(int32_t item, const double* box) const;
   void Thaw();

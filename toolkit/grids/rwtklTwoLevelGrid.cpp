@@ -166,7 +166,10 @@ void rwtklTwoLevelGrid::CollectCellsAt(const double* point, vdPtrArray* cells) {
 // The sampled sphere test of the uniform grid over the finest cells, stepping by the sub-cell
 // size.
 bool rwtklTwoLevelGrid::IsSphereEmpty(rwtklLibFacet* facet, const double*, const double* c, double r) {
-  if (m_cells.empty() || !c) return true;
+  // A radius that is not a finite length gives no rings to sample (and no NaN ring count).
+  if (m_cells.empty() || !c || !std::isfinite(r) || !std::isfinite(c[0]) || !std::isfinite(c[1]) ||
+      !std::isfinite(c[2]))
+    return true;
   double normal[3] = {2.0, 2.0, 2.0};
   if (facet) rwtklGridFacetNormal(facet, normal);
   const double s2 = m_subSize > 0.0 ? m_subSize : m_size;
@@ -202,6 +205,8 @@ bool rwtklTwoLevelGrid::IsSphereEmpty(rwtklLibFacet* facet, const double*, const
         }
       }
     }
+    // A step below the rounding of coordinates this far out would never end the loop.
+    if (!(zl + h > zl)) break;
     zl += h;
     zu -= h;
   }

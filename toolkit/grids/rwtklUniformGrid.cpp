@@ -41,7 +41,8 @@ void rwtklUniformGrid::CandidateRange(double b0, double b1, double o, double s, 
 
 // Indices on one axis for a point at u cell units; 0, 1 or 2 of them.
 int rwtklUniformGrid::AxisIndices(double u, int n, int* out) {
-  if (u > n + 1e-5 || u < -1e-5) return -1;
+  // Written so that a NaN (a point beyond what the cell arithmetic can hold) is outside too.
+  if (!(u >= -1e-5 && u <= n + 1e-5)) return -1;
   const int m = static_cast<int>(u);
   int count = 0;
   if (std::fabs(u - m) < 1e-5) {
@@ -233,6 +234,8 @@ bool rwtklUniformGrid::Insert(rwtklLibFacet* facet) {
 }
 
 void rwtklUniformGrid::Pack() {
+  // A grid without cells (its box was empty or not finite) has no block to pack into.
+  if (m_cellCount == 0) return;
   // Refresh every plane: the facets may have moved since they were inserted.
   for (size_t i = 0; i < m_table.size(); ++i) SetPlane(m_table[i], &m_planes[i]);
   if (m_noteCount == 0 && !m_index.empty()) return;
@@ -470,7 +473,10 @@ bool rwtklUniformGrid::CellTouchesSphere(int32_t cell, const double* normal, con
 // Sampled sphere test: points on rings of the sphere's surface, at most about five steps per
 // radius; each cell met is examined once per call (the visited set lives on the stack).
 bool rwtklUniformGrid::IsSphereEmpty(rwtklLibFacet* facet, const double*, const double* c, double r) {
-  if (m_cellCount == 0 || !c) return true;
+  // A radius that is not a finite length gives no rings to sample (and no NaN ring count).
+  if (m_cellCount == 0 || !c || !std::isfinite(r) || !std::isfinite(c[0]) || !std::isfinite(c[1]) ||
+      !std::isfinite(c[2]))
+    return true;
   double normal[3] = {2.0, 2.0, 2.0};  // matches no unit normal when there is no facet
   if (facet) rwtklGridFacetNormal(facet, normal);
   const double h = (r / (m_size / 2.0) < 5.0) ? r / 5.0 : m_size / 2.0;
@@ -496,6 +502,8 @@ bool rwtklUniformGrid::IsSphereEmpty(rwtklLibFacet* facet, const double*, const 
         }
       }
     }
+    // A step below the rounding of coordinates this far out would never end the loop.
+    if (!(zl + h > zl)) break;
     zl += h;
     zu -= h;
   }

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "io/rwtklAtomicFile.h"
 #include "mesh/rwtklLibBody.h"
 #include "mesh/rwtklLibFace.h"
 #include "mesh/rwtklLibFacet.h"
@@ -86,7 +87,11 @@ bool ScanLine(std::string_view line, int tokens, int count, double* out) {
   }
   for (int i = 0; i < count; ++i) {
     while (p < end && IsBlank(*p)) ++p;
-    if (p < end && *p == '+') ++p;
+    // One sign at most: "+1" reads as 1, "+-1" is no number.
+    if (p < end && *p == '+') {
+      ++p;
+      if (p < end && *p == '-') return false;
+    }
     double value = 0.0;
     const auto result = std::from_chars(p, end, value, std::chars_format::general);
     if (result.ec != std::errc() || !std::isfinite(value)) return false;
@@ -142,29 +147,46 @@ rwtklLibFacet* AddFileTriangle(rwtklLibBody* body, rwtklLibFace* face, const dou
   return face->AddFacet(v[2], v[1], v[0], id, userValue);
 }
 
+// A point of a file, multiplied by the factor: false when it lies outside the coordinates a body
+// can hold (a file with such a point is refused, not loaded without it).
+bool ScalePoint(double* p, double factor) {
+  for (int a = 0; a < 3; ++a) p[a] *= factor;
+  return rwtklIsUsablePoint(p[0], p[1], p[2]);
+}
+
+// The next line that holds more than blanks; false at the end of the file.
+bool ReadContentLine(LineReader& reader, std::string_view* line) {
+  while (reader.Read(line)) {
+    *line = TrimFront(*line);
+    if (!line->empty()) return true;
+  }
+  return false;
+}
+
+// Text STL: the solid line, facets of seven lines each, the end line. Blank lines anywhere are
+// skipped. A file that ends before its end line (inside a facet or after one) is truncated and
+// gives 0, as does a malformed number or a point outside the usable range.
 int ReadAsciiStl(rwtklLibBody* body, std::FILE* file, double factor) {
   LineReader reader(file);
   std::string_view line;
-  if (!reader.Read(&line)) return 0;  // the solid line
+  if (!ReadContentLine(reader, &line)) return 0;  // the solid line
   const intptr_t user = body->GetUserValue();
   rwtklLibFace* face = body->AddFace(body->GetFaceCount(), user);
   int id = 0;
-  while (!reader.AtEnd()) {
-    if (!reader.Read(&line)) return 0;
-    const std::string_view head = TrimFront(line);
-    if (head.empty() || IsEndSolid(head)) return 1;
+  for (;;) {
+    if (!ReadContentLine(reader, &line)) return 0;  // no end line: truncated
+    if (IsEndSolid(line)) return 1;
     double normal[3];
-    if (!ScanLine(head, 2, 3, normal)) return 0;  // "facet normal nx ny nz"
-    if (!reader.Read(&line)) return 1;             // "outer loop"
+    if (!ScanLine(line, 2, 3, normal)) return 0;     // "facet normal nx ny nz"
+    if (!ReadContentLine(reader, &line)) return 0;  // "outer loop"
     double p[3][3];
     for (int k = 0; k < 3; ++k) {
-      if (!reader.Read(&line) || !ScanLine(line, 1, 3, p[k])) return 0;  // "vertex x y z"
-      for (int a = 0; a < 3; ++a) p[k][a] *= factor;
+      if (!ReadContentLine(reader, &line) || !ScanLine(line, 1, 3, p[k])) return 0;  // "vertex x y z"
+      if (!ScalePoint(p[k], factor)) return 0;
     }
     if (AddFileTriangle(body, face, p, id, user)) ++id;
-    if (!reader.Read(&line) || !reader.Read(&line)) return 0;  // "endloop", "endfacet"
+    if (!ReadContentLine(reader, &line) || !ReadContentLine(reader, &line)) return 0;  // "endloop", "endfacet"
   }
-  return 1;
 }
 
 float LittleEndianFloat(const unsigned char* b) {
@@ -173,31 +195,33 @@ float LittleEndianFloat(const unsigned char* b) {
   return std::bit_cast<float>(bits);
 }
 
-int ReadBinaryStl(rwtklLibBody* body, std::FILE* file, double factor) {
-  unsigned char header[84];
-  if (std::fread(header, 1, sizeof header, file) != sizeof header) return 0;  // the count is not used
+uint32_t LittleEndianU32(const unsigned char* b) {
+  return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
+         (static_cast<uint32_t>(b[3]) << 24);
+}
+
+constexpr uint64_t kBinaryHeader = 84;
+constexpr uint64_t kBinaryRecord = 50;
+
+// Binary STL of exactly `count` records (the caller has checked the size): an 80-byte header,
+// the count, then per triangle a normal (not used), three points of three floats and a 2-byte
+// attribute, all little-endian.
+int ReadBinaryStl(rwtklLibBody* body, std::FILE* file, double factor, uint32_t count) {
+  if (std::fseek(file, static_cast<long>(kBinaryHeader), SEEK_SET) != 0) return 0;
   const intptr_t user = body->GetUserValue();
   rwtklLibFace* face = body->AddFace(body->GetFaceCount(), user);
   int id = 0;
-  for (;;) {
-    unsigned char normal[12];
-    const size_t got = std::fread(normal, 1, sizeof normal, file);
-    if (got == 0 && std::feof(file)) return 1;
-    if (got != sizeof normal) return 0;
-    unsigned char points[36];
-    if (std::fread(points, 1, sizeof points, file) != sizeof points) return 0;
+  unsigned char record[kBinaryRecord];
+  for (uint32_t t = 0; t < count; ++t) {
+    if (std::fread(record, 1, sizeof record, file) != sizeof record) return 0;
     double p[3][3];
     for (int k = 0; k < 3; ++k) {
-      for (int a = 0; a < 3; ++a) {
-        const double value = static_cast<double>(LittleEndianFloat(points + 12 * k + 4 * a));
-        if (!std::isfinite(value)) return 0;
-        p[k][a] = value * factor;
-      }
+      for (int a = 0; a < 3; ++a) p[k][a] = static_cast<double>(LittleEndianFloat(record + 12 + 12 * k + 4 * a));
+      if (!ScalePoint(p[k], factor)) return 0;
     }
-    unsigned char attribute[2];
-    if (std::fread(attribute, 1, sizeof attribute, file) != sizeof attribute) return 0;
     if (AddFileTriangle(body, face, p, id, user)) ++id;
   }
+  return 1;
 }
 
 // ---- writing ----
@@ -215,58 +239,12 @@ void AppendFixed(std::string& out, double value, int precision, int width = 0) {
 
 void VertexPosition(rwtklLibFacet* facet, int k, double* out) { facet->GetVertices()[k]->GetPosition(out); }
 
-// A file written to a temporary name in the target's folder and renamed over the target only
-// when everything was written.
-class AtomicFile {
-public:
-  explicit AtomicFile(const char* path) : m_path(path), m_temp(std::string(path) + ".XXXXXX") {
-    const int fd = mkstemp(m_temp.data());
-    if (fd < 0) return;
-    // mkstemp makes the file private; give it the mode a plain creation would.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    m_file = fdopen(fd, "wb");
-    if (!m_file) {
-      close(fd);
-      std::remove(m_temp.c_str());
-    }
-  }
-  ~AtomicFile() {
-    if (m_file) {
-      std::fclose(m_file);
-      std::remove(m_temp.c_str());
-    }
-  }
-  AtomicFile(const AtomicFile&) = delete;
-  AtomicFile& operator=(const AtomicFile&) = delete;
-
-  bool IsOpen() const { return m_file != nullptr; }
-  // Writes and empties the buffer.
-  bool Write(std::string& buffer) {
-    if (!m_file) return false;
-    const bool ok = std::fwrite(buffer.data(), 1, buffer.size(), m_file) == buffer.size();
-    buffer.clear();
-    if (!ok) m_failed = true;
-    return ok;
-  }
-  int Commit() {
-    if (!m_file) return 0;
-    const bool closed = std::fclose(m_file) == 0;
-    m_file = nullptr;
-    if (m_failed || !closed || std::rename(m_temp.c_str(), m_path.c_str()) != 0) {
-      std::remove(m_temp.c_str());
-      return 0;
-    }
-    return 1;
-  }
-
-private:
-  std::string m_path;
-  std::string m_temp;
-  std::FILE* m_file = nullptr;
-  bool m_failed = false;
-};
+// Writes and empties the text collected so far.
+bool Flush(rwtklAtomicFile& file, std::string& out) {
+  const bool ok = file.Write(out);
+  out.clear();
+  return ok;
+}
 
 // Calls fn(facet) for every facet of every face, in list order.
 template <typename Fn>
@@ -286,16 +264,29 @@ int rwtklReadStlFile(rwtklLibBody* body, const char* path, double factor) {
   std::FILE* file = std::fopen(path, "rb");
   if (!file) return 0;
   FileCloser closer{file};
-  // Binary when any of the 128 bytes after an 84-byte binary header is not ASCII.
-  bool binary = false;
-  unsigned char probe[128];
-  if (std::fseek(file, 84, SEEK_SET) == 0) {
-    const size_t n = std::fread(probe, 1, sizeof probe, file);
-    for (size_t i = 0; i < n && !binary; ++i) binary = probe[i] >= 0x80;
+  struct stat info;
+  if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+  const uint64_t size = static_cast<uint64_t>(info.st_size);
+  if (size == 0) return 0;  // an empty file is no mesh, not an empty one
+  unsigned char head[kBinaryHeader + 128];
+  const size_t got = std::fread(head, 1, sizeof head, file);
+  // A file of exactly the size its triangle count gives is binary, whatever its header says
+  // (many exporters begin the header with "solid"). Otherwise it is binary when any of the 128
+  // bytes after an 84-byte header is not ASCII; such a file is short or mis-sized and refused.
+  uint32_t count = 0;
+  if (got >= kBinaryHeader) {
+    count = LittleEndianU32(head + 80);
+    if (size == kBinaryHeader + kBinaryRecord * count) {
+      const int result = ReadBinaryStl(body, file, factor, count);
+      body->BuildTopology();
+      return result;
+    }
   }
+  for (size_t i = kBinaryHeader; i < got; ++i)
+    if (head[i] >= 0x80) return 0;
   std::clearerr(file);
   if (std::fseek(file, 0, SEEK_SET) != 0) return 0;
-  const int result = binary ? ReadBinaryStl(body, file, factor) : ReadAsciiStl(body, file, factor);
+  const int result = ReadAsciiStl(body, file, factor);
   body->BuildTopology();
   return result;
 }
@@ -348,7 +339,7 @@ int rwtklReadMeshFile(rwtklLibBody* body, const char* path, double factor) {
 
 int rwtklWriteStlFile(rwtklLibBody* body, const char* path) {
   if (!body || !path) return 0;
-  AtomicFile file(path);
+  rwtklAtomicFile file(path);
   if (!file.IsOpen()) return 0;
   std::string out;
   AppendText(out, "solid \n");
@@ -372,16 +363,16 @@ int rwtklWriteStlFile(rwtklLibBody* body, const char* path) {
       out.push_back('\n');
     }
     AppendText(out, "\t\tendloop\n\tendfacet\n");
-    if (out.size() > kFlushSize) file.Write(out);
+    if (out.size() > kFlushSize) Flush(file, out);
   });
   AppendText(out, "endsolid \n");
-  file.Write(out);
-  return file.Commit();
+  Flush(file, out);
+  return file.Commit() ? 1 : 0;
 }
 
 int rwtklWriteXmlFile(rwtklLibBody* body, const char* path) {
   if (!body || !path) return 0;
-  AtomicFile file(path);
+  rwtklAtomicFile file(path);
   if (!file.IsOpen()) return 0;
   std::string out;
   AppendText(out, "<?xml version=\"1.0\" ?>\n<SESSION> \n");
@@ -401,16 +392,16 @@ int rwtklWriteXmlFile(rwtklLibBody* body, const char* path) {
     AppendText(out, "\t<VALUE> ");
     AppendFixed(out, f->GetValue(), 6);
     AppendText(out, " </VALUE>\n</TRIANGLE> \n");
-    if (out.size() > kFlushSize) file.Write(out);
+    if (out.size() > kFlushSize) Flush(file, out);
   });
   AppendText(out, "</SESSION>\n");
-  file.Write(out);
-  return file.Commit();
+  Flush(file, out);
+  return file.Commit() ? 1 : 0;
 }
 
 int rwtklWritePointFile(rwtklLibBody* body, const char* path) {
   if (!body || !path) return 0;
-  AtomicFile file(path);
+  rwtklAtomicFile file(path);
   if (!file.IsOpen()) return 0;
   std::string out;
   ForEachFacet(body, [&](rwtklLibFacet* f) {
@@ -424,15 +415,15 @@ int rwtklWritePointFile(rwtklLibBody* body, const char* path) {
       AppendFixed(out, p[2], 5, 10);
       out.push_back('\n');
     }
-    if (out.size() > kFlushSize) file.Write(out);
+    if (out.size() > kFlushSize) Flush(file, out);
   });
-  file.Write(out);
-  return file.Commit();
+  Flush(file, out);
+  return file.Commit() ? 1 : 0;
 }
 
 int rwtklWriteValueFile(rwtklLibBody* body, const char* path) {
   if (!body || !path) return 0;
-  AtomicFile file(path);
+  rwtklAtomicFile file(path);
   if (!file.IsOpen()) return 0;
   std::string out;
   ForEachFacet(body, [&](rwtklLibFacet* f) {
@@ -452,10 +443,10 @@ int rwtklWriteValueFile(rwtklLibBody* body, const char* path) {
     }
     AppendFixed(out, f->GetValue(), 8, 10);
     out.push_back('\n');
-    if (out.size() > kFlushSize) file.Write(out);
+    if (out.size() > kFlushSize) Flush(file, out);
   });
-  file.Write(out);
-  return file.Commit();
+  Flush(file, out);
+  return file.Commit() ? 1 : 0;
 }
 
 int rwtklWriteMeshFile(rwtklLibBody* body, const char* path) {

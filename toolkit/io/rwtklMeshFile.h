@@ -8,8 +8,15 @@
 // Numbers are parsed and formatted in the C locale whatever the process locale is; lines may be
 // of any length and may end in "\r\n". A read returns 1 only when the file was read to its
 // regular end; a truncated or corrupt file gives 0 and keeps what was read before the fault.
-// Writers create a temporary file in the target's folder and rename it when complete; a file
-// that cannot be created is skipped. Not thread-safe for one body; distinct bodies are fine.
+// Refused (0): an empty file; a binary STL whose size is not 84 + 50 x its triangle count (a
+// file of exactly that size is binary whatever its header says, and one is read as binary only
+// then); a text STL that ends before its "endsolid" line (blank lines are skipped) or holds a
+// malformed number ("+-1", "1.5abc", "nan"); and any file with a point beyond the coordinates a
+// body can hold (rwtklCoordinateLimit) after the factor. Such a file adds no face (binary STL,
+// empty files) or keeps what was read before the fault.
+// Writers go through rwtklAtomicFile (a temporary file in the target's folder, renamed when
+// complete); a file that cannot be created is skipped. Not thread-safe for one body; distinct
+// bodies are fine.
 #pragma once
 
 class rwtklLibBody;

@@ -2,10 +2,14 @@
 // is in rwtklLibBodyTopology.cpp.
 #include "mesh/rwtklLibBody.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "core/rwtklGeometry.h"
 #include "core/rwtklLibReserve.h"
+#include "mesh/rwtkl3DEdge.h"
 #include "mesh/rwtklLibFace.h"
 #include "mesh/rwtklLibFacet.h"
 #include "mesh/rwtklLibVertex.h"
@@ -30,7 +34,25 @@ rwtklLibBody::rwtklLibBody(int id, intptr_t userValue) : m_id(id), m_userValue(u
 }
 
 rwtklLibBody::~rwtklLibBody() {
-  // Faces first: their facets unlist themselves at the vertices and delete their edges there.
+  // Everything goes: the edges are deleted here at once and the vertex lists emptied, so the
+  // facets find nothing to unlist. Unlisting them one by one costs the square of a vertex's
+  // valence (a fan's centre, copies of one triangle).
+  std::vector<rwtklLibVertex*> vertices;
+  for (int i = 0; i < m_vertices.GetCount(); ++i) vertices.push_back(static_cast<rwtklLibVertex*>(m_vertices[i]));
+  for (int i = 0; i < m_faces.GetCount(); ++i) {
+    const rwtklLibFace* face = static_cast<rwtklLibFace*>(m_faces[i]);
+    for (int j = 0; j < face->GetFaceVertexCount(); ++j) vertices.push_back(face->GetFaceVertex(j));
+  }
+  std::vector<rwtkl3DEdge*> edges;
+  for (rwtklLibVertex* v : vertices) edges.insert(edges.end(), v->Edges().begin(), v->Edges().end());
+  std::sort(edges.begin(), edges.end(), std::less<rwtkl3DEdge*>());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  for (rwtklLibVertex* v : vertices) {
+    v->ClearEdges();
+    v->ClearFacets();
+  }
+  for (rwtkl3DEdge* e : edges) delete e;
+  // Faces next, then the vertices.
   for (int i = 0; i < m_faces.GetCount(); ++i) delete static_cast<rwtklLibFace*>(m_faces[i]);
   m_faces.RemoveAll();
   m_hash.Clear();
@@ -65,8 +87,9 @@ rwtklLibFace* rwtklLibBody::AddFace(int id, intptr_t userValue) {
 }
 
 rwtklLibVertex* rwtklLibBody::AddVertex(double x, double y, double z, intptr_t userValue) {
-  // A NaN would never coincide with anything and an infinity would poison every box and centroid.
-  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return nullptr;
+  // A NaN would never coincide with anything, an infinity would poison every box and centroid,
+  // and a point beyond the limit lies outside what the hash and the grids can index.
+  if (!rwtklIsUsablePoint(x, y, z)) return nullptr;
   const double p[3] = {x, y, z};
   if (rwtklLibVertex* existing = m_hash.Find(p)) return existing;
   rwtklLibVertex* v = new rwtklLibVertex(x, y, z, m_vertices.GetCount(), userValue);
@@ -137,7 +160,62 @@ int rwtklLibBody::GetFacetCount() const {
 }
 
 void rwtklLibBody::CheckOrientations() {
-  ForEachFacet(m_faces, [](rwtklLibFacet* f) { f->CheckOrientation(); });
+  // Each facet compares its normal with the sum of the normals of the facets listed at its
+  // vertices, leaving out those with its own id (rwtklLibFacet::CheckOrientation). Done facet by
+  // facet that costs the sum of the squared vertex valences: a point shared by 50,000 triangles
+  // (a cone apex, a fan, copies of one triangle) would take 50,000^2 steps. When the facet ids
+  // are distinct (as the loaders number them) the facets left out are the facet itself, listed
+  // once at each of its vertices by the topology pass: every vertex list is then summed once, and
+  // each facet takes its vertices' sums less its own normal.
+  std::vector<int> ids;
+  ids.reserve(static_cast<size_t>(GetFacetCount()));
+  ForEachFacet(m_faces, [&](const rwtklLibFacet* f) { ids.push_back(f->GetId()); });
+  std::sort(ids.begin(), ids.end());
+  if (std::adjacent_find(ids.begin(), ids.end()) != ids.end()) {
+    ForEachFacet(m_faces, [](rwtklLibFacet* f) { f->CheckOrientation(); });
+    return;
+  }
+  std::vector<int>().swap(ids);
+
+  std::vector<const rwtklLibVertex*> vertices;
+  for (int i = 0; i < m_vertices.GetCount(); ++i) vertices.push_back(static_cast<const rwtklLibVertex*>(m_vertices[i]));
+  for (int i = 0; i < m_faces.GetCount(); ++i) {
+    const rwtklLibFace* face = static_cast<const rwtklLibFace*>(m_faces[i]);
+    for (int j = 0; j < face->GetFaceVertexCount(); ++j) vertices.push_back(face->GetFaceVertex(j));
+  }
+  const std::less<const rwtklLibVertex*> before;
+  std::sort(vertices.begin(), vertices.end(), before);
+  vertices.erase(std::unique(vertices.begin(), vertices.end()), vertices.end());
+  struct Sum {
+    double n[3] = {0.0, 0.0, 0.0};
+    int count = 0;
+  };
+  std::vector<Sum> sums(vertices.size());
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    for (const rwtklLibFacet* f : vertices[i]->Facets()) {
+      double n[3];
+      f->GetNormal(n);
+      for (int a = 0; a < 3; ++a) sums[i].n[a] += n[a];
+      ++sums[i].count;
+    }
+  }
+  ForEachFacet(m_faces, [&](rwtklLibFacet* f) {
+    double own[3];
+    f->GetNormal(own);
+    double sum[3] = {0.0, 0.0, 0.0};
+    int count = 0;
+    for (int k = 0; k < 3; ++k) {
+      const rwtklLibVertex* v = f->GetVertices()[k];
+      const auto it = std::lower_bound(vertices.begin(), vertices.end(), v, before);
+      if (it == vertices.end() || *it != v) continue;
+      const Sum& s = sums[static_cast<size_t>(it - vertices.begin())];
+      if (s.count == 0) continue;  // no topology: nothing listed here
+      for (int a = 0; a < 3; ++a) sum[a] += s.n[a] - own[a];
+      count += s.count - 1;
+    }
+    if (count == 0) return;
+    if (rwtklDot(own, sum) < 0.0) f->SetValue(-2.0);
+  });
 }
 
 void rwtklLibBody::ResetFacets() {

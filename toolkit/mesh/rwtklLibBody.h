@@ -132,10 +132,11 @@ public:
   int SelectGrid(double cellSize, int type);
   // Selects or builds the operation's grid (cell = factor x mean facet size), reporting stage 0
   // (facet count) and stage 1 (per inserted facet); a cancel deletes the new grid, leaving no
-  // current grid.
+  // current grid. A body without facets gets no grid. Of several facets on the same three
+  // vertices (copies of one triangle) only the first is filed.
   void SetUpGrid(rwtklFacetOperation op, rwtklProgressCallback callback, std::atomic<int>* cancel);
   // The same without progress, cell (factor + extraFactor) x mean facet size; 0 when the grid
-  // was reused or filled, -1 when none could be made.
+  // was reused or filled, -1 when none could be made (a body without facets).
   int PrepareGrid(rwtklFacetOperation op, double extraFactor);
   // Selects or builds the kd-tree grid (cell factor 1.1).
   int PrepareKdTreeGrid();

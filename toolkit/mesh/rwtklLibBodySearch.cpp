@@ -1,6 +1,10 @@
 // The body's search grids, picking grid, nearest-facet and last-hit queries, and its mesh-file
 // operations.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <unordered_set>
 
 #include "compute/rwtklOperation.h"
 #include "core/rwtklVector.h"
@@ -19,6 +23,41 @@ rwtklLibBody::rwtklBodyGrids::~rwtklBodyGrids() {
   delete m_pickGrid;
   m_pickGrid = nullptr;
 }
+
+namespace {
+
+// Tells the first facet on three vertices from later copies of it (the same three vertex objects
+// in any order). A search grid files only the first: copies are the same triangle, so a search
+// can tell them apart neither by distance nor by direction, and filing 20,000 copies of one
+// triangle in one cell would make every search through it cost 20,000 tests.
+class rwtklCopyFilter {
+public:
+  explicit rwtklCopyFilter(size_t facets) { m_seen.reserve(facets); }
+  // True the first time a facet on these vertices is offered.
+  bool IsFirst(const rwtklLibFacet* facet) {
+    rwtklLibVertex* const* v = facet->GetVertices();
+    Key key{{reinterpret_cast<uintptr_t>(v[0]), reinterpret_cast<uintptr_t>(v[1]), reinterpret_cast<uintptr_t>(v[2])}};
+    std::sort(key.v, key.v + 3);
+    return m_seen.insert(key).second;
+  }
+
+private:
+  struct Key {
+    uintptr_t v[3];
+    bool operator==(const Key& o) const { return v[0] == o.v[0] && v[1] == o.v[1] && v[2] == o.v[2]; }
+  };
+  struct Hash {
+    size_t operator()(const Key& k) const {
+      size_t h = std::hash<uintptr_t>()(k.v[0]);
+      h = h * 1000003u ^ std::hash<uintptr_t>()(k.v[1]);
+      h = h * 1000003u ^ std::hash<uintptr_t>()(k.v[2]);
+      return h;
+    }
+  };
+  std::unordered_set<Key, Hash> m_seen;
+};
+
+}  // namespace
 
 int rwtklLibBody::SelectGrid(double cellSize, int type) {
   for (int i = 0; i < m_search.m_grids.GetCount(); ++i) {
@@ -42,15 +81,20 @@ void rwtklLibBody::SetUpGrid(rwtklFacetOperation op, rwtklProgressCallback callb
 
   const double cellSize = rwtklGridFactor(op) * GetMeanFacetSize();
   report(0, GetFacetCount());
+  // A body without facets (every triangle degenerate, or none in its file) has nothing to search:
+  // it gets no grid, and the computation answers that it has no valid one.
+  if (GetFacetCount() == 0) return;
   if (SelectGrid(cellSize, rwtklGridType(op))) return;
   rwtklGrid* grid = m_search.m_currentGrid;
   if (!grid) return;
   int inserted = 0;
+  rwtklCopyFilter copies(static_cast<size_t>(GetFacetCount()));
   for (int i = 0; i < GetFaceCount(); ++i) {
     if (cancelled()) break;
     rwtklLibFace* face = GetFace(i);
     for (int j = 0; j < face->GetFacetCount(); ++j) {
-      grid->Insert(face->GetFacet(j));
+      rwtklLibFacet* facet = face->GetFacet(j);
+      if (copies.IsFirst(facet)) grid->Insert(facet);
       report(1, ++inserted);
       if (cancelled()) break;
     }
@@ -64,12 +108,17 @@ void rwtklLibBody::SetUpGrid(rwtklFacetOperation op, rwtklProgressCallback callb
 
 int rwtklLibBody::PrepareGrid(rwtklFacetOperation op, double extraFactor) {
   const double cellSize = (rwtklGridFactor(op) + extraFactor) * GetMeanFacetSize();
+  if (GetFacetCount() == 0) return -1;  // nothing to search (see SetUpGrid)
   if (SelectGrid(cellSize, rwtklGridType(op))) return 0;
   rwtklGrid* grid = m_search.m_currentGrid;
   if (!grid) return -1;
+  rwtklCopyFilter copies(static_cast<size_t>(GetFacetCount()));
   for (int i = 0; i < GetFaceCount(); ++i) {
     rwtklLibFace* face = GetFace(i);
-    for (int j = 0; j < face->GetFacetCount(); ++j) grid->Insert(face->GetFacet(j));
+    for (int j = 0; j < face->GetFacetCount(); ++j) {
+      rwtklLibFacet* facet = face->GetFacet(j);
+      if (copies.IsFirst(facet)) grid->Insert(facet);
+    }
   }
   grid->Finalize(nullptr);
   return 0;

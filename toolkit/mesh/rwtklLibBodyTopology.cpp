@@ -1,5 +1,8 @@
 // The body's topology pass: vertex facet lists, facet neighbours and neighbour faces.
 #include "mesh/rwtklLibBody.h"
+
+#include <utility>
+
 #include "mesh/rwtklLibFace.h"
 #include "mesh/rwtklLibFacet.h"
 #include "mesh/rwtklLibVertex.h"
@@ -7,8 +10,12 @@
 namespace {
 // The first facet of a's list, other than self, that uses vertex b. Right after the lists were
 // rebuilt a facet stands in b's list exactly when b is one of its vertices, so the vertex test
-// gives the same answer as a search of b's list, in constant time.
+// gives the same answer as a search of b's list, in constant time. Both lists hold their facets
+// in the same (face and facet) order, so the first facet of a's list that uses b is also the first
+// of b's list that uses a: the shorter list is searched (a fan's centre lists thousands of facets,
+// each point of its rim a handful).
 rwtklLibFacet* AcrossEdge(const rwtklLibFacet* self, const rwtklLibVertex* a, const rwtklLibVertex* b) {
+  if (b->Facets().size() < a->Facets().size()) std::swap(a, b);
   for (rwtklLibFacet* f : a->Facets()) {
     if (f == self) continue;
     if (f->Vertex(0) == b || f->Vertex(1) == b || f->Vertex(2) == b) return f;

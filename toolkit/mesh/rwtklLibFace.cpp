@@ -45,7 +45,7 @@ void rwtklLibFace::GetBox(double* box) {
 }
 
 rwtklLibVertex* rwtklLibFace::AddVertex(double x, double y, double z, intptr_t userValue) {
-  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return nullptr;
+  if (!rwtklIsUsablePoint(x, y, z)) return nullptr;
   const double p[3] = {x, y, z};
   if (rwtklLibVertex* existing = m_hash.Find(p)) return existing;
   rwtklLibVertex* v = new rwtklLibVertex(x, y, z, m_faceVertices.GetCount(), userValue);

@@ -88,7 +88,10 @@ double rwtklLibVertex::GetMeanValue() const {
 }
 
 rwtkl3DEdge* rwtklLibVertex::GetEdge(rwtklLibVertex* other, int* existed) {
-  for (rwtkl3DEdge* e : m_edges) {
+  // An edge stands in the lists of both its ends, so the shorter list is searched: the centre of
+  // a fan has thousands of edges, each point of its rim a handful.
+  const bool otherShorter = other && other != this && other->m_edges.size() < m_edges.size();
+  for (rwtkl3DEdge* e : otherShorter ? other->m_edges : m_edges) {
     if (e->Joins(this, other)) {
       if (existed) *existed = 1;
       return e;

@@ -13,6 +13,15 @@
 
 #include "mesh/rwtklVertex.h"
 
+// The coordinates a vertex may have: finite and within +-1e12 on every axis. The vertex hash and
+// the search grids index this range; bodies and faces refuse points outside it (AddVertex gives
+// null) and the mesh-file readers refuse a file that holds one.
+constexpr double rwtklCoordinateLimit = 1e12;
+inline bool rwtklIsUsableCoordinate(double c) { return c >= -rwtklCoordinateLimit && c <= rwtklCoordinateLimit; }
+inline bool rwtklIsUsablePoint(double x, double y, double z) {
+  return rwtklIsUsableCoordinate(x) && rwtklIsUsableCoordinate(y) && rwtklIsUsableCoordinate(z);
+}
+
 class rwtklLibVertex : public rwtklVertex {
 public:
   rwtklLibVertex(double x, double y, double z, int index, intptr_t userValue);
@@ -70,6 +79,7 @@ public:
   void AddEdgeEntry(rwtkl3DEdge* edge);
   void RemoveEdgeEntry(rwtkl3DEdge* edge);
   void ClearEdges() { m_edges.clear(); }
+  const std::vector<rwtkl3DEdge*>& Edges() const { return m_edges; }
   int GetEdgeCount() const { return static_cast<int>(m_edges.size()); }
 
 private:

@@ -59,11 +59,13 @@ TEST(SessionLifecycle, CreateAndDestroyClearTheCallersVariable) {
   rwtklDestroySession(h);  // a second destroy finds nothing to do
 }
 
-TEST(SessionLifecycle, BodyWhoseMeshFileFailsStaysInTheSession) {
+TEST(SessionLifecycle, MeshFileThatFailsLeavesTheSessionAsItWas) {
   Session s;
-  EXPECT_EQ(rwtklAddBody(s.h(), 0, 0, "/nonexistent/folder/part.stl", 1.0), nullptr);
-  EXPECT_EQ(rwtklAddBody(s.h(), 1, 0, "part.unknown", 1.0), nullptr);
-  EXPECT_EQ(rwtklGetBodyCount(s.h()), 2);
+  rwtklLibBody* kept = rwtklAddBody(s.h(), 0, 0, nullptr, 1.0);
+  EXPECT_EQ(rwtklAddBody(s.h(), 1, 0, "/nonexistent/folder/part.stl", 1.0), nullptr);
+  EXPECT_EQ(rwtklAddBody(s.h(), 2, 0, "part.unknown", 1.0), nullptr);
+  EXPECT_EQ(rwtklGetBodyCount(s.h()), 1);
+  EXPECT_EQ(rwtklGetBody(s.h(), 0), kept);
 }
 
 TEST(SessionLifecycle, EmptySessionAnswersNothing) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "compute/rwtklComputeTestUtil.h"
 #include "mesh/rwtklFacetRayRecord.h"
@@ -397,24 +398,74 @@ TEST(ComputeClipBox, IsComparedInModelUnitsOnAScaledModel) {
   EXPECT_GT(outside, 0);
 }
 
-TEST(ComputeLeftover, SliverOutsideTheFirstPieceIsSkippedToo) {
-  // One face of two pieces: a good triangle and, apart from it, a sliver. The face pass reaches
-  // only the first piece; the leftover pass must skip the sliver as the face pass would.
+namespace {
+
+// The stage-2 reports of one run: the face pass's total, then the leftover pass's count.
+std::vector<int> g_stage2;
+
+int RecordStage2(int stage, int count) {
+  if (stage == 2) g_stage2.push_back(count);  // reported on the caller's thread only
+  return 1;
+}
+
+struct LeftoverCase {
+  const char* name;
+  bool serial;
+  int threads;  // 0: the runtime's default
+};
+
+class ComputeLeftover : public ::testing::TestWithParam<LeftoverCase> {};
+
+}  // namespace
+
+TEST_P(ComputeLeftover, SliverOutsideTheFirstPieceIsSkippedToo) {
+  // The first face has two pieces: a good triangle and, apart from it, a sliver. Its face walk
+  // reaches only the first piece; the leftover pass must skip the sliver as the face pass would.
+  // More one-triangle faces than any machine has threads follow, so the parallel face pass walks
+  // faces (no facet split, which would visit every facet and leave nothing over).
+  const LeftoverCase& c = GetParam();
   vdtest::Part part;
   part.bodies.resize(1);
-  vdtest::Face face;
-  face.points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 5, 1}, {15, 5, 1}, {10, 5.1, 1}};
-  face.triangles = {{0, 1, 2}, {3, 4, 5}};
-  part.bodies[0].faces = {face};
+  vdtest::Face first;
+  first.points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 5, 1}, {15, 5, 1}, {10, 5.1, 1}};
+  first.triangles = {{0, 1, 2}, {3, 4, 5}};
+  part.bodies[0].faces = {first};
+  const int extraFaces = std::max(256, 4 * omp_get_num_procs());
+  for (int i = 0; i < extraFaces; ++i) {
+    vdtest::Face f;
+    const double x = 20.0 + 2.0 * i;
+    f.points = {{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}};
+    f.triangles = {{0, 1, 2}};
+    part.bodies[0].faces.push_back(f);
+  }
   Session s(part);
   rwtklLibFace* f = s.body(0)->GetFace(0);
   ASSERT_EQ(f->GetFacetCount(), 2);
   ASSERT_FALSE(f->GetFacet(0)->IsBad());
   ASSERT_TRUE(f->GetFacet(1)->IsBad());
-  ASSERT_EQ(Compute(s, rwtklOp1Ray), 0);
+
+  SerialRun env(c.serial);
+  const int before = omp_get_max_threads();
+  if (c.threads > 0) omp_set_num_threads(c.threads);
+  g_stage2.clear();
+  rwtklSetProgressCallback(s.h(), RecordStage2);
+  const int result = Compute(s, rwtklOp1Ray);
+  rwtklSetProgressCallback(s.h(), nullptr);
+  omp_set_num_threads(before);
+  ASSERT_EQ(result, 0);
+  // The leftover pass ran and found exactly the sliver.
+  ASSERT_EQ(g_stage2.size(), 2u);
+  EXPECT_EQ(g_stage2[0], 2 + extraFaces);
+  EXPECT_EQ(g_stage2[1], 1);
   EXPECT_EQ(f->GetFacet(0)->GetValue(), -2.0);  // nothing opposite
   EXPECT_EQ(f->GetFacet(1)->GetValue(), -3.0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Compute, ComputeLeftover,
+                         ::testing::Values(LeftoverCase{"Serial", true, 0},
+                                           LeftoverCase{"DefaultThreads", false, 0},
+                                           LeftoverCase{"FourThreads", false, 4}),
+                         [](const ::testing::TestParamInfo<LeftoverCase>& info) { return info.param.name; });
 
 TEST(ComputeRecord, RayRecordsOnlyWhenAsked) {
   Session s(vdtest::MakePlate(20.0, 10.0, 2.0));

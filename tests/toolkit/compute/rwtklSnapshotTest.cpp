@@ -98,12 +98,21 @@ TEST(Snapshot, PlaneComesBackMultipliedByTheUnitScale) {
   EXPECT_DOUBLE_EQ(normal[2], 1000.0);
 }
 
-TEST(Snapshot, UnknownKindStoresNothingButResets) {
+// Kinds 1 and 2 have no snapshot class yet; 5 and -1 are no kind at all. Each is refused and
+// leaves the results where they are (a reset would throw away the caller's work for nothing).
+TEST(Snapshot, KindWithoutASnapshotIsRefusedAndChangesNothing) {
   Session s(vdtest::MakeCube(3.0));
   ASSERT_EQ(Compute(s, rwtklOp1Ray), 0);
-  EXPECT_NE(rwtklSaveReserve(s.h(), 5), 0);
-  EXPECT_EQ(rwtklHasReserve(s.h(), 5), 0);
-  for (double v : Values(s.body(0))) EXPECT_EQ(v, -1.0);
+  ASSERT_EQ(rwtklSaveReserve(s.h(), 0), 0);
+  ASSERT_EQ(Compute(s, rwtklOp1Ray), 0);
+  const std::vector<FacetState> before = States(s.body(0));
+  for (double v : Values(s.body(0))) ASSERT_NEAR(v, 3.0, 1e-9);
+  for (int kind : {1, 2, 5, -1}) {
+    EXPECT_EQ(rwtklSaveReserve(s.h(), kind), -1) << kind;
+    EXPECT_EQ(rwtklHasReserve(s.h(), kind), 0) << kind;
+    ExpectSame(before, States(s.body(0)));
+  }
+  EXPECT_EQ(rwtklHasReserve(s.h(), 0), 1);  // the stored snapshot is untouched too
 }
 
 TEST(Snapshot, SessionDestroysStoredSnapshots) {

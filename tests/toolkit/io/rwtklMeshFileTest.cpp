@@ -308,7 +308,8 @@ INSTANTIATE_TEST_SUITE_P(
         StlTextCase{"EndWordNoLineFeed", std::string(kOneFacet) + "endsolid", 1, 1},
         StlTextCase{"EndWordAnyCase", std::string(kOneFacet) + "ENDSOLID\n", 1, 1},
         StlTextCase{"WithoutEndWord", kOneFacet, 0, 1},
-        StlTextCase{"EndfacetWithoutLineFeed", std::string(kOneFacet).substr(0, std::string(kOneFacet).size() - 1), 1, 1},
+        StlTextCase{"EndfacetWithoutLineFeedOrEndWord", std::string(kOneFacet).substr(0, std::string(kOneFacet).size() - 1), 0, 1},
+        StlTextCase{"BlankLineBetweenFacets", std::string(kOneFacet) + "\n" + std::string(kOneFacet).substr(10) + "endsolid\n", 1, 2},
         StlTextCase{"CarriageReturns",
                     "solid a\r\nfacet normal 0 0 1\r\nouter loop\r\nvertex 0 0 0\r\nvertex 1 0 0\r\n"
                     "vertex 0 1 0\r\nendloop\r\nendfacet\r\nendsolid a\r\n",
@@ -347,6 +348,7 @@ struct BinaryCase {
 
 class StlBinary : public ::testing::TestWithParam<BinaryCase> {};
 
+// A binary file whose size disagrees with its count is refused before anything is read.
 TEST_P(StlBinary, TruncatedFileFailsCleanly) {
   TempDir dir;
   vdtest::Part part;
@@ -366,9 +368,9 @@ TEST_P(StlBinary, TruncatedFileFailsCleanly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MeshFile, StlBinary,
-                         ::testing::Values(BinaryCase{"Complete", 0, 1, 2}, BinaryCase{"NoAttribute", 1, 0, 1},
-                                           BinaryCase{"InsidePoints", 20, 0, 1},
-                                           BinaryCase{"InsideNormal", 44, 0, 1}),
+                         ::testing::Values(BinaryCase{"Complete", 0, 1, 2}, BinaryCase{"NoAttribute", 1, 0, 0},
+                                           BinaryCase{"InsidePoints", 20, 0, 0},
+                                           BinaryCase{"InsideNormal", 44, 0, 0}),
                          [](const ::testing::TestParamInfo<BinaryCase>& info) { return info.param.name; });
 
 struct XmlCase {

@@ -135,6 +135,7 @@ struct BadPointCase {
   double x, y, z;
 };
 
+// Non-finite points and points beyond the +-1e12 the hash and the grids index.
 class NonFinitePoints : public ::testing::TestWithParam<BadPointCase> {};
 
 TEST_P(NonFinitePoints, AreRefusedAndRegisterNothing) {
@@ -156,22 +157,24 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 INSTANTIATE_TEST_SUITE_P(Table, NonFinitePoints,
                          ::testing::Values(BadPointCase{"NaNx", kNaN, 0, 0}, BadPointCase{"NaNz", 0, 0, kNaN},
                                            BadPointCase{"PlusInfinity", kInf, 0, 0},
-                                           BadPointCase{"MinusInfinityY", 0, -kInf, 0}),
+                                           BadPointCase{"MinusInfinityY", 0, -kInf, 0},
+                                           BadPointCase{"BeyondTheLimitX", 2e12, 0, 0},
+                                           BadPointCase{"FarBeyondTheLimitY", 0, -5e15, 1},
+                                           BadPointCase{"LargestFiniteZ", 0, 0, 1e308}),
                          [](const ::testing::TestParamInfo<BadPointCase>& info) { return std::string(info.param.name); });
 
-TEST(VertexMerging, FarFinitePointsAreRegisteredAndMerged) {
+TEST(VertexMerging, PointsUpToTheLimitAreRegisteredAndMerged) {
   rwtklLibBody body(0, 0);
   rwtklLibVertex* near = body.AddVertex(1, 2, 3, 0);
-  rwtklLibVertex* far = body.AddVertex(2e12, 0, 0, 0);
-  rwtklLibVertex* farther = body.AddVertex(0, -5e15, 1, 0);
+  rwtklLibVertex* far = body.AddVertex(1e12, 0, 0, 0);
+  rwtklLibVertex* farther = body.AddVertex(0, -1e12, 1e12, 0);
   ASSERT_NE(far, nullptr);
   ASSERT_NE(farther, nullptr);
   EXPECT_EQ(body.GetVertexCount(), 3);
-  EXPECT_EQ(body.GetVertex(1), far);
-  EXPECT_EQ(body.GetVertex(2), farther);
   EXPECT_EQ(far->GetIndex(), 1);
-  EXPECT_EQ(body.AddVertex(2e12, 0, 0, 0), far);
+  EXPECT_EQ(body.AddVertex(1e12, 0, 0, 0), far);
   EXPECT_EQ(body.AddVertex(1, 2, 3, 0), near);
+  EXPECT_EQ(body.AddVertex(1.0000001e12, 0, 0, 0), nullptr);
   EXPECT_EQ(body.GetVertexCount(), 3);
 }
 
