@@ -36,9 +36,6 @@ function(vd_add_gtest target)
   if(NOT "vdtestmain" IN_LIST ARG_LIBS)
     target_link_libraries(${target} PRIVATE GTest::gtest_main)
   endif()
-  # NO_PRETTY_VALUES: ctest names are the GoogleTest names ("Suite.Test/CaseName"); without it
-  # CMake appends the printed parameter, for a struct its raw bytes, which change from build to
-  # build.
   gtest_discover_tests(${target}
     TEST_FILTER "-*Gui.*:*Gl.*"
     PROPERTIES LABELS unit TIMEOUT 300

@@ -25,7 +25,11 @@ rwtklAtomicFile::rwtklAtomicFile(std::string path, mode_t mode) : m_path(std::mo
     m_what = "no file name";
     return;
   }
-  const std::string stem = m_path + ".tmp-" + std::to_string(static_cast<long>(::getpid())) + "-";
+  // A long file name is cut in the temporary name, so that the suffix still fits a name's limit.
+  const std::size_t slash = m_path.find_last_of('/');
+  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  const std::string stem = m_path.substr(0, nameStart) + m_path.substr(nameStart, 200) + ".tmp-" +
+                           std::to_string(static_cast<long>(::getpid())) + "-";
   // A name left behind by a crashed writer (or taken by someone else) is passed by, never reused.
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string candidate = stem + std::to_string(g_counter.fetch_add(1, std::memory_order_relaxed));

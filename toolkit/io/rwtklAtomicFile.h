@@ -1,6 +1,7 @@
 // rwtklAtomicFile: writes a file so that its path only ever names a complete file.
 //
-// The bytes go to a new temporary file in the target's folder ("<path>.tmp-<pid>-<n>"), created
+// The bytes go to a new temporary file in the target's folder ("<path>.tmp-<pid>-<n>", the file
+// name cut to 200 characters), created
 // with open(O_CREAT | O_EXCL) and the requested mode (the process umask applies as for any new
 // file; the umask itself is never changed, so other threads are not disturbed). Commit() flushes,
 // fsyncs and closes the temporary file and renames it onto the target. Every write, the flush,

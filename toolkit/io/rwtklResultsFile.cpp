@@ -1,5 +1,7 @@
 #include "io/rwtklResultsFile.h"
 
+#include "io/rwtklAtomicFile.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -34,36 +36,13 @@ constexpr int kSizeTableBytes = 4 * rwtklSizeCount;
 template <typename Fill>
 int WriteResultsFileAtomically(const char* path, Fill fill) {
   if (!path || !*path) return 0;
-  const std::string target(path);
-  const size_t slash = target.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  if (name.empty()) return 0;
-  static std::atomic<unsigned> counter{0};
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    char suffix[64];
-    std::snprintf(suffix, sizeof suffix, ".%ld.%u.%lx.tmp", static_cast<long>(getpid()), counter++,
-                  static_cast<unsigned long>(now.tv_nsec));
-    // A long target name is cut in the temporary name so that the suffix still fits.
-    temp = (slash == std::string::npos ? std::string() : folder) + "." + name.substr(0, 200) + suffix;
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return 0;
-  }
-  if (fd < 0) return 0;
-  bool ok;
-  {
-    rwtklResultsWriter out(fd);
-    fill(out);
-    ok = out.Flush();
-  }
-  ok = (::close(fd) == 0) && ok;
-  if (ok && std::rename(temp.c_str(), path) == 0) return 1;
-  ::unlink(temp.c_str());
-  return 0;
+  rwtklAtomicFile file(path);
+  if (!file.IsOpen()) return 0;
+  rwtklResultsWriter out(file);
+  fill(out);
+  // Without a successful Commit the file's destructor removes the temporary file.
+  if (!out.Flush()) return 0;
+  return file.Commit() ? 1 : 0;
 }
 
 bool IsVersion(const char* version, const char* text) { return std::memcmp(version, text, 4) == 0; }

@@ -1,5 +1,7 @@
 #include "io/rwtklResultsStream.h"
 
+#include "io/rwtklAtomicFile.h"
+
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -37,7 +39,7 @@ void rwtklSetDoubleLE(unsigned char* p, double value) {
 
 // ---- writer ----
 
-rwtklResultsWriter::rwtklResultsWriter(int fd) : m_fd(fd) { m_buffer.reserve(kChunk + 4096); }
+rwtklResultsWriter::rwtklResultsWriter(rwtklAtomicFile& file) : m_file(file) { m_buffer.reserve(kChunk + 4096); }
 
 void rwtklResultsWriter::Reserve(size_t count) {
   if (m_buffer.size() + count > kChunk) Flush();
@@ -101,18 +103,7 @@ void rwtklResultsWriter::PutBlock(const void* bytes, int32_t count) {
 }
 
 bool rwtklResultsWriter::Flush() {
-  const unsigned char* p = m_buffer.data();
-  size_t left = m_buffer.size();
-  while (m_ok && left > 0) {
-    const ssize_t n = ::write(m_fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      m_ok = false;
-      break;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
+  if (m_ok && !m_buffer.empty()) m_ok = m_file.Write(m_buffer.data(), m_buffer.size());
   m_buffer.clear();
   return m_ok;
 }

@@ -12,9 +12,11 @@
 #include <cstdint>
 #include <vector>
 
+class rwtklAtomicFile;
+
 class rwtklResultsWriter {
 public:
-  explicit rwtklResultsWriter(int fd);
+  explicit rwtklResultsWriter(rwtklAtomicFile& file);
   rwtklResultsWriter(const rwtklResultsWriter&) = delete;
   rwtklResultsWriter& operator=(const rwtklResultsWriter&) = delete;
 
@@ -27,13 +29,13 @@ public:
   void PutText(const char* text, size_t size);
   // [n]: the int32 count, then the bytes.
   void PutBlock(const void* bytes, int32_t count);
-  // Hands the buffer to the descriptor; false once any write failed.
+  // Hands the buffer to the file; false once any write failed.
   bool Flush();
   bool IsOk() const { return m_ok; }
 
 private:
   void Reserve(size_t count);
-  int m_fd;
+  rwtklAtomicFile& m_file;
   bool m_ok = true;
   std::vector<unsigned char> m_buffer;
 };

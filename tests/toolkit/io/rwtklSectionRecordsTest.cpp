@@ -6,6 +6,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "io/rwtklAtomicFile.h"
 #include "io/rwtklResultsStream.h"
 #include "io/rwtklResultsTestUtil.h"
 #include "io/rwtklSectionRecords.h"
@@ -98,17 +99,19 @@ TEST(SectionRecords, PointRecordsKeepPointsAndMarks) {
 // Writes through the results writer into a file and returns its bytes.
 template <typename Fn>
 std::string Written(Fn fn) {
-  char name[] = "/tmp/rwtklSectionRecordsTest.XXXXXX";
-  const int fd = mkstemp(name);
-  EXPECT_GE(fd, 0);
+  char folder[] = "/tmp/rwtklSectionRecordsTest.XXXXXX";
+  EXPECT_NE(mkdtemp(folder), nullptr);
+  const std::string name = std::string(folder) + "/records";
   {
-    rwtklResultsWriter out(fd);
+    rwtklAtomicFile file(name);
+    rwtklResultsWriter out(file);
     fn(out);
     EXPECT_TRUE(out.Flush());
+    EXPECT_TRUE(file.Commit());
   }
-  close(fd);
   const std::string bytes = rwtkltest::Slurp(name);
-  unlink(name);
+  unlink(name.c_str());
+  rmdir(folder);
   return bytes;
 }
 
