@@ -125,3 +125,20 @@ int rwtklRestoreReserve(rwtklHandle h, int kind, double* planePoint, double* pla
 
 // The facet near the model point whose centre lies nearest (ties: the last scanned); null none.
 rwtklLibFacet* rwtklFindNearestFacet(rwtklHandle h, const double* point);
+
+// --- exported-results file (.vdx, .vdr) -------------------------------------------------------
+
+class rwtklImpExpData;
+
+// Writes the session's bodies with the record's header and analysis blocks. 1 written; 0 when
+// the file could not be created or a write, the close or the final rename failed: the file is
+// written under a new name beside the target and renamed only when complete, so an existing
+// file is never truncated and no partial file stays behind.
+int rwtklWriteResults(rwtklHandle h, const char* path, rwtklImpExpData* record);
+// Reads the file into the record and into new bodies of the session (which must hold none).
+// 1 read; 0 when the file does not open or is damaged (a count beyond the bytes present, an
+// index that names nothing): the session and the record then stay as they were.
+int rwtklReadResults(rwtklHandle h, const char* path, rwtklImpExpData* record);
+// The header's CAD-system name and CAD version (at most 29 characters each and a terminator)
+// into the caller's buffers of at least 30 bytes; the handle is not read. 1 read, 0 not.
+int rwtklPeekResults(rwtklHandle h, const char* path, char* cadName, char* cadVersion);

@@ -164,3 +164,15 @@ void rwtklLibBody::Scale(int valuesFlag, double factor) {
   for (int i = 0; i < m_faces.GetCount(); ++i) static_cast<rwtklLibFace*>(m_faces[i])->ScaleValues(factor);
   // ... and their values here.
 }
+
+void rwtklLibBody::SetCachedBox(const double* box) {
+  for (int i = 0; i < 6; ++i) m_box[i] = box[i];
+  m_hasBox = true;
+}
+
+rwtklLibVertex* rwtklLibBody::AppendVertex(double x, double y, double z) {
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return nullptr;
+  rwtklLibVertex* v = new rwtklLibVertex(x, y, z, m_vertices.GetCount(), 0);
+  m_vertices.Add(v);
+  return v;
+}

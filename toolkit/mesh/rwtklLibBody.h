@@ -32,6 +32,10 @@
 
 class rwtklGrid;
 class rwtklLibFacet;
+class rwtklResultsReader;
+class rwtklResultsWriter;
+struct rwtklBodySectionData;
+struct rwtklResultsSizes;
 class rwtklUniformGrid;
 
 class rwtklLibBody : public rwtklBody {
@@ -98,6 +102,23 @@ public:
   void Scale(int valuesFlag, double factor);
   // True once the box has been computed and cached.
   bool HasCachedBox() const { return m_hasBox; }
+  // Makes the six values the cached box (the exported-results reader keeps the stored box).
+  void SetCachedBox(const double* box);
+  // A new vertex with the next index, appended without merging (the exported-results reader
+  // keeps the stored vertices and their indices as they are). Null for a non-finite point.
+  rwtklLibVertex* AppendVertex(double x, double y, double z);
+
+  // --- Exported-results file (rwtklResultsBody.cpp) -------------------------------------------
+  // The body's part of the file: body record, vertices, face records, section-face records
+  // (none until the toolkit has section faces). The box is computed first when needed.
+  void WriteRecord(rwtklResultsWriter& out, int kind);
+  // Reads the body's part into this body, which must have no faces and no vertices; the facets
+  // get ids from *facetCounter on, which advances by one per stored facet. The section faces
+  // are parsed into *sections. 1 read, 0 for damaged records (a count beyond the bytes left, a
+  // vertex index outside the body's vertices, two equal vertex indices, a hit link to a face or
+  // facet that does not exist); the body may then hold part of what was read.
+  int ReadRecord(rwtklResultsReader& in, const rwtklResultsSizes& sizes, int kind, int* facetCounter,
+                 rwtklBodySectionData* sections);
 
   // --- Search grids, picking and mesh files (rwtklLibBodySearch.cpp, rwtklMeshFile.cpp) -------
   // The body keeps at most one search grid per grid type (made for the first operation that

@@ -17,6 +17,8 @@
 #include "mesh/rwtklFace.h"
 #include "mesh/rwtklKdTreeHash.h"
 
+class rwtklResultsWriter;
+
 class rwtklLibFace : public rwtklFace {
 public:
   rwtklLibFace(int id, rwtklLibBody* body, intptr_t userValue);
@@ -81,6 +83,10 @@ public:
   void ScaleValues(double factor);
   // Makes room for this many more facets (the loaders know the triangle count).
   void ReserveFacets(int count);
+  // The face's part of the exported-results file: facet count, 72-byte facet records, the
+  // 80-byte surface record (the defaults of a record not yet read when the face has none).
+  // Defined in io/rwtklResultsBody.cpp.
+  void WriteRecord(rwtklResultsWriter& out) const;
 
 private:
   vdPtrArray m_faceVertices;   // rwtklLibVertex*, owned
