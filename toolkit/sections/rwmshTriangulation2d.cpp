@@ -51,6 +51,16 @@ bool SegmentsCross(const rwmshPoint2d* a, const rwmshPoint2d* b, const rwmshPoin
   return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
 }
 
+// p strictly between a and b on their segment (relative tolerance).
+bool OnSegment(const rwmshPoint2d* p, const rwmshPoint2d* a, const rwmshPoint2d* b) {
+  const double len2 = (b->x - a->x) * (b->x - a->x) + (b->y - a->y) * (b->y - a->y);
+  if (!(len2 > 0.0)) return false;
+  const double c = Cross(a, b, p);
+  if (c * c > 1e-18 * len2 * len2) return false;
+  const double t = ((p->x - a->x) * (b->x - a->x) + (p->y - a->y) * (b->y - a->y)) / len2;
+  return t > 0.0 && t < 1.0;
+}
+
 bool InTriangle(const rwmshPoint2d* p, const rwmshPoint2d* a, const rwmshPoint2d* b, const rwmshPoint2d* c) {
   return Cross(a, b, p) >= 0.0 && Cross(b, c, p) >= 0.0 && Cross(c, a, p) >= 0.0;
 }
@@ -260,8 +270,10 @@ int rwmshTriangulation2d::Build() {
     for (size_t i = 1; i < hole.size(); ++i)
       if (hole[i]->x > hole[m]->x) m = i;
     const rwmshPoint2d* M = hole[m];
+    // Points to the right of M first (the hole lies wholly left of them), nearest first.
     std::vector<std::pair<double, size_t>> candidates;
-    for (size_t i = 0; i < poly.size(); ++i) candidates.emplace_back(Dist(M, poly[i]), i);
+    for (size_t i = 0; i < poly.size(); ++i)
+      candidates.emplace_back(Dist(M, poly[i]) + (poly[i]->x > M->x ? 0.0 : 1e300), i);
     std::sort(candidates.begin(), candidates.end());
     long bridge = -1;
     for (const auto& c : candidates) {
@@ -275,7 +287,7 @@ int rwmshTriangulation2d::Build() {
           const rwmshPoint2d* a = loop[i];
           const rwmshPoint2d* b = loop[(i + 1) % loop.size()];
           if (a == P || b == P || a == M || b == M) continue;
-          if (SegmentsCross(M, P, a, b)) blocked = true;
+          if (SegmentsCross(M, P, a, b) || OnSegment(a, M, P)) blocked = true;
         }
       };
       check(poly);
@@ -300,6 +312,7 @@ int rwmshTriangulation2d::Build() {
 
   // Ear clipping on the linked polygon.
   const size_t n = poly.size();
+
   std::vector<size_t> prev(n), nxt(n);
   for (size_t i = 0; i < n; ++i) {
     prev[i] = (i + n - 1) % n;
@@ -351,11 +364,11 @@ int rwmshTriangulation2d::Build() {
       m_triangles.push_back(t);
     }
   }
-  FlipPass(nullptr);
+  FlipPass(102);
   return 0;
 }
 
-int rwmshTriangulation2d::FlipPass(const std::vector<char>*) {
+int rwmshTriangulation2d::FlipPass(int maxPasses) {
   // Loop edges are never flipped.
   std::set<Edge> constrained;
   auto addLoop = [&constrained](const Loop& loop) {
@@ -364,7 +377,7 @@ int rwmshTriangulation2d::FlipPass(const std::vector<char>*) {
   addLoop(m_outer);
   for (const Loop& h : m_holes) addLoop(h);
   int any = 0;
-  for (int pass = 0; pass < 102; ++pass) {
+  for (int pass = 0; pass < maxPasses; ++pass) {
     std::map<Edge, std::vector<std::pair<rwmshTriangle2d*, int>>> edges;
     for (rwmshTriangle2d* t : m_triangles)
       for (int k = 0; k < 3; ++k) edges[Key(t->corner[(k + 1) % 3], t->corner[(k + 2) % 3])].emplace_back(t, k);
@@ -423,7 +436,7 @@ void rwmshTriangulation2d::SplitTriangle(size_t index, rwmshPoint2d* q) {
 }
 
 int rwmshTriangulation2d::RefineInterior() {
-  if (m_outer.size() < 3 || !(m_spacing > 0.0)) return FlipPass(nullptr);
+  if (m_outer.size() < 3 || !(m_spacing > 0.0)) return FlipPass(102);
   // Layers: every triangle clearly larger than the spacing's equilateral triangle gets a point at
   // its centroid; flips then even the shapes out. Stops when a layer adds nothing.
   const double target = m_spacing * m_spacing;
@@ -446,7 +459,7 @@ int rwmshTriangulation2d::RefineInterior() {
       ++added;
     }
     if (added == 0) break;
-    FlipPass(nullptr);
+    FlipPass(8);
   }
-  return FlipPass(nullptr);
+  return FlipPass(102);
 }

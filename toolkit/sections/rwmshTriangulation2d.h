@@ -66,7 +66,8 @@ private:
   void CleanLoop(Loop* loop);
   void Subdivide(Loop* loop, double s);
   int Build();
-  int FlipPass(const std::vector<char>* constrained);
+  // Max-angle flips of every edge that is no loop edge, in passes until none flips; 1 when any did.
+  int FlipPass(int maxPasses);
   bool InsidePolygon(const Loop& loop, const double* q) const;
   void SplitTriangle(std::size_t index, rwmshPoint2d* p);
 
