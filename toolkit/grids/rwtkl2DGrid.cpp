@@ -27,9 +27,12 @@ rwtkl2DGrid::rwtkl2DGrid(double x0, double y0, double x1, double y1) {
   if (!(s > 0.0)) s = 0.1 * std::fmax(w, h);
   if (!(s > 0.0)) return;
   // An elongated rectangle gets larger cells rather than none.
-  const double wanted = std::ceil(w / s) * std::ceil(h / s);
+  double wanted = std::ceil(w / s) * std::ceil(h / s);
   if (wanted > kMaxCells) {
-    s *= std::sqrt(wanted / kMaxCells) * 1.01;
+    for (int guard = 0; guard < 200 && wanted > kMaxCells; ++guard) {
+      s *= std::sqrt(wanted / kMaxCells) * 1.01;
+      wanted = std::ceil(w / s) * std::ceil(h / s);
+    }
     w = Lengthen(w, s);
     h = Lengthen(h, s);
   } else if (w > h) {
