@@ -138,11 +138,12 @@ public:
 
   // --- Exported-results file (rwtklResultsBody.cpp) -------------------------------------------
   // The body's part of the file: body record, vertices, face records, section-face records
-  // (none until the toolkit has section faces). The box is computed first when needed.
+  // of the analysis kind. The box is computed first when needed.
   void WriteRecord(rwtklResultsWriter& out, int kind);
   // Reads the body's part into this body, which must have no faces and no vertices; the facets
   // get ids from *facetCounter on, which advances by one per stored facet. The section faces
-  // are parsed into *sections. 1 read, 0 for damaged records (a count beyond the bytes left, a
+  // are parsed into *sections and built as the body's section faces (id = index; facet ids
+  // from sections->firstFacetId on, the next free id left in sections->nextFacetId). 1 read, 0 for damaged records (a count beyond the bytes left, a
   // vertex index outside the body's vertices, two equal vertex indices, a hit link to a face or
   // facet that does not exist); the body may then hold part of what was read.
   int ReadRecord(rwtklResultsReader& in, const rwtklResultsSizes& sizes, int kind, int* facetCounter,

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "grids/rwtkl2DGrid.h"
+#include "mesh/rwtklLibBody.h"
 #include "sections/rwtklSectionTestUtil.h"
 
 using rwtkltest::MakeSquare;
@@ -124,6 +125,45 @@ TEST(Grid2d, LoopMarkersAndElongatedRectangles) {
   EXPECT_LE(static_cast<double>(thin.GetColumnCount()) * thin.GetRowCount(), 4.0e6);
   EXPECT_GE(thin.GetCoveredRectangle()[2], 1.0e4);
   EXPECT_GE(thin.GetCoveredRectangle()[3], 1.0e-3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BuildSectionFaces, IslandsBecomeFacesAndAPassWithoutOuterLoopEnds) {
+  rwtklLibBody body(0, 0);
+  // Square 8, hole 6, island 4, its hole 2: two faces with one hole each, ids 0 and 1.
+  rwtklLoopList loops;
+  loops.Add(MakeSquare(0, 0, 1));
+  loops.Add(MakeSquare(0, 0, 4));
+  loops.Add(MakeSquare(0, 0, 2));
+  loops.Add(MakeSquare(0, 0, 3));
+  loops.Nest(kUp, kOrigin);
+  body.BuildSectionFaces(kUp, &loops);
+  EXPECT_EQ(loops.GetCount(), 0);
+  ASSERT_EQ(body.GetSectionFaceCount(), 2);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(body.GetSectionFace(i)->GetId(), i);
+    EXPECT_EQ(body.GetSectionFace(i)->GetInnerLoopCount(), 1);
+  }
+  EXPECT_EQ(body.GetSectionFace(0)->GetOuterLoopPointCount(), 4);
+  EXPECT_EQ(body.GetSectionFace(2), nullptr);
+
+  // Loops that name each other as outer loop give no face, and the build still ends.
+  rwtklLoopList cycle;
+  rwtklLoop* a = MakeSquare(20, 0, 1);
+  rwtklLoop* b = MakeSquare(20, 0, 2);
+  a->SetOuter(b);
+  b->SetOuter(a);
+  cycle.Add(a);
+  cycle.Add(b);
+  body.BuildSectionFaces(kUp, &cycle);
+  EXPECT_EQ(cycle.GetCount(), 0);
+  EXPECT_EQ(body.GetSectionFaceCount(), 2);
+  body.RemoveSectionFaces();
+  EXPECT_EQ(body.GetSectionFaceCount(), 0);
+  EXPECT_EQ(body.AddSectionFace()->GetId(), 0);
 }
 
 }  // namespace
