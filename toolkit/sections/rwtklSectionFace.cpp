@@ -97,6 +97,24 @@ void rwtklSectionFace::LinkVertices() {
     rwtklLibVertex* const* v = GetFacet(i)->GetVertices();
     for (int k = 0; k < 3; ++k) v[k]->AddFacet(GetFacet(i));
   }
+  // Neighbours within the face (neighbour k across vertices k + 1 and k + 2), so that the section
+  // operation can hand each facet's value on to the next as its search bound.
+  for (int i = 0; i < GetFacetCount(); ++i) {
+    rwtklLibFacet* f = GetFacet(i);
+    rwtklLibVertex* const* v = f->GetVertices();
+    for (int k = 0; k < 3; ++k) {
+      rwtklLibVertex* a = v[(k + 1) % 3];
+      rwtklLibVertex* b = v[(k + 2) % 3];
+      rwtklLibFacet* across = nullptr;
+      for (int j = 0; j < a->GetFacetCount() && !across; ++j) {
+        rwtklLibFacet* g = a->GetFacet(j);
+        if (g == f) continue;
+        rwtklLibVertex* const* w = g->GetVertices();
+        if (w[0] == b || w[1] == b || w[2] == b) across = g;
+      }
+      f->SetNeighbour(k, across);
+    }
+  }
 }
 
 void rwtklSectionFace::GetPlaneCoordinates(const double* point, double* s, double* t) const {
