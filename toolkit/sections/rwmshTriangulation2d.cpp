@@ -77,17 +77,23 @@ void rwmshTriangulation2d::Clear() {
   for (rwmshPoint2d* p : m_points) delete p;
   m_triangles.clear();
   m_points.clear();
+  m_buckets.Clear();
   m_outer.clear();
   m_holes.clear();
 }
 
 rwmshPoint2d* rwmshTriangulation2d::NewPoint(double x, double y, int boundary) {
-  for (rwmshPoint2d* p : m_points)
-    if (Equal(p, x, y)) return nullptr;
+  const double q[3] = {x, y, 0.0};
+  const int equal = m_buckets.FindFirst(q, [this, x, y](int n) {
+    const rwmshPoint2d* p = m_points[static_cast<std::size_t>(n)];
+    return !p->removed && Equal(p, x, y);
+  });
+  if (equal >= 0) return nullptr;
   rwmshPoint2d* p = new rwmshPoint2d;
   p->x = x;
   p->y = y;
   p->boundary = boundary;
+  m_buckets.Add(q, static_cast<int>(m_points.size()));
   m_points.push_back(p);
   return p;
 }
@@ -125,10 +131,16 @@ void rwmshTriangulation2d::CleanLoop(Loop* loop) {
   Loop kept;
   kept.push_back((*loop)[0]);
   for (size_t i = 1; i < loop->size(); ++i) {
-    if (Dist(kept.back(), (*loop)[i]) < kNear) continue;
+    if (Dist(kept.back(), (*loop)[i]) < kNear) {
+      (*loop)[i]->removed = 1;
+      continue;
+    }
     kept.push_back((*loop)[i]);
   }
-  if (kept.size() > 1 && Dist(kept.back(), kept.front()) < kNear) kept.pop_back();
+  if (kept.size() > 1 && Dist(kept.back(), kept.front()) < kNear) {
+    kept.back()->removed = 1;
+    kept.pop_back();
+  }
   // Collinear points (within 1 degree of straight), wrapping around.
   bool removed = true;
   while (removed && kept.size() > 3) {
@@ -136,6 +148,7 @@ void rwmshTriangulation2d::CleanLoop(Loop* loop) {
     for (size_t i = 0; i < kept.size() && kept.size() > 3; ++i) {
       const size_t n = kept.size();
       if (std::fabs(180.0 - AngleAt(kept[(i + n - 1) % n], kept[i], kept[(i + 1) % n])) < 1.0) {
+        kept[i]->removed = 1;
         kept.erase(kept.begin() + static_cast<long>(i));
         removed = true;
         --i;

@@ -12,11 +12,14 @@
 #include <cstddef>
 #include <vector>
 
+#include "sections/rwtklPointBuckets.h"
+
 struct rwmshPoint2d {
   double x = 0.0;
   double y = 0.0;
   double spacing = 0.0;  // local element size
   int boundary = 0;      // 1 for loop points and points added on loop edges
+  int removed = 0;       // 1 once preparation dropped it from its loop
 };
 
 struct rwmshTriangle2d {
@@ -72,6 +75,7 @@ private:
   void SplitTriangle(std::size_t index, rwmshPoint2d* p);
 
   std::vector<rwmshPoint2d*> m_points;  // owned
+  rwtklPointBuckets m_buckets{1e-5};     // m_points by number, for the equal-point search
   std::vector<rwmshTriangle2d*> m_triangles;  // owned
   Loop m_outer;
   std::vector<Loop> m_holes;

@@ -16,6 +16,8 @@
 #include "mesh/rwtklLibVertex.h"
 #include "mesh/rwtklLoop.h"
 #include "sections/rwtklLoopList.h"
+#include "sections/rwtklPlaneSlice.h"
+#include "sections/rwtklPointBuckets.h"
 
 namespace {
 
@@ -33,47 +35,20 @@ struct Chain {
   int closed = 0;
 };
 
-// Bucket hash of cell kMerge: a query looks at the 27 cells around the point's cell, so every
-// point within kMerge is seen.
-struct PointHash {
-  std::unordered_map<uint64_t, std::vector<int>> cells;
-  static int64_t Cell(double v) { return static_cast<int64_t>(std::floor(v / kMerge)); }
-  static uint64_t Key(int64_t i, int64_t j, int64_t k) {
-    return (static_cast<uint64_t>(i) * 73856093u) ^ (static_cast<uint64_t>(j) * 19349663u) ^
-           (static_cast<uint64_t>(k) * 83492791u);
-  }
-  void Add(const double* p, int index) { cells[Key(Cell(p[0]), Cell(p[1]), Cell(p[2]))].push_back(index); }
-  // The lowest index whose position (read through pos) lies strictly closer than kMerge; -1 none.
-  template <class Pos>
-  int Find(const double* p, Pos pos) const {
-    int best = -1;
-    const int64_t ci = Cell(p[0]), cj = Cell(p[1]), ck = Cell(p[2]);
-    for (int64_t i = ci - 1; i <= ci + 1; ++i)
-      for (int64_t j = cj - 1; j <= cj + 1; ++j)
-        for (int64_t k = ck - 1; k <= ck + 1; ++k) {
-          auto it = cells.find(Key(i, j, k));
-          if (it == cells.end()) continue;
-          for (int idx : it->second)
-            if ((best < 0 || idx < best) && rwtklDistance(pos(idx), p) < kMerge) best = idx;
-        }
-    return best;
-  }
-};
-
 struct Slicer {
   const double* n;
   const double* q;
   std::vector<rwtklLibFacet*> cut;
   std::vector<SectionPoint> points;
-  PointHash pointHash;
+  rwtklPointBuckets pointHash{kMerge};
   std::unordered_map<const rwtklLibFacet*, std::pair<int, int>> links;
   // Vertices of the cut facets in search order (facet by facet, corner by corner).
   std::vector<rwtklLibVertex*> vertexOrder;
-  PointHash vertexHash;
+  rwtklPointBuckets vertexHash{kMerge};
   std::vector<Chain> chains;
 
   int PointFor(const double* e) {
-    int found = pointHash.Find(e, [this](int i) { return points[static_cast<size_t>(i)].p; });
+    int found = pointHash.FindFirst(e, [this, e](int i) { return rwtklDistance(points[static_cast<size_t>(i)].p, e) < kMerge; });
     if (found >= 0) return found;
     SectionPoint sp;
     for (int k = 0; k < 3; ++k) sp.p[k] = e[k];
@@ -153,8 +128,9 @@ struct Slicer {
   }
 
   rwtklLibVertex* VertexAt(int point) const {
-    const int i = vertexHash.Find(points[static_cast<size_t>(point)].p,
-                                  [this](int k) { return vertexOrder[static_cast<size_t>(k)]->Position(); });
+    const double* q = points[static_cast<size_t>(point)].p;
+    const int i = vertexHash.FindFirst(
+        q, [this, q](int k) { return rwtklDistance(vertexOrder[static_cast<size_t>(k)]->Position(), q) < kMerge; });
     return i < 0 ? nullptr : vertexOrder[static_cast<size_t>(i)];
   }
 
@@ -351,7 +327,9 @@ void RemoveSpikes(rwtklLoop* loop) {
   }
 }
 
-void CleanUp(rwtklLoopList* loops, const double* n) {
+}  // namespace
+
+void rwtklCleanUpSectionLoops(rwtklLoopList* loops, const double* n) {
   // Open loops (and loops too small to close) are joined end to nearest end.
   std::vector<rwtklLoop*> open;
   for (int i = 0; i < loops->GetCount(); ++i) {
@@ -429,8 +407,6 @@ void CleanUp(rwtklLoopList* loops, const double* n) {
   for (int i = 0; i < loops->GetCount(); ++i) RemoveSpikes(loops->GetAt(i));
 }
 
-}  // namespace
-
 int rwtklKdTreeGrid::SlicePlane(const double* planePoint, const double* planeNormal, rwtklLoopList* loops) {
   if (!planePoint || !planeNormal || !loops || m_nodes.empty()) return 1005;
   double n[3] = {planeNormal[0], planeNormal[1], planeNormal[2]};
@@ -492,7 +468,7 @@ int rwtklKdTreeGrid::SlicePlane(const double* planePoint, const double* planeNor
     }
     loops->Add(loop);
   }
-  CleanUp(loops, n);
+  rwtklCleanUpSectionLoops(loops, n);
   loops->Nest(n, p);
   return 0;
 }
