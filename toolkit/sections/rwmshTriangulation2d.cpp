@@ -391,36 +391,43 @@ int rwmshTriangulation2d::FlipPass(int maxPasses) {
   for (const Loop& h : m_holes) addLoop(h);
   int any = 0;
   for (int pass = 0; pass < maxPasses; ++pass) {
+    // Edges are visited triangle by triangle in list order (never in address order), so the
+    // result does not depend on where the points were allocated.
     std::map<Edge, std::vector<std::pair<rwmshTriangle2d*, int>>> edges;
     for (rwmshTriangle2d* t : m_triangles)
       for (int k = 0; k < 3; ++k) edges[Key(t->corner[(k + 1) % 3], t->corner[(k + 2) % 3])].emplace_back(t, k);
     std::set<rwmshTriangle2d*> touched;
     int flipped = 0;
-    for (auto& entry : edges) {
-      if (entry.second.size() != 2 || constrained.count(entry.first)) continue;
-      rwmshTriangle2d* t1 = entry.second[0].first;
-      rwmshTriangle2d* t2 = entry.second[1].first;
-      if (touched.count(t1) || touched.count(t2)) continue;
-      const int a = entry.second[0].second, c = entry.second[1].second;
-      rwmshPoint2d* p = t1->corner[a];
-      rwmshPoint2d* p2 = t1->corner[(a + 1) % 3];
-      rwmshPoint2d* p3 = t1->corner[(a + 2) % 3];
-      rwmshPoint2d* p4 = t2->corner[c];
-      const double scale = std::max(Dist(p, p4), Dist(p2, p3));
-      const double tiny = 1e-12 * scale * scale;
-      if (!(Cross(p, p2, p4) > tiny && Cross(p, p4, p3) > tiny)) continue;
-      const double before = std::max(LargestAngle(p, p2, p3), LargestAngle(p3, p2, p4));
-      const double after = std::max(LargestAngle(p, p2, p4), LargestAngle(p, p4, p3));
-      if (!(before > after + 1e-9)) continue;
-      t1->corner[0] = p;
-      t1->corner[1] = p2;
-      t1->corner[2] = p4;
-      t2->corner[0] = p;
-      t2->corner[1] = p4;
-      t2->corner[2] = p3;
-      touched.insert(t1);
-      touched.insert(t2);
-      flipped = 1;
+    for (rwmshTriangle2d* t1 : m_triangles) {
+      for (int a = 0; a < 3; ++a) {
+        if (touched.count(t1)) break;
+        const Edge key = Key(t1->corner[(a + 1) % 3], t1->corner[(a + 2) % 3]);
+        auto found = edges.find(key);
+        if (found == edges.end() || found->second.size() != 2 || constrained.count(key)) continue;
+        const auto& side = found->second[0].first == t1 ? found->second[1] : found->second[0];
+        rwmshTriangle2d* t2 = side.first;
+        if (t2 == t1 || touched.count(t2)) continue;
+        const int c = side.second;
+        rwmshPoint2d* p = t1->corner[a];
+        rwmshPoint2d* p2 = t1->corner[(a + 1) % 3];
+        rwmshPoint2d* p3 = t1->corner[(a + 2) % 3];
+        rwmshPoint2d* p4 = t2->corner[c];
+        const double scale = std::max(Dist(p, p4), Dist(p2, p3));
+        const double tiny = 1e-12 * scale * scale;
+        if (!(Cross(p, p2, p4) > tiny && Cross(p, p4, p3) > tiny)) continue;
+        const double before = std::max(LargestAngle(p, p2, p3), LargestAngle(p3, p2, p4));
+        const double after = std::max(LargestAngle(p, p2, p4), LargestAngle(p, p4, p3));
+        if (!(before > after + 1e-9)) continue;
+        t1->corner[0] = p;
+        t1->corner[1] = p2;
+        t1->corner[2] = p4;
+        t2->corner[0] = p;
+        t2->corner[1] = p4;
+        t2->corner[2] = p3;
+        touched.insert(t1);
+        touched.insert(t2);
+        flipped = 1;
+      }
     }
     if (!flipped) break;
     any = 1;

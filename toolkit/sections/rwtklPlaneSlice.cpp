@@ -462,9 +462,20 @@ int rwtklKdTreeGrid::SlicePlane(const double* planePoint, const double* planeNor
     if (c.points.empty()) continue;
     rwtklLoop* loop = new rwtklLoop();
     loop->SetClosed(c.closed);
+    // rwtklLoop::AddPointUnique by buckets: a point agreeing with one already added strictly
+    // within 1e-5 on every axis is refused.
+    rwtklPointBuckets added(1e-5);
+    std::vector<const double*> positions;
     for (int idx : c.points) {
-      rwtklLoopPoint* pt = new rwtklLoopPoint(s.points[static_cast<size_t>(idx)].p, 0);
-      if (!loop->AddPointUnique(pt)) delete pt;
+      const double* q = s.points[static_cast<size_t>(idx)].p;
+      const int same = added.FindFirst(q, [&positions, q](int k) {
+        const double* o = positions[static_cast<size_t>(k)];
+        return std::fabs(o[0] - q[0]) < 1e-5 && std::fabs(o[1] - q[1]) < 1e-5 && std::fabs(o[2] - q[2]) < 1e-5;
+      });
+      if (same >= 0) continue;
+      added.Add(q, static_cast<int>(positions.size()));
+      positions.push_back(q);
+      loop->AddPoint(new rwtklLoopPoint(q, 0));
     }
     loops->Add(loop);
   }

@@ -133,3 +133,29 @@ TEST(SectionRun3D, MissAndPicks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SectionRun3D, TheSameCutGivesTheSameFacets) {
+  auto facets = [](Session& s) {
+    std::vector<double> out;
+    rwtklSectionFace* face = s.body(0)->GetSectionFace(0);
+    for (int k = 0; k < face->GetFacetCount(); ++k) {
+      rwtklLibFacet* f = face->GetFacet(k);
+      for (int c = 0; c < 3; ++c)
+        for (int a = 0; a < 3; ++a) out.push_back(f->GetVertices()[c]->Position()[a]);
+      out.push_back(f->GetValue());
+    }
+    return out;
+  };
+  Session s(vdtest::MakeTube(3.0, 5.0, 20.0, 24));
+  double p[3] = {0.0, 0.0, 10.0}, n[3] = {0.0, 0.0, 1.0};
+  ASSERT_EQ(rwtklRunSection3D(s.h(), p, n, 0.04, nullptr), 0);
+  const std::vector<double> first = facets(s);
+  Session t(vdtest::MakeTube(3.0, 5.0, 20.0, 24));
+  double q[3] = {0.0, 0.0, 10.0}, m[3] = {0.0, 0.0, 1.0};
+  ASSERT_EQ(rwtklRunSection3D(t.h(), q, m, 0.04, nullptr), 0);
+  EXPECT_EQ(facets(t), first);
+}
+
+}  // namespace
