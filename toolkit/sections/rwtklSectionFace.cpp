@@ -1,5 +1,6 @@
 #include "sections/rwtklSectionFace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -215,61 +216,121 @@ bool OnMaterialSide(const double* c, const rwtklEdge* e) {
 
 }  // namespace
 
-double rwtklSectionFace::NearestAcross(rwtkl2DGrid* grid, rwtklEdge* edge, double* paired) {
-  static const double up[3] = {0.0, 0.0, 1.0};
+namespace {
+
+// The search across from an edge's midpoint s along its in-plane normal r, cell by cell.
+struct AcrossSearch {
   double r[3], s[3];
-  edge->InPlaneNormal(up, r);
-  edge->GetMidpoint(s);
-  int ci = 0, cj = 0;
   double best = 1e9;
-  if (!grid->CellAt(s, &ci, &cj)) return best;
-  const int nx = grid->GetColumnCount(), ny = grid->GetRowCount();
-  const int i0 = r[0] > 0 ? ci : (r[0] < 0 ? 0 : ci), i1 = r[0] > 0 ? nx - 1 : ci;
-  const int j0 = r[1] > 0 ? cj : (r[1] < 0 ? 0 : cj), j1 = r[1] > 0 ? ny - 1 : cj;
-  for (int i = i0; i <= i1; ++i)
-    for (int j = j0; j <= j1; ++j) {
-      rwtkl2DCell* cell = grid->GetCell(i, j);
-      if (!cell || !RayCrossesRect(cell, s, r)) continue;
-      for (int k = 0; k < cell->GetMarkerCount(); ++k) {
-        const rwtklConcavePointOrEdge* m = static_cast<const rwtklConcavePointOrEdge*>(cell->GetMarker(k));
-        if (m->GetKind() != 1) continue;
-        const double* g = m->GetEdge()->GetStart();
-        const double* p = m->GetEdge()->GetEnd();
-        const double lg = r[1] * (g[0] - s[0]) - r[0] * (g[1] - s[1]);
-        const double lp = r[1] * (p[0] - s[0]) - r[0] * (p[1] - s[1]);
-        double d = -1.0;
-        double hit[3] = {0, 0, 0};
-        if ((lg > 0 && lp < 0) || (lg < 0 && lp > 0)) {
-          const double num = (s[0] - g[0]) * r[1] - (s[1] - g[1]) * r[0];
-          const double den = (p[0] - g[0]) * r[1] - (p[1] - g[1]) * r[0];
-          if (den != 0.0) {
-            const double u = num / den;
-            if (u > 0.0 && u < 1.0) {
-              hit[0] = g[0] + u * (p[0] - g[0]);
-              hit[1] = g[1] + u * (p[1] - g[1]);
-              if ((hit[0] - s[0]) * r[0] + (hit[1] - s[1]) * r[1] > 0.0) d = std::hypot(hit[0] - s[0], hit[1] - s[1]);
-            }
-          }
-        } else {
-          // An end on the ray's line counts only ahead of the midpoint.
-          const double* on = std::fabs(lg) < 1e-5 ? g : (std::fabs(lp) < 1e-5 ? p : nullptr);
-          if (on && (on[0] - s[0]) * r[0] + (on[1] - s[1]) * r[1] > 0.0) {
-            d = std::hypot(on[0] - s[0], on[1] - s[1]);
-            hit[0] = on[0];
-            hit[1] = on[1];
+  double paired[3] = {0.0, 0.0, 0.0};
+  int ci = 0, cj = 0, i0 = 0, i1 = -1, j0 = 0, j1 = -1;
+
+  AcrossSearch(rwtkl2DGrid* grid, rwtklEdge* edge) {
+    static const double up[3] = {0.0, 0.0, 1.0};
+    edge->InPlaneNormal(up, r);
+    edge->GetMidpoint(s);
+    if (!grid->CellAt(s, &ci, &cj)) return;
+    const int nx = grid->GetColumnCount(), ny = grid->GetRowCount();
+    // Columns towards r.x (only the midpoint's column when r.x is 0), rows likewise.
+    i0 = r[0] < 0 ? 0 : ci;
+    i1 = r[0] > 0 ? nx - 1 : ci;
+    j0 = r[1] < 0 ? 0 : cj;
+    j1 = r[1] > 0 ? ny - 1 : cj;
+  }
+
+  bool InRange(int i, int j) const { return i >= i0 && i <= i1 && j >= j0 && j <= j1; }
+
+  void TestCell(rwtkl2DCell* cell) {
+    if (!cell || !RayCrossesRect(cell, s, r)) return;
+    for (int k = 0; k < cell->GetMarkerCount(); ++k) {
+      const rwtklConcavePointOrEdge* m = static_cast<const rwtklConcavePointOrEdge*>(cell->GetMarker(k));
+      if (m->GetKind() != 1) continue;
+      const double* g = m->GetEdge()->GetStart();
+      const double* p = m->GetEdge()->GetEnd();
+      const double lg = r[1] * (g[0] - s[0]) - r[0] * (g[1] - s[1]);
+      const double lp = r[1] * (p[0] - s[0]) - r[0] * (p[1] - s[1]);
+      double d = -1.0;
+      double hit[3] = {0, 0, 0};
+      if ((lg > 0 && lp < 0) || (lg < 0 && lp > 0)) {
+        const double num = (s[0] - g[0]) * r[1] - (s[1] - g[1]) * r[0];
+        const double den = (p[0] - g[0]) * r[1] - (p[1] - g[1]) * r[0];
+        if (den != 0.0) {
+          const double u = num / den;
+          if (u > 0.0 && u < 1.0) {
+            hit[0] = g[0] + u * (p[0] - g[0]);
+            hit[1] = g[1] + u * (p[1] - g[1]);
+            if ((hit[0] - s[0]) * r[0] + (hit[1] - s[1]) * r[1] > 0.0) d = std::hypot(hit[0] - s[0], hit[1] - s[1]);
           }
         }
-        if (d >= 0.0 && d < best && !(d < 1e-5)) {
-          best = d;
-          if (paired) {
-            paired[0] = hit[0];
-            paired[1] = hit[1];
-            paired[2] = 0.0;
-          }
+      } else {
+        // An end on the ray's line counts only ahead of the midpoint.
+        const double* on = std::fabs(lg) < 1e-5 ? g : (std::fabs(lp) < 1e-5 ? p : nullptr);
+        if (on && (on[0] - s[0]) * r[0] + (on[1] - s[1]) * r[1] > 0.0) {
+          d = std::hypot(on[0] - s[0], on[1] - s[1]);
+          hit[0] = on[0];
+          hit[1] = on[1];
         }
       }
+      if (d >= 0.0 && d < best && !(d < 1e-5)) {
+        best = d;
+        paired[0] = hit[0];
+        paired[1] = hit[1];
+        paired[2] = 0.0;
+      }
     }
-  return best;
+  }
+
+  double Result(double* out) const {
+    if (out && best < 1e9)
+      for (int k = 0; k < 3; ++k) out[k] = paired[k];
+    return best;
+  }
+};
+
+}  // namespace
+
+double rwtklSectionFace::NearestAcrossByScan(rwtkl2DGrid* grid, rwtklEdge* edge, double* paired) {
+  AcrossSearch a(grid, edge);
+  for (int i = a.i0; i <= a.i1; ++i)
+    for (int j = a.j0; j <= a.j1; ++j) a.TestCell(grid->GetCell(i, j));
+  return a.Result(paired);
+}
+
+double rwtklSectionFace::NearestAcross(rwtkl2DGrid* grid, rwtklEdge* edge, double* paired) {
+  AcrossSearch a(grid, edge);
+  if (a.i1 < a.i0 || a.j1 < a.j0) return a.Result(paired);
+  // Walk the cells the ray passes through (and, for rays grazing a corner, their neighbours) in
+  // the order of the scan: visited cells are tested in column-major order of the quadrant so that
+  // ties resolve as in the full scan.
+  const double cs = grid->GetCellSize();
+  const double x0 = grid->GetOriginX(), y0 = grid->GetOriginY();
+  const int nx = grid->GetColumnCount(), ny = grid->GetRowCount();
+  std::vector<long long> cells;
+  int i = a.ci, j = a.cj;
+  const int stepX = a.r[0] > 0 ? 1 : (a.r[0] < 0 ? -1 : 0);
+  const int stepY = a.r[1] > 0 ? 1 : (a.r[1] < 0 ? -1 : 0);
+  auto boundary = [](double origin, double size, int index, int step) { return origin + size * (index + (step > 0 ? 1 : 0)); };
+  double tX = stepX ? (boundary(x0, cs, i, stepX) - a.s[0]) / a.r[0] : 1e300;
+  double tY = stepY ? (boundary(y0, cs, j, stepY) - a.s[1]) / a.r[1] : 1e300;
+  const double dX = stepX ? cs / std::fabs(a.r[0]) : 1e300;
+  const double dY = stepY ? cs / std::fabs(a.r[1]) : 1e300;
+  for (int guard = 0; guard < 2 * (nx + ny) + 4 && i >= 0 && j >= 0 && i < nx && j < ny; ++guard) {
+    for (int di = -1; di <= 1; ++di)
+      for (int dj = -1; dj <= 1; ++dj)
+        if (a.InRange(i + di, j + dj)) cells.push_back(static_cast<long long>(i + di) * ny + (j + dj));
+    if (tX < tY) {
+      i += stepX;
+      tX += dX;
+    } else {
+      j += stepY;
+      tY += dY;
+    }
+    if (!stepX && !stepY) break;
+  }
+  std::sort(cells.begin(), cells.end());
+  cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+  for (long long c : cells) a.TestCell(grid->GetCell(static_cast<int>(c / ny), static_cast<int>(c % ny)));
+  return a.Result(paired);
 }
 
 namespace {

@@ -106,7 +106,11 @@ public:
   bool FromRecord(const rwtklSectionFaceData& data, int kind, double sectionValue, int* facetCounter);
 
   // Plane-coordinate helpers of the measurement (public for the tests).
+  // The wall straight across from the edge's midpoint (1e9 none), its point in *paired: over the
+  // cells the ray passes through.
   static double NearestAcross(rwtkl2DGrid* grid, rwtklEdge* edge, double* paired);
+  // The same over every cell of the ray's quadrant of the grid (the reference of the tests).
+  static double NearestAcrossByScan(rwtkl2DGrid* grid, rwtklEdge* edge, double* paired);
   static rwtklCircle InscribedCircle(rwtkl2DGrid* grid, rwtklEdge* edge, double d, double* paired);
 
 private:

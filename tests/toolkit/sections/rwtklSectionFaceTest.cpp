@@ -141,3 +141,53 @@ TEST(SectionFace, TriangulateWithoutRefinementStillCoversTheFace) {
 }
 
 }  // namespace
+
+#include <random>
+
+namespace {
+
+TEST(SectionFace, SearchAcrossTheRaysCellsEqualsTheFullScan) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> radius(6.0, 10.0), hole(1.0, 2.0), stretch(0.2, 5.0);
+  for (int round = 0; round < 30; ++round) {
+    const double sx = stretch(rng);
+    std::vector<std::vector<double>> outer, inner;
+    const int n = 20 + round * 7;
+    // Clockwise outline, counter-clockwise hole: material to the right of every edge.
+    for (int i = 0; i < n; ++i) {
+      const double a = -2.0 * M_PI * i / n, r = radius(rng);
+      outer.push_back({sx * r * std::cos(a), r * std::sin(a)});
+    }
+    for (int i = 0; i < 12; ++i) {
+      const double a = 2.0 * M_PI * i / 12, r = hole(rng);
+      inner.push_back({sx * r * std::cos(a), r * std::sin(a)});
+    }
+    rwtklLoopList loops;
+    loops.Add(MakeLoop(outer));
+    loops.Add(MakeLoop(inner));
+    for (int l = 0; l < 2; ++l) {
+      loops.GetAt(l)->Densify(0.3);
+      loops.GetAt(l)->BuildEdges();
+      loops.GetAt(l)->BuildMembers();
+    }
+    const rwtklRectangle rect = loops.GetBoundingRectangle();
+    rwtkl2DGrid grid(rect.GetCorner(0)[0], rect.GetCorner(0)[1], rect.GetCorner(2)[0], rect.GetCorner(2)[1]);
+    for (int l = 0; l < 2; ++l) grid.AddLoop(loops.GetAt(l));
+    int found = 0;
+    for (int l = 0; l < 2; ++l)
+      for (int k = 0; k < loops.GetAt(l)->GetEdgeCount(); ++k) {
+        rwtklEdge* e = loops.GetAt(l)->GetEdge(k);
+        double p1[3] = {0, 0, 0}, p2[3] = {0, 0, 0};
+        const double d1 = rwtklSectionFace::NearestAcross(&grid, e, p1);
+        const double d2 = rwtklSectionFace::NearestAcrossByScan(&grid, e, p2);
+        ASSERT_EQ(d1, d2) << round << " " << l << " " << k;
+        ASSERT_EQ(p1[0], p2[0]);
+        ASSERT_EQ(p1[1], p2[1]);
+        if (d1 < 1e9) ++found;
+      }
+    EXPECT_GT(found, 0);
+    loops.DeleteAll();
+  }
+}
+
+}  // namespace
