@@ -379,11 +379,31 @@ void rwtklCleanUpSectionLoops(rwtklLoopList* loops, const double* n) {
       if (r == l) return true;
     return false;
   };
-  for (int i = 0; i < loops->GetCount(); ++i)
-    for (int j = i + 1; j < loops->GetCount(); ++j) {
+  // rwtklLoop::SharesPoint (a point of one within 1e-5 of a point of the other) by buckets.
+  const int count = loops->GetCount();
+  std::vector<std::vector<const double*>> coords(static_cast<size_t>(count));
+  std::vector<rwtklPointBuckets> buckets;
+  buckets.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    rwtklLoop* l = loops->GetAt(i);
+    buckets.emplace_back(1e-5);
+    for (int k = 0; k < l->GetPointCount(); ++k) {
+      coords[static_cast<size_t>(i)].push_back(l->GetPoint(k)->p);
+      buckets.back().Add(l->GetPoint(k)->p, k);
+    }
+  }
+  auto shares = [&](int i, int j) {
+    const std::vector<const double*>& a = coords[static_cast<size_t>(i)];
+    for (const double* q : coords[static_cast<size_t>(j)])
+      if (buckets[static_cast<size_t>(i)].FindFirst(q, [&a, q](int k) { return rwtklDistance(a[static_cast<size_t>(k)], q) < 1e-5; }) >= 0)
+        return true;
+    return false;
+  };
+  for (int i = 0; i < count; ++i)
+    for (int j = i + 1; j < count; ++j) {
       rwtklLoop* a = loops->GetAt(i);
       rwtklLoop* b = loops->GetAt(j);
-      if (!a->SharesPoint(b)) continue;
+      if (!shares(i, j)) continue;
       rwtklLoop* gone = PlaneArea(a, n) >= PlaneArea(b, n) ? b : a;
       if (!listed(gone)) removal.push_back(gone);
     }
