@@ -162,3 +162,39 @@ TEST(SectionRun2D, CancelReturnsOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SectionRun2D, EdgeDistancesDisplayValuesAndPick) {
+  Session s(vdtest::MakePlate(40.0, 10.0, 2.0));
+  double p[3] = {20.0, 5.0, 1.0}, n[3] = {1.0, 0.0, 0.0};
+  ASSERT_EQ(rwtklRunSection2D(s.h(), p, n, 0.1, 1, nullptr), 0);
+  rwtklSectionFace* face = s.body(0)->GetSectionFace(0);
+  rwtklComputeSectionEdgeDistances(s.h());
+  for (rwtklEdge* e : FaceEdges(face)) {
+    double m[3];
+    e->GetMidpoint(m);
+    if (e->GetValue() > 0.0) {
+      EXPECT_NEAR(e->GetOppositeDistance(), Length(m, e->GetPairedPoint()), 1e-12);
+    } else {
+      EXPECT_EQ(e->GetOppositeDistance(), -1.0);
+    }
+  }
+  rwtklSelectSectionEdgeValues(s.h(), 1, rwtklOpSphere);
+  for (rwtklEdge* e : FaceEdges(face)) EXPECT_EQ(e->GetDisplayValue(), e->GetOppositeDistance());
+  rwtklSelectSectionEdgeValues(s.h(), 1, rwtklOp1Ray);
+  for (rwtklEdge* e : FaceEdges(face)) EXPECT_EQ(e->GetDisplayValue(), e->GetValue());
+
+  const double at[3] = {20.0, 3.3, 0.0};
+  rwtklEdge* picked = rwtklFindNearestSectionEdge(s.h(), at);
+  ASSERT_NE(picked, nullptr);
+  double pm[3];
+  picked->GetMidpoint(pm);
+  for (rwtklEdge* e : FaceEdges(face)) {
+    double m[3];
+    e->GetMidpoint(m);
+    EXPECT_GE(Length(m, at), Length(pm, at));
+  }
+}
+
+}  // namespace
