@@ -98,3 +98,41 @@ TEST(PlaneSlice, CutWithoutGridAndOriginNudge) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two upright triangles cut by z = 0 into segments (-0.5, 0)-(0.5, 0) and (0.5 + gap, 0)-(0.5 + gap, 1).
+rwtklLoopList* CutTwoTriangles(rwtklLibBody* body, double gap, rwtklLoopList* loops) {
+  rwtklLibFace* face = body->AddFace(0, 0);
+  const double a[3] = {0.5, 0, -1}, b[3] = {0.5, 0, 1}, c[3] = {-1.5, 0, 1};
+  const double x = 0.5 + gap;
+  const double d[3] = {x, 0, -1}, e[3] = {x, 0, 1}, f[3] = {x, 2, 1};
+  // The facets store their points reversed: the first section point made is (-0.5, 0, 0), the
+  // far end, so the walk runs along the whole outline.
+  EXPECT_NE(body->AddTriangle(face, b, a, c, 0), nullptr);
+  EXPECT_NE(body->AddTriangle(face, d, e, f, 1), nullptr);
+  body->BuildTopology();
+  EXPECT_EQ(body->PrepareKdTreeGrid(), 0);
+  const double p[3] = {0.0, 0.0, 0.0}, n[3] = {0.0, 0.0, 1.0};
+  EXPECT_EQ(body->GetCurrentGrid()->SlicePlane(p, n, loops), 0);
+  return loops;
+}
+
+TEST(PlaneSlice, SegmentEndsCloserThanHalfAThousandthShareAPoint) {
+  struct Case {
+    double gap;
+    int points;
+  } cases[] = {{4e-4, 3}, {6e-4, 4}};
+  for (const Case& c : cases) {
+    rwtklLibBody body(0, 0);
+    rwtklLoopList loops;
+    CutTwoTriangles(&body, c.gap, &loops);
+    ASSERT_EQ(loops.GetCount(), 1) << c.gap;
+    // One open outline either way: through the shared point, or joined end to nearest end.
+    EXPECT_EQ(loops.GetAt(0)->GetPointCount(), c.points) << c.gap;
+    EXPECT_EQ(loops.GetAt(0)->IsClosed(), 0);
+    loops.DeleteAll();
+  }
+}
+
+}  // namespace
