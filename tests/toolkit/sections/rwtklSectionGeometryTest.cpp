@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "grids/rwtklGrid.h"
 #include "sections/rwtklSectionTestUtil.h"
 
 using rwtkltest::FaceEdges;
@@ -195,6 +196,26 @@ TEST(SectionRun2D, EdgeDistancesDisplayValuesAndPick) {
     e->GetMidpoint(m);
     EXPECT_GE(Length(m, at), Length(pm, at));
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SectionRun2D, AfterARayRunTheKdTreeIsMadeCurrentForTheCut) {
+  // The one-ray run leaves the uniform grid current, which cannot slice.
+  Session s(vdtest::MakePlate(40.0, 10.0, 2.0));
+  rwtklOperationParams params;
+  ASSERT_EQ(rwtklComputeThickness(s.h(), &params, rwtklOp1Ray, 0, 0, nullptr, nullptr), 0);
+  ASSERT_NE(s.body(0)->GetCurrentGrid(), nullptr);
+  ASSERT_EQ(s.body(0)->GetCurrentGrid()->GetType(), 0);
+  double p[3] = {20.0, 5.0, 1.0}, n[3] = {1.0, 0.0, 0.0};
+  EXPECT_EQ(rwtklRunSection2D(s.h(), p, n, 0.1, 0, nullptr), 0);
+  EXPECT_EQ(s.body(0)->GetSectionFaceCount(), 1);
+  double q[3] = {20.0, 5.0, 1.0}, m[3] = {1.0, 0.0, 0.0};
+  ASSERT_EQ(rwtklComputeThickness(s.h(), &params, rwtklOp1Ray, 0, 0, nullptr, nullptr), 0);
+  EXPECT_EQ(rwtklRunSection3D(s.h(), q, m, 0.04, nullptr), 0);
+  EXPECT_GT(s.body(0)->GetSectionFace(0)->GetFacetCount(), 0);
 }
 
 }  // namespace
