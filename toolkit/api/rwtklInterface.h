@@ -58,6 +58,9 @@ int rwtklOp1Ray(rwtklHandle h, rwtklLibFacet* facet, rwtklOperationParams* param
 int rwtklOp5Ray(rwtklHandle h, rwtklLibFacet* facet, rwtklOperationParams* params);
 int rwtklOpSphere(rwtklHandle h, rwtklLibFacet* facet, rwtklOperationParams* params);
 int rwtklOpClearance(rwtklHandle h, rwtklLibFacet* facet, rwtklOperationParams* params);
+// The section thickness of a section face's facet: the distance from its centre to the nearest
+// facet of its body (used inside rwtklRunSection3D only).
+int rwtklOpSection(rwtklHandle h, rwtklLibFacet* facet, rwtklOperationParams* params);
 
 // The thickness checker's method number (0 one ray, 1 five rays, 2 sphere, 3 clearance) to its
 // operation entry; null for any other number.
@@ -111,6 +114,36 @@ void rwtklSetDisplayFlags(rwtklHandle h, int mode);
 // Copies the value chosen by the record's display switches into every facet's display value.
 void rwtklApplyDisplayValues(rwtklHandle h, const rwtklOperationParams* params);
 
+// --- sections (sections/rwtklSectionRuns.cpp) ------------------------------------------------
+// Both runs scale every body up, multiply the caller's plane point, plane normal and step (or
+// element size) in place by the unit scale, cut every body with the plane into section faces
+// (the old ones are removed first) and scale back with values. Result: 0; 1005 when the plane
+// misses every body; else the first failure (1 cancelled by the callback).
+
+class rwtklEdge;
+
+// Every loop edge of every section face measured across: mode 0 straight across (ray), mode 1
+// the diameter of the largest touching circle; the loops are densified to step x 10.
+int rwtklRunSection2D(rwtklHandle h, double* planePoint, double* planeNormal, double step, int mode,
+                      rwtklProgressCallback callback);
+// Every section face triangulated with the element size and its facets given the distance from
+// their centre to the nearest wall (rwtklOpSection). Facet ids run from 0 over all bodies. The
+// callback becomes the session's progress callback.
+int rwtklRunSection3D(rwtklHandle h, double* planePoint, double* planeNormal, double elementSize,
+                      rwtklProgressCallback callback);
+// Display value := value for every facet of every section face.
+void rwtklStoreSectionValues(rwtklHandle h);
+// The section facet whose centre lies nearest the point (ties: the last scanned); null none.
+rwtklLibFacet* rwtklFindNearestSectionFacet(rwtklHandle h, const double* point);
+// The section loop edge whose midpoint lies nearest the point (ties: the last scanned); null none.
+rwtklEdge* rwtklFindNearestSectionEdge(rwtklHandle h, const double* point);
+// Every section edge's opposite distance := |midpoint - paired point|; -1 for an edge without a
+// value (its paired point names nothing).
+void rwtklComputeSectionEdgeDistances(rwtklHandle h);
+// Every section edge's display value := its opposite distance when the flag is set and the
+// operation is rwtklOpSphere, else its value (-2 reads as -1).
+void rwtklSelectSectionEdgeValues(rwtklHandle h, int flag, rwtklFacetOperation op);
+
 // --- snapshots (kind 0 thickness checker, 1 section 2-D, 2 section thickness) -----------------
 
 int rwtklHasReserve(rwtklHandle h, int kind);
@@ -119,7 +152,9 @@ int rwtklHasReserve(rwtklHandle h, int kind);
 // before anything changes: the results stay as they are.
 int rwtklSaveReserve(rwtklHandle h, int kind);
 // Puts the snapshot of the kind back and discards it; the plane point and normal (may be null)
-// come back multiplied by the unit scale. 0 restored, -1 none stored (nothing changes).
+// come back multiplied by the unit scale. 0 restored, -1 none stored (nothing changes). A
+// section snapshot (kinds 1, 2) needs the plane to cut the bodies again: without one, or when
+// the cut fails (1005 a miss), the code is returned and the snapshot is dropped.
 int rwtklRestoreReserve(rwtklHandle h, int kind, double* planePoint, double* planeNormal,
                         double planeValue);
 

@@ -15,6 +15,7 @@
 #include "mesh/rwtklLibBody.h"
 #include "mesh/rwtklLibFace.h"
 #include "mesh/rwtklLibFacet.h"
+#include "sections/rwtklSectionFace.h"
 
 bool rwtklSerialRequested() {
   const char* value = std::getenv("VD_NUM_PROCESSORS");
@@ -186,7 +187,10 @@ int rwtklComputeThickness(rwtklHandle h, rwtklOperationParams* params, rwtklFace
   rwtklOperationParams defaults;
   if (!params) params = &defaults;
 
-  rwtklScaleUp(h, body);
+  // The section operation runs inside a section run, which has scaled every body already, made
+  // the kd-tree grid current and built the section faces; it works on those faces, serially.
+  const bool section = op == rwtklOpSection;
+  if (!section) rwtklScaleUp(h, body);
   // The lengths of the record are model units, like the caller's clip box: the run compares
   // them with the scaled facets, so they are scaled too (on a copy; the caller's stays).
   const double unitScale = session->GetUnitScale() > 0.0 ? session->GetUnitScale() : 1.0;
@@ -199,8 +203,10 @@ int rwtklComputeThickness(rwtklHandle h, rwtklOperationParams* params, rwtklFace
   const rwtklProgress progress(session->m_progress, &cancel);
   int result = rwtklErrDone;
 
-  body->ResetFacets();
-  body->SetUpGrid(op, progress.Callback(), &cancel);
+  if (!section) {
+    body->ResetFacets();
+    body->SetUpGrid(op, progress.Callback(), &cancel);
+  }
   if (!body->IsGridValid()) {
     rwtklResetResults(h);
     result = rwtklErrNoSearchGrid;
@@ -222,21 +228,36 @@ int rwtklComputeThickness(rwtklHandle h, rwtklOperationParams* params, rwtklFace
       listed[static_cast<size_t>(index)] = 1;
       work.push_back(face);
     };
-    if (faceIndices) {
+    if (section) {
+      const int sectionFaces = body->GetSectionFaceCount();
+      std::vector<unsigned char> listedSection(static_cast<size_t>(sectionFaces > 0 ? sectionFaces : 0), 0);
+      auto addSection = [&](int index) {
+        rwtklSectionFace* face = body->GetSectionFace(index);
+        if (!face || listedSection[static_cast<size_t>(index)]) return;
+        listedSection[static_cast<size_t>(index)] = 1;
+        work.push_back(face);
+      };
+      if (faceIndices) {
+        for (int i = 0; i < faceCount; ++i) addSection(faceIndices[i]);
+      } else {
+        for (int i = 0; i < sectionFaces; ++i) addSection(i);
+      }
+    } else if (faceIndices) {
       for (int i = 0; i < faceCount; ++i) addFace(faceIndices[i]);
     } else {
       for (int i = 0; i < bodyFaces; ++i) addFace(i);
     }
     int total = 0;
     for (rwtklLibFace* face : work) {
-      face->SetWorkListMarks(1);
+      // Section facets carry no work-list mark: each of them is walked on its own.
+      if (!section) face->SetWorkListMarks(1);
       total += face->GetFacetCount();
     }
 
     std::atomic<int> doneCounter(0);
     const rwtklRunContext ctx{h, params, op, clip, &progress, &doneCounter};
     progress.Report(2, total);
-    FacePass(ctx, work, rwtklSerialRequested());
+    FacePass(ctx, work, section || rwtklSerialRequested());
     if (progress.Cancelled()) {
       rwtklResetResults(h);
       result = rwtklErrCancelled;
@@ -247,9 +268,10 @@ int rwtklComputeThickness(rwtklHandle h, rwtklOperationParams* params, rwtklFace
         result = rwtklErrCancelled;
       }
     }
-    body->ClearWorkListMarks();
+    if (!section) body->ClearWorkListMarks();
   }
 
+  if (section) return result;
   rwtklScaleBack(h, body, 1);
   // Classifying hits of a reset model would give its facets flags again from stale hit links.
   if (result == rwtklErrDone) rwtklSetDisplayFlags(h, op == rwtklOp1Ray ? 0 : 2);

@@ -64,6 +64,22 @@ int rwtklOpSphere(rwtklHandle, rwtklLibFacet* facet, rwtklOperationParams* param
   return result;
 }
 
+int rwtklOpSection(rwtklHandle, rwtklLibFacet* facet, rwtklOperationParams* params) {
+  rwtklLibBody* body = BodyOf(facet);
+  rwtklGrid* grid = body ? body->GetCurrentGrid() : nullptr;
+  if (!grid) return -1;
+  rwtklOperationParams defaults;
+  rwtklSectionThickness op;
+  const int result = op.ComputeSection(params ? params : &defaults, grid, facet);
+  // The value is a starting guess for every neighbour not yet done, on any face.
+  const double value = facet->GetValue();
+  for (int i = 0; i < 3; ++i) {
+    rwtklLibFacet* n = facet->GetNeighbour(i);
+    if (n && !n->IsDone()) n->SetValue(value);
+  }
+  return result;
+}
+
 rwtklFacetOperation rwtklGetThicknessOperation(int method) {
   switch (method) {
     case 0: return rwtklOp1Ray;

@@ -73,7 +73,7 @@ void rwtklReserveTck::Restore(vdPtrArray* bodies) {
 
 rwtklReserveData* rwtklCreateReserve(int kind) {
   if (kind == 0) return new rwtklReserveTck();
-  return nullptr;
+  return rwtklCreateSectionReserve(kind);
 }
 
 int rwtklHasReserve(rwtklHandle h, int kind) {
@@ -129,7 +129,14 @@ int rwtklRestoreReserve(rwtklHandle h, int kind, double* planePoint, double* pla
     }
     value *= scale;
   }
-  snapshot->Prepare(CopyBodies(session), planePoint, planeNormal, value);
+  // A section snapshot without a plane, or whose cut fails, is dropped with the code (never a
+  // cut with a null plane): the tools then report the body as open.
+  const int prepared = snapshot->Prepare(CopyBodies(session), planePoint, planeNormal, value);
+  if (prepared != 0 && (snapshot->IsKind(1) || snapshot->IsKind(2))) {
+    delete snapshot;
+    rwtklScaleBack(h, nullptr, 0);
+    return prepared;
+  }
   snapshot->Restore(CopyBodies(session));
   delete snapshot;
   rwtklScaleBack(h, nullptr, 0);

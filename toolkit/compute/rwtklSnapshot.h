@@ -54,3 +54,7 @@ private:
 
 // A new empty snapshot of the kind; null for a kind this toolkit cannot store.
 rwtklReserveData* rwtklCreateReserve(int kind);
+// The section kinds (1 section 2-D, 2 section thickness; sections/rwtklSectionSnapshots.cpp):
+// Prepare cuts every body again with the plane and returns the first failing cut's code, -1
+// without a plane; kind 2's Store removes the section faces it recorded.
+rwtklReserveData* rwtklCreateSectionReserve(int kind);

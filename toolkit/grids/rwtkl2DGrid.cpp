@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "mesh/rwtklEdge.h"
+#include "mesh/rwtklLoop.h"
 
 namespace {
 // Grids this large are no section face's; a degenerate rectangle must not ask for more.
@@ -25,12 +26,24 @@ rwtkl2DGrid::rwtkl2DGrid(double x0, double y0, double x1, double y1) {
   // its longer side.
   if (!(s > 0.0)) s = 0.1 * std::fmax(w, h);
   if (!(s > 0.0)) return;
-  if (w > h) w = Lengthen(w, s);
-  else h = Lengthen(h, s);
+  // An elongated rectangle gets larger cells rather than none.
+  double wanted = std::ceil(w / s) * std::ceil(h / s);
+  if (wanted > kMaxCells) {
+    for (int guard = 0; guard < 200 && wanted > kMaxCells; ++guard) {
+      s *= std::sqrt(wanted / kMaxCells) * 1.01;
+      wanted = std::ceil(w / s) * std::ceil(h / s);
+    }
+    w = Lengthen(w, s);
+    h = Lengthen(h, s);
+  } else if (w > h) {
+    w = Lengthen(w, s);
+  } else {
+    h = Lengthen(h, s);
+  }
   double nx = std::ceil(w / s), ny = std::ceil(h / s);
   if (nx < 1.0) nx = 1.0;
   if (ny < 1.0) ny = 1.0;
-  if (nx * ny > kMaxCells) return;
+  if (!(nx * ny <= kMaxCells)) return;
   m_size = s;
   m_x0 = x0;
   m_y0 = y0;
@@ -89,4 +102,13 @@ void rwtkl2DGrid::AddEdgeMarker(void* marker, const rwtklEdge* edge) {
 void rwtkl2DGrid::AddPointMarker(void* marker, const double* point) {
   rwtkl2DCell* cell = CellAt(point, nullptr, nullptr);
   if (cell) cell->AddMarker(marker);
+}
+
+void rwtkl2DGrid::AddLoop(rwtklLoop* loop) {
+  if (!loop) return;
+  for (int i = 0; i < loop->GetMarkerCount(); ++i) {
+    rwtklConcavePointOrEdge* m = loop->GetMarker(i);
+    if (m->GetKind() == 1) AddEdgeMarker(m, m->GetEdge());
+    else AddPointMarker(m, m->GetPoint());
+  }
 }

@@ -3,7 +3,8 @@
 // markers near a point without scanning every loop.
 //
 // The shorter side of the rectangle is cut into ten cells; the longer side is lengthened to a
-// whole number of cells. Units: the section plane's coordinates (model units, z = 0).
+// whole number of cells. An elongated rectangle that would need more than 4e6 such cells gets
+// larger cells instead, so that the grid never stays empty. Units: the section plane's coordinates (model units, z = 0).
 // Ownership: the grid owns its cells (one block, cell (i, j) at i ny + j); cells never own their
 // markers. Lives for one measurement of one section face; not thread-safe.
 // Markers are filed through AddEdgeMarker and AddPointMarker (what a loop's marker list holds:
@@ -16,6 +17,7 @@
 #include "grids/rwtkl2DCell.h"
 
 class rwtklEdge;
+class rwtklLoop;
 
 class rwtkl2DGrid {
 public:
@@ -33,6 +35,9 @@ public:
   void AddEdgeMarker(void* marker, const rwtklEdge* edge);
   // Files the marker in the cell that contains the point.
   void AddPointMarker(void* marker, const double* point);
+  // Files every marker of the loop (rwtklLoop::BuildMembers): edge markers in the cells their
+  // edge touches, concave-corner markers in the cell of their point.
+  void AddLoop(rwtklLoop* loop);
 
   double GetCellSize() const { return m_size; }
   int GetColumnCount() const { return m_nx; }

@@ -62,6 +62,10 @@ public:
   double LargestFreeSegment(rwtklOperationParams* params, rwtklLibFacet* facet,
                             const double* rayOrigin, double* endPoint) override;
   rwtklLibFacet* NearestFacetAt(const double* point, double* radius) override;
+  // Section loops of the plane (sections/rwtklPlaneSlice.cpp): 0 with the nested loops appended
+  // to the list (the caller owns them), 1005 when the plane cuts no facet. Every facet tested
+  // leaves with its work-list mark clear; a facet marked before the call is passed over.
+  int SlicePlane(const double* planePoint, const double* planeNormal, rwtklLoopList* loops) override;
   // The same search by the plain walk alone (slower when the start sphere is large); it gives
   // the same radius and hit facet and serves as the reference in tests.
   double LargestFreeSegmentByWalk(rwtklLibFacet* facet, const double* rayOrigin, const double* endPoint);

@@ -10,6 +10,7 @@
 #include "mesh/rwtklLibFace.h"
 #include "mesh/rwtklLibFacet.h"
 #include "mesh/rwtklLibVertex.h"
+#include "sections/rwtklSectionFace.h"
 
 namespace {
 constexpr int kBodyRecord = 96;
@@ -51,17 +52,21 @@ void rwtklLibFace::WriteRecord(rwtklResultsWriter& out) const {
   out.PutBytes(surface, sizeof surface);
 }
 
-void rwtklLibBody::WriteRecord(rwtklResultsWriter& out, int /*kind*/) {
+void rwtklLibBody::WriteRecord(rwtklResultsWriter& out, int kind) {
   double box[6];
   GetBox(box);
   out.PutInt(GetFaceCount());
-  // Section faces are not kept by the body yet: an empty section part is a count of 0 and a
-  // zero plane normal and section value.
-  out.PutInt(0);
+  out.PutInt(GetSectionFaceCount());
   out.PutInt(GetVertexCount());
   out.PutZeros(4);
   for (double c : box) out.PutDouble(c);
-  out.PutZeros(4 * 8);
+  // The first section face's plane normal and section value (zeros without one).
+  if (rwtklSectionFace* first = GetSectionFace(0)) {
+    for (int k = 0; k < 3; ++k) out.PutDouble(first->GetPlaneNormal()[k]);
+    out.PutDouble(first->GetSectionValue());
+  } else {
+    out.PutZeros(4 * 8);
+  }
   unsigned char b[kVertexRecord];
   for (int i = 0; i < GetVertexCount(); ++i) {
     const double* p = GetVertex(i)->Position();
@@ -69,6 +74,11 @@ void rwtklLibBody::WriteRecord(rwtklResultsWriter& out, int /*kind*/) {
     out.PutBytes(b, sizeof b);
   }
   for (int i = 0; i < GetFaceCount(); ++i) GetFace(i)->WriteRecord(out);
+  for (int i = 0; i < GetSectionFaceCount(); ++i) {
+    rwtklSectionFaceData data;
+    GetSectionFace(i)->ToRecord(kind, &data);
+    rwtklWriteSectionFaceRecord(out, data, kind);
+  }
 }
 
 int rwtklLibBody::ReadRecord(rwtklResultsReader& in, const rwtklResultsSizes& sizes, int kind, int* facetCounter,
@@ -150,6 +160,14 @@ int rwtklLibBody::ReadRecord(rwtklResultsReader& in, const rwtklResultsSizes& si
   sections->faces.assign(static_cast<size_t>(sectionCount), rwtklSectionFaceData());
   for (rwtklSectionFaceData& face : sections->faces)
     if (!rwtklReadSectionFaceRecord(in, sizes, kind, &face)) return 0;
+  // The section faces themselves, id = index, with the body record's normal and section value.
+  int sectionFacetId = sections->firstFacetId;
+  for (size_t j = 0; j < sections->faces.size(); ++j) {
+    rwtklSectionFace* face = new rwtklSectionFace(static_cast<int>(j), this, sections->planeNormal, 0);
+    m_sectionFaces.Add(face);
+    if (!face->FromRecord(sections->faces[j], kind, sections->sectionValue, &sectionFacetId)) return in.Fail();
+  }
+  sections->nextFacetId = sectionFacetId;
 
   BuildTopology();
   return 1;

@@ -239,6 +239,7 @@ bool ReadResults(rwtklResultsReader& in, rwtklImpExpData* record, StagedBodies* 
       !in.CanHold(groups, sizes.size[rwtklSizeBodyCount]))
     return false;
   int facetCounter = 0;
+  int sectionFacetCounter = 0;  // section facet ids run from 0 over all bodies
   for (int32_t g = 0; g < groups; ++g) {
     int32_t count = 0;
     if (!in.GetSizedInt(sizes.size[rwtklSizeBodyCount], &count) || !in.CanHold(count, sizes.size[rwtklSizeBodyRecord]))
@@ -249,7 +250,9 @@ bool ReadResults(rwtklResultsReader& in, rwtklImpExpData* record, StagedBodies* 
       const int index = static_cast<int>(bodies->size());
       bodies->push_back(std::make_unique<rwtklLibBody>(index, 0));
       record->m_bodySections.emplace_back();
+      record->m_bodySections.back().firstFacetId = sectionFacetCounter;
       if (!bodies->back()->ReadRecord(in, sizes, kind, &facetCounter, &record->m_bodySections.back())) return false;
+      sectionFacetCounter = record->m_bodySections.back().nextFacetId;
     }
   }
   if (!ReadMarker(in, "END VDX")) return false;

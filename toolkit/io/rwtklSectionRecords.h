@@ -5,8 +5,9 @@
 // facets, then the outer loop's block and each inner loop's block. A loop block is a 12-byte
 // header (loop id, closed flag, record count) and its records: 48-byte edge records for the
 // two-dimensional section kind (1), 32-byte point records for the others.
-// The toolkit keeps these records until it builds section faces of its own; the section
-// analyses read them through rwtklImpExpData::m_bodySections. Record sizes come from the file's
+// The reader keeps the parsed records in rwtklImpExpData::m_bodySections and builds the bodies'
+// section faces from them (rwtklSectionFace::FromRecord); the writer makes them from the section
+// faces (rwtklSectionFace::ToRecord). Record sizes come from the file's
 // size table (rwtklResultsSizes); shorter records read with zeros for the missing fields.
 // Plain value types; not thread-safe to change.
 #pragma once
@@ -76,6 +77,10 @@ struct rwtklBodySectionData {
   double planeNormal[3] = {0.0, 0.0, 0.0};
   double sectionValue = 0.0;
   std::vector<rwtklSectionFaceData> faces;
+  // Ids of the body's section facets: from firstFacetId (set by the reader) to nextFacetId - 1
+  // (set by the body once its section faces are built).
+  int firstFacetId = 0;
+  int nextFacetId = 0;
 };
 
 // Writes one section face's record for the analysis kind (the layout above; for kinds other

@@ -15,6 +15,7 @@ class rwtklLibBody;
 class rwtklLibFace;
 class rwtklLibFacet;
 class rwtklLibVertex;
+class rwtklSectionFace;
 class vdPtrArray;
 
 class rwtklBody : public rwtklEntity {
@@ -27,7 +28,10 @@ public:
   virtual intptr_t GetUserValue() const = 0;                                               // 11
   virtual void SetUserValue(intptr_t value) = 0;                                           // 12
   virtual int WriteFile(const char* path) = 0;                                              // 13
-  // slots 14 to 17: section faces, added with the plane cut
+  virtual rwtklSectionFace* AddSectionFace() = 0;                                          // 14
+  virtual int GetSectionFaceCount() const = 0;                                             // 15
+  virtual rwtklSectionFace* GetSectionFace(int index) const = 0;                           // 16
+  virtual void RemoveSectionFaces() = 0;                                                   // 17
   virtual int LastHit(const double* origin, double* direction, double* hitPoint) = 0;       // 18
   virtual rwtklLibFacet* NearestFacet(const double* point, double* radius) = 0;             // 19
   virtual void BuildTopology() = 0;                                                        // 20
@@ -37,10 +41,12 @@ public:
   virtual void BuildPickGrid() = 0;                                                        // 24
   virtual void CollectPickFacets(const double* point, vdPtrArray* facets) = 0;             // 25
   virtual int WriteStl(const char* path) = 0;                                              // 26
-  // slot 27: plane cut, added with the plane slicing
+  virtual int CutWithPlane(double* origin, double* normal) = 0;                             // 27
 
   // The name the analyses use for slot 19 (a plain member; the slot order stays as listed).
   rwtklLibFacet* FindNearestFacet(const double* point, double* radius) { return NearestFacet(point, radius); }
+  // The name the documents and panels use for slot 17.
+  void ClearSectionFaces() { RemoveSectionFaces(); }
 
 protected:
   rwtklBody() = default;

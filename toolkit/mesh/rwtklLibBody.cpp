@@ -55,6 +55,7 @@ rwtklLibBody::~rwtklLibBody() {
   // Faces next, then the vertices.
   for (int i = 0; i < m_faces.GetCount(); ++i) delete static_cast<rwtklLibFace*>(m_faces[i]);
   m_faces.RemoveAll();
+  FreeSectionFaces();
   m_hash.Clear();
   for (int i = 0; i < m_vertices.GetCount(); ++i) delete static_cast<rwtklLibVertex*>(m_vertices[i]);
   m_vertices.RemoveAll();
@@ -75,7 +76,12 @@ void rwtklLibBody::GetBox(double* box) {
     static_cast<rwtklLibFace*>(m_faces[i])->GetBox(other);
     rwtklBoxUnion(box, other, box);
   }
-  // The section faces grow the box too once they exist (they lie inside the body's facets).
+  for (int i = 0; i < m_sectionFaces.GetCount(); ++i) {
+    rwtklLibFace* face = static_cast<rwtklLibFace*>(m_sectionFaces[i]);
+    if (face->GetFacetCount() == 0) continue;
+    face->GetBox(other);
+    rwtklBoxUnion(box, other, box);
+  }
   for (int i = 0; i < 6; ++i) m_box[i] = box[i];
   m_hasBox = true;
 }
@@ -237,10 +243,10 @@ void rwtklLibBody::Scale(int valuesFlag, double factor) {
     v->SetPosition(scaled);
   }
   for (int i = 0; i < m_faces.GetCount(); ++i) static_cast<rwtklLibFace*>(m_faces[i])->ScaleGeometry(factor);
-  // The section faces' geometry is scaled here too once they exist.
+  ScaleSectionFaces(0, factor);
   if (!valuesFlag) return;
   for (int i = 0; i < m_faces.GetCount(); ++i) static_cast<rwtklLibFace*>(m_faces[i])->ScaleValues(factor);
-  // ... and their values here.
+  ScaleSectionFaces(1, factor);
 }
 
 void rwtklLibBody::SetCachedBox(const double* box) {

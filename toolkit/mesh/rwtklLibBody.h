@@ -37,6 +37,8 @@ class rwtklResultsWriter;
 struct rwtklBodySectionData;
 struct rwtklResultsSizes;
 class rwtklUniformGrid;
+class rwtklLoopList;
+class rwtklSectionFace;
 
 class rwtklLibBody : public rwtklBody {
 public:
@@ -76,6 +78,32 @@ public:
   // the cached box are not updated. Nothing happens when either body has no vertices.
   void AlignTo(rwtklLibBody* other) override;
   int GetVertexCount() const override { return m_vertices.GetCount(); }
+
+  // --- Section faces (sections/rwtklLibBodySections.cpp) --------------------------------------
+  // A section face's id is its index in the list. Section faces live from a plane cut until
+  // RemoveSectionFaces or the body's destruction.
+  // New empty section face with id = count and plane normal (1, 0, 0), appended.
+  rwtklSectionFace* AddSectionFace() override;
+  int GetSectionFaceCount() const override { return m_sectionFaces.GetCount(); }
+  // Null outside 0..count-1.
+  rwtklSectionFace* GetSectionFace(int index) const override;
+  // Resets every facet, then deletes every section face.
+  void RemoveSectionFaces() override;
+  // Cuts the body's facets with the plane through the current grid (which must be the kd-tree
+  // grid) and makes section faces from the nested loops. Origin coordinates strictly within 1e-5
+  // of 0 become 1e-5 and the normal is normalised, both in place. 0 done, 1005 the plane misses
+  // the body, -1 without a current grid or from a grid that cannot slice.
+  int CutWithPlane(double* origin, double* normal) override;
+  // Section faces from the loops: each outer loop a face, its inner loops its holes; islands in
+  // holes become faces of the next pass. The loops pass to the faces; the list is emptied.
+  void BuildSectionFaces(const double* normal, rwtklLoopList* loops);
+  // Every section face measured across (rwtklSectionFace::MeasureAcross); the first nonzero
+  // result ends the pass. Reports stage 2 with 100 x the section-face count.
+  int MeasureSections(double step, int mode, rwtklProgressCallback callback);
+  // Every section face triangulated; facet ids from 0 on at *facetCounter (null: from 0).
+  int TriangulateSections(rwtklProgressCallback callback, double elementSize, int* facetCounter = nullptr);
+  // Every section face measured again with its prepared loops and the given step and mode.
+  int RemeasureSections(rwtklProgressCallback callback, double step, int mode);
   // Null outside 0..count-1.
   rwtklLibVertex* GetVertex(int index) const override;
 
@@ -110,11 +138,12 @@ public:
 
   // --- Exported-results file (rwtklResultsBody.cpp) -------------------------------------------
   // The body's part of the file: body record, vertices, face records, section-face records
-  // (none until the toolkit has section faces). The box is computed first when needed.
+  // of the analysis kind. The box is computed first when needed.
   void WriteRecord(rwtklResultsWriter& out, int kind);
   // Reads the body's part into this body, which must have no faces and no vertices; the facets
   // get ids from *facetCounter on, which advances by one per stored facet. The section faces
-  // are parsed into *sections. 1 read, 0 for damaged records (a count beyond the bytes left, a
+  // are parsed into *sections and built as the body's section faces (id = index; facet ids
+  // from sections->firstFacetId on, the next free id left in sections->nextFacetId). 1 read, 0 for damaged records (a count beyond the bytes left, a
   // vertex index outside the body's vertices, two equal vertex indices, a hit link to a face or
   // facet that does not exist); the body may then hold part of what was read.
   int ReadRecord(rwtklResultsReader& in, const rwtklResultsSizes& sizes, int kind, int* facetCounter,
@@ -170,6 +199,10 @@ public:
   int WriteValues(const char* path);
 
 private:
+  void FreeSectionFaces();
+  // Section faces' geometry (values 0) or values (values 1) times the factor.
+  void ScaleSectionFaces(int values, double factor);
+
   // Field order follows the body's record; the search grids, the current grid and the section
   // faces are added with their operations.
   int m_id;
@@ -179,6 +212,7 @@ private:
   vdPtrArray m_vertices;   // rwtklLibVertex*, owned; index = position
   double m_box[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
   bool m_hasBox = false;
+  vdPtrArray m_sectionFaces;  // rwtklSectionFace*, owned, in creation order
 
   // The search grids and the picking grid, freed with the body (rwtklLibBodySearch.cpp).
   struct rwtklBodyGrids {

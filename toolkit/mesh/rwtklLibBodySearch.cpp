@@ -107,9 +107,14 @@ void rwtklLibBody::SetUpGrid(rwtklFacetOperation op, rwtklProgressCallback callb
 }
 
 int rwtklLibBody::PrepareGrid(rwtklFacetOperation op, double extraFactor) {
+  // A kept grid is reused as it is: the mean facet size (a pass over every facet) is needed only
+  // for a new one.
+  const int type = rwtklGridType(op);
+  for (int i = 0; i < m_search.m_grids.GetCount(); ++i)
+    if (static_cast<rwtklGrid*>(m_search.m_grids[i])->GetType() == type) return SelectGrid(0.0, type) ? 0 : -1;
   const double cellSize = (rwtklGridFactor(op) + extraFactor) * GetMeanFacetSize();
   if (GetFacetCount() == 0) return -1;  // nothing to search (see SetUpGrid)
-  if (SelectGrid(cellSize, rwtklGridType(op))) return 0;
+  if (SelectGrid(cellSize, type)) return 0;
   rwtklGrid* grid = m_search.m_currentGrid;
   if (!grid) return -1;
   rwtklCopyFilter copies(static_cast<size_t>(GetFacetCount()));

@@ -54,6 +54,13 @@ rwtklLibVertex* rwtklLibFace::AddVertex(double x, double y, double z, intptr_t u
   return v;
 }
 
+rwtklLibVertex* rwtklLibFace::AppendFaceVertex(const double* p) {
+  if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) return nullptr;
+  rwtklLibVertex* v = new rwtklLibVertex(p[0], p[1], p[2], m_faceVertices.GetCount(), 0);
+  m_faceVertices.Add(v);
+  return v;
+}
+
 rwtklLibFacet* rwtklLibFace::AddFacet(rwtklLibVertex* a, rwtklLibVertex* b, rwtklLibVertex* c, int id,
                                       intptr_t userValue) {
   if (!a || !b || !c || a == b || b == c || c == a) return nullptr;

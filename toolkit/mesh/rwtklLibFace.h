@@ -77,6 +77,9 @@ public:
   // A face vertex by index, without a bound check.
   rwtklLibVertex* GetFaceVertex(int index) const;
   int GetFaceVertexCount() const { return m_faceVertices.GetCount(); }
+  // A new face vertex with the next index, appended without merging (the exported-results
+  // reader keeps stored section vertices as they are). Null for a non-finite point.
+  rwtklLibVertex* AppendFaceVertex(const double* p);
   // Surface record (cylinders and tori that are analysed) and facet centroids times the factor.
   void ScaleGeometry(double factor);
   // Every facet's values and ray origin times the factor.

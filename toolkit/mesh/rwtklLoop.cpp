@@ -33,8 +33,45 @@ rwtklLoop::rwtklLoop()
 rwtklLoop::~rwtklLoop() {
   for (int i = 0; i < m_points.GetCount(); ++i) delete PointAt(m_points.SeekTo(i));
   m_points.RemoveAll();
-  m_inner.RemoveAll();
+  m_inner.Clear();
+  FreeMarkers();
   FreeEdges();
+}
+
+void rwtklLoop::FreeMarkers() {
+  if (!m_markers) return;
+  for (int i = 0; i < m_markers->GetCount(); ++i)
+    delete static_cast<rwtklConcavePointOrEdge*>(m_markers->GetAt(i));
+  delete m_markers;
+  m_markers = nullptr;
+}
+
+rwtklConcavePointOrEdge* rwtklLoop::GetMarker(int index) const {
+  if (!m_markers || index < 0 || index >= m_markers->GetCount()) return nullptr;
+  return static_cast<rwtklConcavePointOrEdge*>(m_markers->GetAt(index));
+}
+
+void rwtklLoop::BuildMembers() {
+  FreeMarkers();
+  m_markers = new vdPtrArray();
+  for (int i = 0; i < GetEdgeCount(); ++i) m_markers->Add(new rwtklConcavePointOrEdge(GetEdge(i)));
+  const std::vector<const double*> pts = Coordinates(m_points);
+  const size_t n = pts.size();
+  for (size_t i = 0; i < n && n >= 3; ++i) {
+    const double* prev = pts[(i + n - 1) % n];
+    const double* next = pts[(i + 1) % n];
+    if (!rwtklIsConvexTurn(prev, pts[i], next)) m_markers->Add(new rwtklConcavePointOrEdge(pts[i]));
+  }
+}
+
+void rwtklLoop::ClearEdgeResults() {
+  static const double origin[3] = {0.0, 0.0, 0.0};
+  for (int i = 0; i < GetEdgeCount(); ++i) {
+    rwtklEdge* e = GetEdge(i);
+    e->SetValue(-1.0);
+    e->SetOppositeDistance(-1.0);
+    e->SetPairedPoint(origin);
+  }
 }
 
 void rwtklLoop::FreeEdges() {

@@ -11,6 +11,7 @@
 
 #include "core/rwtklList.h"
 #include "core/vdPtrArray.h"
+#include "sections/rwtklLoopList.h"
 
 class rwtklEdge;
 class rwtklPlaneFrame;
@@ -51,7 +52,7 @@ class rwtklLoop {
   void SetOuter(rwtklLoop* outer) { m_outer = outer; }
   rwtklLoop* GetOuter() const { return m_outer; }
   // The loops directly inside this one (not owned).
-  vdPtrArray* GetInnerLoops() { return &m_inner; }
+  rwtklLoopList* GetInnerLoops() { return &m_inner; }
   void AddInnerLoop(rwtklLoop* inner) { m_inner.Add(inner); }
 
   // Some point lies closer than 1e-5 to p.
@@ -92,6 +93,15 @@ class rwtklLoop {
   // Appends an edge (the loop owns it from now on); creates the edge array when needed.
   void AddEdge(rwtklEdge* edge);
 
+  // Replaces the markers: one edge marker per edge in edge order, then a concave-corner marker
+  // (a copy of the point) at every point where the turn from the previous to the next point is
+  // not convex (rwtklIsConvexTurn), the last point's next being the first.
+  void BuildMembers();
+  int GetMarkerCount() const { return m_markers ? m_markers->GetCount() : 0; }
+  rwtklConcavePointOrEdge* GetMarker(int index) const;
+  // Value -1, opposite distance -1 and paired point at the origin on every edge.
+  void ClearEdgeResults();
+
   // Edges (ends and paired points), points and the box multiplied by the factor.
   void Scale(double factor);
   // rwtklEdge::ScaleValues on every edge.
@@ -114,11 +124,13 @@ class rwtklLoop {
  private:
   void DeleteMarkedPoints();
   void FreeEdges();
+  void FreeMarkers();
 
   rwtklList m_points;
   vdPtrArray* m_edges;
   rwtklLoop* m_outer;
-  vdPtrArray m_inner;
+  rwtklLoopList m_inner;
+  vdPtrArray* m_markers = nullptr;  // rwtklConcavePointOrEdge*, owned
   double m_box[6];
   int m_index;
   int m_closed;
