@@ -107,7 +107,7 @@ TEST(Snapshot, KindWithoutASnapshotIsRefusedAndChangesNothing) {
   ASSERT_EQ(Compute(s, rwtklOp1Ray), 0);
   const std::vector<FacetState> before = States(s.body(0));
   for (double v : Values(s.body(0))) ASSERT_NEAR(v, 3.0, 1e-9);
-  for (int kind : {1, 2, 5, -1}) {
+  for (int kind : {3, 5, -1}) {  // 0 thickness, 1 and 2 the section kinds have snapshot classes
     EXPECT_EQ(rwtklSaveReserve(s.h(), kind), -1) << kind;
     EXPECT_EQ(rwtklHasReserve(s.h(), kind), 0) << kind;
     ExpectSame(before, States(s.body(0)));
