@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 
 #include "document/CTarvixDoc.h"
+#include "framework/pmMetaTool.h"
+#include "regions/vdICriticalRegionList.h"
 #include "thickness/tckDoc.h"
 
 tckView::tckView(tckDoc* doc, CTarvixView* view) : pmMetaView(doc, view) {}
@@ -22,6 +24,19 @@ void tckView::DrawModel() {
   glPopAttrib();
 }
 
-void tckView::DrawScene() { DrawModel(); }
+void tckView::DrawRegions() {
+  // In critical-regions mode the checker's regions are drawn over the model.
+  pmMetaTool* tool = GetDoc() ? GetDoc()->GetTool() : nullptr;
+  if (!tool || !tool->GetCriticalMode()) return;
+  if (vdICriticalRegionList* list = tool->GetCriticalRegionList()) list->Draw();
+}
 
-void tckView::DrawOverlay() { DrawModel(); }
+void tckView::DrawScene() {
+  DrawModel();
+  DrawRegions();
+}
+
+void tckView::DrawOverlay() {
+  DrawModel();
+  DrawRegions();
+}

@@ -8,6 +8,7 @@
 #include "frames/vdSplashScreen.h"
 #include "frames/vdSplitterWnd.h"
 #include "frames/vdStatusBar.h"
+#include "regions/vdRegionStatusStrings.h"
 #include "framework/pmMetaDoc.h"
 #include "framework/pmMetaTool.h"
 #include "framework/vdToolRegistry.h"
@@ -95,6 +96,8 @@ bool CTarvixApp::InitInstance() {
 
   // Resource strings: the Japanese string file when the locale asks for it.
   m_resourceModule = vdLoadResourceModule();
+  // The regions show their status in the string table's (possibly translated) words.
+  vdInstallRegionStatusStrings();
   m_recentFiles.Load();
 
   m_mainFrame = std::make_unique<CMainFrame>();

@@ -193,6 +193,12 @@ class CTarvixApp : public QObject, public vdToolRegistryHost {
   void ShowLeftPaneView(int viewId) override;
   void NotifyActiveToolChanged() override;
   void RedrawActive3DView() override;
+  // The critical-regions panel's side of routing (CTarvixAppCritical.cpp).
+  bool ValidateCriticalPanel(vdICriticalPanelFormView* panel) override;
+  void InitializeCriticalPanel(vdICriticalPanelFormView* panel) override;
+  void EnableCriticalPanelMode(vdICriticalPanelFormView* panel, bool enable) override;
+  void UpdateCriticalPanelList(vdICriticalPanelFormView* panel) override;
+  void RunThicknessAtCoordinates() override;
 
  private:
   void Construct();
