@@ -31,11 +31,11 @@ void tckView::DrawRegions() {
   if (vdICriticalRegionList* list = tool->GetCriticalRegionList()) list->Draw();
 }
 
-void tckView::DrawScene() {
-  DrawModel();
-  DrawRegions();
-}
+void tckView::DrawScene() { DrawModel(); }
 
+// The regions are drawn once per frame, after the overlay's model (which would cover anything
+// the scene pass drew on the same facets): each drawing of a blinking region advances its blink
+// phase, so drawing it in both passes would show the same colour in every frame.
 void tckView::DrawOverlay() {
   DrawModel();
   DrawRegions();

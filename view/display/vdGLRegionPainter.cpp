@@ -10,10 +10,15 @@ namespace {
 
 constexpr float kCapColor[3] = {0.24f, 0.48f, 0.48f};
 
+// Immediate mode: the arrays are plain memory, whatever buffer objects the model's drawing left
+// bound (a bound array buffer would turn client pointers into offsets).
 void DrawArrays(const float* vertices, const float* normals, int facetCount) {
-  glDrawArrays(GL_TRIANGLES, 0, 3 * facetCount);
-  (void)vertices;
-  (void)normals;
+  glBegin(GL_TRIANGLES);
+  for (int i = 0; i < 3 * facetCount; ++i) {
+    glNormal3fv(normals + 3 * i);
+    glVertex3fv(vertices + 3 * i);
+  }
+  glEnd();
 }
 
 // The two passes of a plain facet region: back faces, then front faces under the region light
@@ -66,16 +71,13 @@ void vdGLRegionPainter::DrawFacetRegion(const float* vertices, const float* norm
                                         const float rgb[3], float regionAlpha, bool cap, bool highlighted) {
   if (!vertices || !normals || facetCount <= 0) return;
   glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT | GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT | GL_LIGHTING_BIT);
-  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glEnableClientState(GL_NORMAL_ARRAY);
-  glVertexPointer(3, GL_FLOAT, 0, vertices);
-  glNormalPointer(GL_FLOAT, 0, normals);
   glEnable(GL_LIGHTING);
   glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
   glEnable(GL_COLOR_MATERIAL);
   glDisable(GL_TEXTURE_1D);
   glDisable(GL_TEXTURE_2D);
+  // The region lies on the model's own facets, drawn just before: equal depths pass.
+  glDepthFunc(GL_LEQUAL);
   if (!highlighted) {
     TwoPasses(vertices, normals, facetCount, rgb, regionAlpha, cap, regionAlpha);
   } else if (regionAlpha < 0.5f) {
@@ -84,11 +86,8 @@ void vdGLRegionPainter::DrawFacetRegion(const float* vertices, const float* norm
     TwoPasses(vertices, normals, facetCount, rgb, 1.0f, false, 1.0f);
   } else {
     glEnable(GL_DEPTH_TEST);
-    // Drawn over the plain drawing of the same facets: equal depths pass.
-    glDepthFunc(GL_LEQUAL);
     TwoPasses(vertices, normals, facetCount, rgb, 1.0f, cap, 1.0f);
   }
-  glPopClientAttrib();
   glPopAttrib();
 }
 

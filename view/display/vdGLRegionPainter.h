@@ -4,7 +4,8 @@
 // passes (back faces, then front faces lit by the region light), blended with the region's
 // alpha; with the view's cap flag the second pass is unlit in the cap colour. A highlighted
 // region (the marked one, in its blink colour while it blinks) is drawn opaque, and through
-// the model when the regions are mostly transparent (alpha below 0.5). Section facets and loop
+// the model when the regions are mostly transparent (alpha below 0.5). Regions lie on the model's
+// own facets, so their depth test lets equal depths pass. Section facets and loop
 // edges are drawn plainly in their renderer's colours.
 //
 // Stateless apart from what it is told; every call needs the view's GL context current, inside
