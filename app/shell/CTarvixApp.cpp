@@ -308,9 +308,15 @@ void CTarvixApp::GetFileTitle(QString* text) {
 
 void CTarvixApp::AddToolDocs(CTarvixDoc* doc) { m_tools->AddToolDocs(doc); }
 
-void CTarvixApp::RemoveToolDocs(CTarvixDoc* doc) { m_tools->RemoveToolDocs(doc); }
+void CTarvixApp::RemoveToolDocs(CTarvixDoc* doc) {
+  ClearAllCriticalRegions();
+  m_tools->RemoveToolDocs(doc);
+}
 
-void CTarvixApp::ClearActiveToolDocs() { m_tools->ClearActiveToolDocs(); }
+void CTarvixApp::ClearActiveToolDocs() {
+  ClearAllCriticalRegions();
+  m_tools->ClearActiveToolDocs();
+}
 
 // ---- child frames -----------------------------------------------------------------------------
 

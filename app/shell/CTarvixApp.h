@@ -201,6 +201,11 @@ class CTarvixApp : public QObject, public vdToolRegistryHost {
   void RunThicknessAtCoordinates() override;
 
  private:
+  // Empties every tool's region list and the rows of every frame's panels. A region holds
+  // facets of the session it was found in, so it must not outlive its document's running
+  // analysis: called before the running parts close (another frame activated) and before a
+  // document goes.
+  void ClearAllCriticalRegions();
   void Construct();
   void CreateTools();
   void PrepareMenus();

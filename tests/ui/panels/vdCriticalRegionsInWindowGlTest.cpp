@@ -95,9 +95,16 @@ class vdCriticalRegionsInWindowGl : public ::testing::Test {
   }
   void PressCtrlT() {
     CMainFrame* main = m_app->GetMainFrame();
-    main->activateWindow();
-    QApplication::setActiveWindow(main);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    // Other windows on the same X server (tests run side by side) may take the focus back:
+    // ask again a few times before giving up.
+    bool active = false;
+    for (int attempt = 0; attempt < 10 && !active; ++attempt) {
+      main->raise();
+      main->activateWindow();
+      QApplication::setActiveWindow(main);
+      active = QTest::qWaitForWindowActive(main, 1000);
+    }
+    ASSERT_TRUE(active);
     QTest::keyClick(main, Qt::Key_T, Qt::ControlModifier);
     QApplication::processEvents();
   }
@@ -222,6 +229,13 @@ TEST_F(vdCriticalRegionsInWindowGl, ApplyListsTheThinBossAClickBlinksItAndExport
   QApplication::processEvents();
   EXPECT_FALSE(m_app->GetCriticalMode());
   EXPECT_EQ(frame->GetSplitter()->GetCurrentViewId(), 1);
+
+  // The regions hold facets of this document's session: when its analysis closes (another
+  // frame activated, the document closed) they go, rows and all.
+  m_app->ClearActiveToolDocs();
+  EXPECT_EQ(list->GetCount(), 0);
+  EXPECT_EQ(rows->GetItemCount(), 0);
+  EXPECT_EQ(list->GetMarker(), nullptr);
 }
 
 }  // namespace
