@@ -6,6 +6,12 @@
 #include "framework/pmMetaDoc.h"
 #include "framework/pmMetaHost.h"
 #include "framework/pmMetaTool.h"
+#include "shell/CTarvixApp.h"
+
+vdICriticalPanelFormView* tckGetActiveCriticalPanel() {
+  CTarvixApp* app = vdGetApp();
+  return app ? app->GetActiveCriticalPanel() : nullptr;
+}
 
 CTarvixView* tckRegionHost::ActiveView() const {
   pmMetaHost* host = m_tool ? m_tool->GetApp() : nullptr;

@@ -9,6 +9,11 @@
 
 class CTarvixView;
 class pmMetaTool;
+class vdICriticalPanelFormView;
+
+// The application's active critical-regions panel (CTarvixApp::GetActiveCriticalPanel); null
+// when there is none (no application, no active tool or frame).
+vdICriticalPanelFormView* tckGetActiveCriticalPanel();
 
 class tckRegionHost : public vdIRegionHost {
  public:

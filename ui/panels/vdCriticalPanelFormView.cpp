@@ -25,7 +25,7 @@
 #include "panels/sec3dCriticalPanelFormView.h"
 #include "panels/tckCriticalPanelFormView.h"
 #include "panels/vdICriticalPanelHost.h"
-#include "regions/vdCriticalRegion.h"
+#include "panels/vdPanelEnvironment.h"
 #include "regions/vdICriticalRegionList.h"
 #include "vdDisplayPrecision.h"
 #include "vdMessageBox.h"
@@ -439,7 +439,12 @@ void vdCriticalPanelFormView::InitializePanel() {
     m_offset->setText(QString::asprintf("%0.*f", vdGetDisplayPrecision(), m_offsetStep));
   }
   m_apply->setEnabled(false);
-  if (!m_noted) m_noted = width();
+  if (!m_noted) {
+    // The panel's width is noted once: the left column takes it and 20 pixels.
+    m_noted = sizeHint().width();
+    const vdPanelEnvironment& env = vdGetPanelEnvironment();
+    if (env.setLeftColumnWidth) env.setLeftColumnWidth(m_noted + 20);
+  }
   const QString cad = m_host ? m_host->GetCadName() : QString();
   if (cad == QLatin1String("CATIA V6")) {
     m_export->setEnabled(false);

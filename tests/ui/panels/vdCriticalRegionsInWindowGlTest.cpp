@@ -144,8 +144,11 @@ TEST_F(vdCriticalRegionsInWindowGl, ApplyListsTheThinBossAClickBlinksItAndExport
   auto* apply = dynamic_cast<QPushButton*>(panel->GetDlgItem(P::kApply));
   ASSERT_TRUE(first && apply);
   EXPECT_EQ(dynamic_cast<QComboBox*>(panel->GetDlgItem(P::kRange))->currentIndex(), P::kLessThan);
+  // The computation applied the panel once already (its empty cut-off became "0.00").
   first->setFocus();
+  first->selectAll();
   QTest::keyClicks(first, QStringLiteral("1.5"));
+  EXPECT_EQ(first->text(), "1.5");
   ASSERT_TRUE(apply->isEnabled());
   QTest::mouseClick(apply, Qt::LeftButton);
   QApplication::processEvents();
