@@ -9,7 +9,9 @@
 #include "shell/CMainFrame.h"
 #include "shell/CTarvixApp.h"
 
-bool CTarvixApp::ValidateCriticalPanel(vdICriticalPanelFormView* panel) { return panel && panel->ValidateInputs(); }
+bool CTarvixApp::ValidateCriticalPanel(vdICriticalPanelFormView* panel) {
+  return panel && panel->ValidateInputs();
+}
 
 void CTarvixApp::InitializeCriticalPanel(vdICriticalPanelFormView* panel) {
   if (panel) panel->InitializePanel();

@@ -1,7 +1,5 @@
 #include "controls/vdCriticalRegionListCtrl.h"
 
-#include <algorithm>
-
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -10,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 #include "controls/vdControlId.h"
 #include "dialogs/vdEditRegionDlg.h"
@@ -110,7 +109,9 @@ vdCriticalRegionListCtrl::~vdCriticalRegionListCtrl() {
 
 void vdCriticalRegionListCtrl::SetHost(vdICriticalPanelHost* host) { m_host = host; }
 
-vdICriticalRegionList* vdCriticalRegionListCtrl::List() const { return m_host ? m_host->GetRegionList() : nullptr; }
+vdICriticalRegionList* vdCriticalRegionListCtrl::List() const {
+  return m_host ? m_host->GetRegionList() : nullptr;
+}
 
 void vdCriticalRegionListCtrl::Watch() {
   if (vdICriticalRegionList* list = List()) list->SetObserver(&Forwarder());

@@ -24,7 +24,8 @@ bool ActiveDocValue(const rwtklVector& point, double* value) {
 
 }  // namespace
 
-vdThicknessAtCoordDlg::vdThicknessAtCoordDlg(QWidget* parent) : vdDialog(kTemplateId, parent), m_source(ActiveDocValue) {
+vdThicknessAtCoordDlg::vdThicknessAtCoordDlg(QWidget* parent)
+    : vdDialog(kTemplateId, parent), m_source(ActiveDocValue) {
   setWindowTitle(QStringLiteral("Thickness at Coordinates"));
   resize(Dlu(0, 0, 263, 102).size());
   auto* pointLabel = new QLabel(QStringLiteral("Point Coordinates"), this);

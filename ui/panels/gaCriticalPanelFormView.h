@@ -8,5 +8,6 @@ class gaCriticalPanelFormView : public vdCriticalPanelFormView {
   Q_OBJECT
  public:
   explicit gaCriticalPanelFormView(QWidget* parent = nullptr) : vdCriticalPanelFormView(3, parent) {}
-  void GetLabelTexts(QString* minCaption, QString* maxCaption, QString* sizeCaption, QString* sizeUnit) override;
+  void GetLabelTexts(QString* minCaption, QString* maxCaption, QString* sizeCaption,
+                     QString* sizeUnit) override;
 };

@@ -8,5 +8,6 @@ class sec2dCriticalPanelFormView : public vdCriticalPanelFormView {
   Q_OBJECT
  public:
   explicit sec2dCriticalPanelFormView(QWidget* parent = nullptr) : vdCriticalPanelFormView(1, parent) {}
-  void GetLabelTexts(QString* minCaption, QString* maxCaption, QString* sizeCaption, QString* sizeUnit) override;
+  void GetLabelTexts(QString* minCaption, QString* maxCaption, QString* sizeCaption,
+                     QString* sizeUnit) override;
 };

@@ -8,5 +8,6 @@ class sec3dCriticalPanelFormView : public vdCriticalPanelFormView {
   Q_OBJECT
  public:
   explicit sec3dCriticalPanelFormView(QWidget* parent = nullptr) : vdCriticalPanelFormView(2, parent) {}
-  void GetLabelTexts(QString* minCaption, QString* maxCaption, QString* sizeCaption, QString* sizeUnit) override;
+  void GetLabelTexts(QString* minCaption, QString* maxCaption, QString* sizeCaption,
+                     QString* sizeUnit) override;
 };

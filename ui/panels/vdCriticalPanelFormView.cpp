@@ -163,7 +163,11 @@ vdCriticalPanelFormView::vdCriticalPanelFormView(int kind, QWidget* parent)
                        static_cast<QWidget*>(m_planeCaption), static_cast<QWidget*>(m_planeNumber)})
       w->hide();
   }
+  // The region list belongs to the tool and may hold another frame's regions: the panel's
+  // first reset empties only its own controls.
+  m_initializing = true;
   OnInitialUpdate();
+  m_initializing = false;
 }
 
 vdCriticalPanelFormView::~vdCriticalPanelFormView() = default;
@@ -345,7 +349,8 @@ void vdCriticalPanelFormView::ApplyCriticalThickness() {
 
 void vdCriticalPanelFormView::ClearRegions() {
   m_list->ClearList();
-  if (vdICriticalRegionList* list = m_host ? m_host->GetRegionList() : nullptr) list->Clear();
+  if (vdICriticalRegionList* list = m_host && !m_initializing ? m_host->GetRegionList() : nullptr)
+    list->Clear();
   m_count->clear();
   UpdateExportState();
 }
@@ -487,8 +492,9 @@ void vdCriticalPanelFormView::MovePlane(int direction) {
   (void)direction;
   ClearRegions();
   // The section-plane panel that moves the plane comes with the section analyses.
-  vdMessageBox(QStringLiteral("Moving the section plane needs the section analysis' plane panel, "
-                              "which this build does not have yet."));
+  vdMessageBox(
+      QStringLiteral("Moving the section plane needs the section analysis' plane panel, "
+                     "which this build does not have yet."));
 }
 
 void vdCriticalPanelFormView::ResetMultiplePlanes() {

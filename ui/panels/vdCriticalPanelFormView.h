@@ -32,13 +32,37 @@ class vdCriticalPanelFormView : public vdColorFormView, public vdICriticalPanelF
  public:
   static constexpr int kTemplateId = 268;
   enum Id {
-    kMinCaption = 1237, kMaxCaption = 1238, kMinValue = 1239, kMaxValue = 1240,
-    kUnit1 = 1241, kUnit2 = 1242, kUnit3 = 1214, kUnit4 = 1263,
-    kRange = 1212, kFirstCutOff = 1213, kSecondCutOff = 1264, kSizeCaption = 1360, kArea = 1261,
-    kSizeUnit = 1262, kMultiplePlanes = 1361, kOffsetCaption = 1362, kOffsetStep = 1363,
-    kOffsetUnit = 1364, kApply = 1219, kStatusFilter = 1222, kRegionCount = 1221, kList = 1216,
-    kPrevious = 1365, kNext = 1366, kPlaneCaption = 1367, kPlaneNumber = 1368, kExport = 1378,
-    kSummaryOnly = 1383, kVisibility = 1245, kDeselect = 1209, kReset = 1208,
+    kMinCaption = 1237,
+    kMaxCaption = 1238,
+    kMinValue = 1239,
+    kMaxValue = 1240,
+    kUnit1 = 1241,
+    kUnit2 = 1242,
+    kUnit3 = 1214,
+    kUnit4 = 1263,
+    kRange = 1212,
+    kFirstCutOff = 1213,
+    kSecondCutOff = 1264,
+    kSizeCaption = 1360,
+    kArea = 1261,
+    kSizeUnit = 1262,
+    kMultiplePlanes = 1361,
+    kOffsetCaption = 1362,
+    kOffsetStep = 1363,
+    kOffsetUnit = 1364,
+    kApply = 1219,
+    kStatusFilter = 1222,
+    kRegionCount = 1221,
+    kList = 1216,
+    kPrevious = 1365,
+    kNext = 1366,
+    kPlaneCaption = 1367,
+    kPlaneNumber = 1368,
+    kExport = 1378,
+    kSummaryOnly = 1383,
+    kVisibility = 1245,
+    kDeselect = 1209,
+    kReset = 1208,
   };
   enum Range { kLessThan = 0, kGreaterThan = 1, kBetween = 2, kOutside = 3 };
 
@@ -90,7 +114,8 @@ class vdCriticalPanelFormView : public vdColorFormView, public vdICriticalPanelF
   void ResetControls();
 
   // The four kind texts: min and max captions, size caption, size unit.
-  virtual void GetLabelTexts(QString* minCaption, QString* maxCaption, QString* sizeCaption, QString* sizeUnit);
+  virtual void GetLabelTexts(QString* minCaption, QString* maxCaption, QString* sizeCaption,
+                             QString* sizeUnit);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -144,4 +169,5 @@ class vdCriticalPanelFormView : public vdColorFormView, public vdICriticalPanelF
   float m_offsetStep = 5.0f;
   int m_noted = 0;
   int m_autoApply = 0;
+  bool m_initializing = false;
 };

@@ -112,7 +112,8 @@ void vdGLRegionPainter::DrawSectionFacets(const std::vector<rwtklLibFacet*>& fac
   glPopAttrib();
 }
 
-void vdGLRegionPainter::DrawSectionEdges(const std::vector<rwtklEdge*>& edges, const float rgb[3], float alpha) {
+void vdGLRegionPainter::DrawSectionEdges(const std::vector<rwtklEdge*>& edges, const float rgb[3],
+                                         float alpha) {
   glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT | GL_LINE_BIT);
   glDisable(GL_LIGHTING);
   glEnable(GL_BLEND);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "../panels/vdRegionUiTestSupport.h"
 #include "controls/vdCriticalRegionListCtrl.h"
 #include "dialogs/vdEditRegionDlg.h"
 #include "regions/vdCriticalRegion.h"
@@ -17,7 +18,6 @@
 #include "vdMessageBox.h"
 #include "vdStrings.h"
 #include "vdUiTestApp.h"
-#include "../panels/vdRegionUiTestSupport.h"
 
 using vdregionui::RegionWorld;
 
@@ -56,7 +56,8 @@ class vdCriticalRegionListCtrlGui : public ::testing::Test {
   }
   std::vector<float> RowMinima() const {
     std::vector<float> v;
-    for (int r = 0; r < ctrl->GetItemCount(); ++r) v.push_back(ctrl->GetRegionAt(ctrl->FindRegionIndex(r))->GetMinimum());
+    for (int r = 0; r < ctrl->GetItemCount(); ++r)
+      v.push_back(ctrl->GetRegionAt(ctrl->FindRegionIndex(r))->GetMinimum());
     return v;
   }
   int RowOf(const std::string& name) const {

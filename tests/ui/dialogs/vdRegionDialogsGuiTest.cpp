@@ -84,8 +84,9 @@ TEST_F(vdRegionDialogsGui, ThicknessAtCoordinatesTakesExactlyThreeWholeNumbers) 
     bool ok;
   };
   const Case cases[] = {
-      {"10.5, -3, 7", true}, {"10.5; -3; 7", false}, {"1.2.3, 4, 5", false}, {"5-3, 1, 2", false},
-      {"1, 2", false},       {"1, 2, 3, 4", false},  {"", false},            {"1e400, 0, 0", false},
+      {"10.5, -3, 7", true}, {"10.5; -3; 7", false}, {"1.2.3, 4, 5", false},
+      {"5-3, 1, 2", false},  {"1, 2", false},        {"1, 2, 3, 4", false},
+      {"", false},           {"1e400, 0, 0", false},
   };
   for (const Case& c : cases) {
     vdThicknessAtCoordDlg dlg;

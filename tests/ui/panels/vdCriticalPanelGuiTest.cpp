@@ -191,7 +191,8 @@ TEST_F(vdCriticalPanelGui, ExportWritesTheListedRowsAndAFailedSaveNamesItsPath) 
   const QByteArray xml = f.readAll();
   EXPECT_TRUE(xml.contains("<VDAnnotationData>")) << xml.constData();
   EXPECT_TRUE(xml.contains("Title=\"Area.0\"")) << xml.constData();
-  EXPECT_TRUE(xml.contains("Comment=\"wall &lt;A>\"") || xml.contains("Comment=\"wall &lt;A&gt;\"")) << xml.constData();
+  EXPECT_TRUE(xml.contains("Comment=\"wall &lt;A>\"") || xml.contains("Comment=\"wall &lt;A&gt;\""))
+      << xml.constData();
   EXPECT_FALSE(xml.contains("VDAnnotationSummary"));  // CATIA: no summary
 
   // A folder that does not exist: the message names the path, nothing is written.

@@ -198,8 +198,10 @@ TEST_F(vdCriticalRegionsInWindowGl, ApplyListsTheThinBossAClickBlinksItAndExport
         ++redToMagenta;
     }
   EXPECT_GT(redToMagenta, 100);
-  blink1.save(QString::fromLocal8Bit(vdtest::OutputDir()) + QStringLiteral("/critical_region_blink_a.png"), "PNG");
-  blink2.save(QString::fromLocal8Bit(vdtest::OutputDir()) + QStringLiteral("/critical_region_blink_b.png"), "PNG");
+  blink1.save(QString::fromLocal8Bit(vdtest::OutputDir()) + QStringLiteral("/critical_region_blink_a.png"),
+              "PNG");
+  blink2.save(QString::fromLocal8Bit(vdtest::OutputDir()) + QStringLiteral("/critical_region_blink_b.png"),
+              "PNG");
   m_app->GetMainFrame()->grab().save(
       QString::fromLocal8Bit(vdtest::OutputDir()) + QStringLiteral("/critical_regions_window.png"), "PNG");
 

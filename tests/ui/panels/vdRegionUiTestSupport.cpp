@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "api/rwtklInterface.h"
+#include "regions/vdCriticalRegion.h"
 #include "vdTestParts.h"
 #include "vdTestToolkitFill.h"
-#include "regions/vdCriticalRegion.h"
 
 namespace vdregionui {
 
@@ -31,12 +31,13 @@ vdtest::Part MakeBossPlate(const std::vector<double>& walls) {
   return part;
 }
 
-void ReadingPainter::DrawFacetRegion(const float* vertices, const float* normals, int facetCount, const float rgb[3],
-                                     float regionAlpha, bool cap, bool highlighted) {
+void ReadingPainter::DrawFacetRegion(const float* vertices, const float* normals, int facetCount,
+                                     const float rgb[3], float regionAlpha, bool cap, bool highlighted) {
   for (int i = 0; i < 9 * facetCount; ++i) checksum += vertices[i] + normals[i];
   char line[160];
-  std::snprintf(line, sizeof line, "%s %d rgb %.2f %.2f %.2f alpha %.2f cap %d", highlighted ? "highlight" : "facets",
-                facetCount, rgb[0], rgb[1], rgb[2], regionAlpha, cap ? 1 : 0);
+  std::snprintf(line, sizeof line, "%s %d rgb %.2f %.2f %.2f alpha %.2f cap %d",
+                highlighted ? "highlight" : "facets", facetCount, rgb[0], rgb[1], rgb[2], regionAlpha,
+                cap ? 1 : 0);
   calls.push_back(line);
 }
 
