@@ -16,6 +16,7 @@
 // deleted through this base. User-interface thread only.
 #pragma once
 
+#include "common/vdColorRef.h"
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -41,10 +42,6 @@ inline constexpr unsigned vdRegionStatusIdIrrelevant = 61653;
 void vdSetRegionStatusTextSource(std::function<std::string(unsigned id)> source);
 std::string vdGetRegionStatusText(unsigned id);
 
-// COLORREF: red | green << 8 | blue << 16.
-inline constexpr uint32_t vdMakeColorRef(int r, int g, int b) {
-  return static_cast<uint32_t>(r & 0xFF) | static_cast<uint32_t>(g & 0xFF) << 8 | static_cast<uint32_t>(b & 0xFF) << 16;
-}
 
 class vdCriticalRegion {
  public:

@@ -13,6 +13,7 @@
 #include "framework/pmMetaHost.h"
 #include "framework/pmMetaView.h"
 #include "panels/vdICollapsiblePanel.h"
+#include "panels/vdICriticalPanelFormView.h"
 #include "panels/vdIPanelDlgCalculateMethod.h"
 #include "panels/vdIPanelDlgColorBand.h"
 #include "panels/vdIPanelDlgSummary.h"
@@ -21,6 +22,7 @@
 #include "thickness/tckComputation.h"
 #include "thickness/tckDoc.h"
 #include "thickness/tckProgress.h"
+#include "thickness/tckRegionHost.h"
 #include "thickness/tckSessionLog.h"
 #include "vdMessageBox.h"
 #include "vdSeams.h"
@@ -78,7 +80,8 @@ void tckDoc::CalculateResults() {
     ResetAnalysis();
     return;
   }
-  // The critical-regions panel locates its regions again here once it exists.
+  // The regions are located again on the new results.
+  if (vdICriticalPanelFormView* panel = tckGetActiveCriticalPanel()) panel->ApplyCriticalThickness();
   GetDocument()->ShowResultColors();
   if (m_panelsPending) {
     CreatePanels();
@@ -113,7 +116,7 @@ void tckDoc::ToggleToStoredResults() {
   else
     ApplyResultColors();
   if (m_summaryPanel) m_summaryPanel->ShowSummary(nullptr);
-  // The critical-regions panel refreshes its list here once it exists.
+  if (vdICriticalPanelFormView* panel = tckGetActiveCriticalPanel()) panel->RefreshList();
   if (pmMetaView* view = GetActiveView()) view->RestoreClipPlane();
 }
 
@@ -190,7 +193,7 @@ bool tckDoc::Compute() {
   if (pmMetaView* view = GetActiveView()) view->ShowModelScene();
   DeleteComputation();
   m_results = 0;
-  // The critical-regions panel clears its regions here once it exists.
+  if (vdICriticalPanelFormView* panel = tckGetActiveCriticalPanel()) panel->ClearRegions();
   closeLog();
   if (!cancelled) vdMessageBoxId(61573);  // "Analysis could not be performed due to geometry constraints"
   return false;

@@ -1,12 +1,29 @@
 #include "thickness/tckTool.h"
 
+#include "frames/vdSplitterWnd.h"
 #include "framework/vdToolRegistry.h"
+#include "panels/vdCriticalPanelFormView.h"
+#include "regions/vdICriticalRegionList.h"
+#include "shell/CChildFrame.h"
+#include "thickness/tckRegionHost.h"
 #include "thickness/tckDoc.h"
 #include "vdAnalysisTools.h"
 #include "vdDisplayPrecision.h"
 #include "vdStrings.h"
 
-tckTool::tckTool(pmMetaHost* app) : pmMetaTool(app) {}
+tckTool::tckTool(pmMetaHost* app) : pmMetaTool(app), m_regionHost(std::make_unique<tckRegionHost>(this)) {
+  vdCreateCriticalRegionList(&m_regionList, vdKindThickness, m_regionHost.get());
+}
+
+tckTool::~tckTool() {
+  if (m_regionList) m_regionList->Clear();
+  vdDeleteCriticalRegionList(&m_regionList, vdKindThickness);
+}
+
+vdICriticalPanelFormView* tckTool::GetCriticalPanel(CChildFrame* frame) {
+  vdSplitterWnd* splitter = frame ? frame->GetSplitter() : nullptr;
+  return splitter ? dynamic_cast<vdICriticalPanelFormView*>(splitter->GetView(GetCriticalPanelIndex())) : nullptr;
+}
 
 QString tckTool::GetName() { return QStringLiteral("Thickness Checker"); }
 

@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 
 #include "document/CTarvixDoc.h"
+#include "framework/pmMetaTool.h"
+#include "regions/vdICriticalRegionList.h"
 #include "thickness/tckDoc.h"
 
 tckView::tckView(tckDoc* doc, CTarvixView* view) : pmMetaView(doc, view) {}
@@ -22,6 +24,19 @@ void tckView::DrawModel() {
   glPopAttrib();
 }
 
+void tckView::DrawRegions() {
+  // In critical-regions mode the checker's regions are drawn over the model.
+  pmMetaTool* tool = GetDoc() ? GetDoc()->GetTool() : nullptr;
+  if (!tool || !tool->GetCriticalMode()) return;
+  if (vdICriticalRegionList* list = tool->GetCriticalRegionList()) list->Draw();
+}
+
 void tckView::DrawScene() { DrawModel(); }
 
-void tckView::DrawOverlay() { DrawModel(); }
+// The regions are drawn once per frame, after the overlay's model (which would cover anything
+// the scene pass drew on the same facets): each drawing of a blinking region advances its blink
+// phase, so drawing it in both passes would show the same colour in every frame.
+void tckView::DrawOverlay() {
+  DrawModel();
+  DrawRegions();
+}

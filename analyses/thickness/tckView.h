@@ -1,7 +1,8 @@
 // tckView: the Thickness Checker's part of one 3-D view.
 //
 // While the checker runs, the view hands its scene and overlay passes here; both draw the
-// document's display mesh lit, as the plain view does, so the facets show their result colours.
+// document's display mesh lit, as the plain view does, so the facets show their result colours,
+// and in critical-regions mode the checker's regions over it.
 // Probing, labels and probe spheres belong to the checker's renderer, which takes over these
 // operations when it comes; until then they keep the framework's neutral answers.
 //
@@ -24,4 +25,5 @@ class tckView : public pmMetaView {
 
  private:
   void DrawModel();
+  void DrawRegions();
 };

@@ -11,7 +11,7 @@
 
 using vdColorRef = uint32_t;
 
-inline vdColorRef vdMakeColorRef(int red, int green, int blue) {
+inline constexpr vdColorRef vdMakeColorRef(int red, int green, int blue) {
   auto c = [](int v) { return static_cast<uint32_t>(std::clamp(v, 0, 255)); };
   return c(red) | (c(green) << 8) | (c(blue) << 16);
 }

@@ -3,6 +3,7 @@
 #include "CNativeFormView.h"
 #include "CTarvixView.h"
 #include "frames/vdSplitterWnd.h"
+#include "panels/vdCriticalPanelFormView.h"
 #include "settings/vdAppConfig.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTarvixApp.h"
@@ -72,7 +73,10 @@ bool CChildFrame::OnCreateClient() {
     m_formView = new CNativeFormView(pane);
     return m_formView;
   });
-  // The critical-regions panels join pane (0, 0) as views 2 to 5 once they exist.
+  // The critical-regions panels of the four analyses with regions: views 2 to 5.
+  vdCriticalPanelFormView::AddViewsToSplitter(m_splitter);
+  // Adding a view shows it; the frame starts on the analysis panels.
+  m_splitter->ShowView(1);
   const bool viewMade = m_splitter->CreateView(0, 1, [this](QWidget* pane) -> QWidget* {
     // Without OpenGL (offscreen: batch runs, widget tests) a GL widget inside the window would
     // make the whole window compose through a GL context that cannot exist; the view then lives

@@ -1,8 +1,8 @@
 // CChildFrame: the window of one open document inside the main window's MDI area.
 //
 // Its client is a 1 x 2 splitter (vdSplitterWnd): pane (0, 0) holds the left-pane views
-// (alternative view 1 the form view CNativeFormView; 2 to 5 the critical-regions panels once
-// they exist), pane (0, 1) the 3-D view CTarvixView. The left pane starts closed (width 0).
+// (alternative view 1 the form view CNativeFormView; 2 to 5 the critical-regions panels of the
+// thickness checker, Section 2D, Section Thickness and the gap analysis), pane (0, 1) the 3-D view CTarvixView. The left pane starts closed (width 0).
 // Creating the client shows the main window's general tool bars (and the QA bar in QA mode);
 // destroying any child frame hides all of them. Activation tells every tool to drop the results
 // of its running parts (CTarvixApp::ClearActiveToolDocs), on activation and deactivation alike.

@@ -10,6 +10,7 @@
 #include "frames/vdSplashScreen.h"
 #include "frames/vdSplitterWnd.h"
 #include "frames/vdStatusBar.h"
+#include "regions/vdRegionStatusStrings.h"
 #include "framework/pmMetaDoc.h"
 #include "framework/pmMetaTool.h"
 #include "framework/vdToolRegistry.h"
@@ -98,6 +99,8 @@ bool CTarvixApp::InitInstance() {
 
   // Resource strings: the Japanese string file when the locale asks for it.
   m_resourceModule = vdLoadResourceModule();
+  // The regions show their status in the string table's (possibly translated) words.
+  vdInstallRegionStatusStrings();
   m_recentFiles.Load();
 
   m_mainFrame = std::make_unique<CMainFrame>();
@@ -312,9 +315,15 @@ void CTarvixApp::GetFileTitle(QString* text) {
 
 void CTarvixApp::AddToolDocs(CTarvixDoc* doc) { m_tools->AddToolDocs(doc); }
 
-void CTarvixApp::RemoveToolDocs(CTarvixDoc* doc) { m_tools->RemoveToolDocs(doc); }
+void CTarvixApp::RemoveToolDocs(CTarvixDoc* doc) {
+  ClearAllCriticalRegions();
+  m_tools->RemoveToolDocs(doc);
+}
 
-void CTarvixApp::ClearActiveToolDocs() { m_tools->ClearActiveToolDocs(); }
+void CTarvixApp::ClearActiveToolDocs() {
+  ClearAllCriticalRegions();
+  m_tools->ClearActiveToolDocs();
+}
 
 // ---- child frames -----------------------------------------------------------------------------
 

@@ -198,8 +198,19 @@ class CTarvixApp : public QObject, public vdToolRegistryHost {
   void ShowLeftPaneView(int viewId) override;
   void NotifyActiveToolChanged() override;
   void RedrawActive3DView() override;
+  // The critical-regions panel's side of routing (CTarvixAppCritical.cpp).
+  bool ValidateCriticalPanel(vdICriticalPanelFormView* panel) override;
+  void InitializeCriticalPanel(vdICriticalPanelFormView* panel) override;
+  void EnableCriticalPanelMode(vdICriticalPanelFormView* panel, bool enable) override;
+  void UpdateCriticalPanelList(vdICriticalPanelFormView* panel) override;
+  void RunThicknessAtCoordinates() override;
 
  private:
+  // Empties every tool's region list and the rows of every frame's panels. A region holds
+  // facets of the session it was found in, so it must not outlive its document's running
+  // analysis: called before the running parts close (another frame activated) and before a
+  // document goes.
+  void ClearAllCriticalRegions();
   void Construct();
   void CreateTools();
   void PrepareMenus();
