@@ -23,6 +23,24 @@ vdCadTarget CTarvixView::MakeTarget() const {
   CTarvixView* self = const_cast<CTarvixView*>(this);
   target.redraw = [self] { self->RedrawScene(0); };
   target.widget = self;
+  target.facetCount = [self]() -> long long {
+    CTarvixDoc* doc = self->GetDocument();
+    return doc ? doc->GetFacetCount() : 0;
+  };
+  target.clipRefresh = [self] { self->UpdateClipPlane(); };
+  target.clipEnabled = [self] { return self->IsClipOn(); };
+  target.areaSelected = [self](const QPoint& a, const QPoint& b) {
+    pmMetaView* tool = self->ToolView();
+    if (!tool) return false;
+    tool->OnAreaSelected(a, b);
+    return true;
+  };
+  target.toolPick = [self](const QPoint& p) {
+    pmMetaView* tool = self->ToolView();
+    if (!tool) return false;
+    tool->Pick(p);
+    return true;
+  };
   return target;
 }
 
@@ -58,7 +76,19 @@ void CTarvixView::PaintBackground() {
 }
 
 
-void CTarvixView::paintGL() {
+void CTarvixView::paintGL() { PaintFrame(); }
+
+void CTarvixView::PaintNow() {
+  // An animation step shows at once; outside a paint the widget draws it now.
+  if (m_inPaint) return;
+  if (isVisible() && context()) {
+    repaint();
+  } else {
+    update();
+  }
+}
+
+void CTarvixView::PaintFrame() {
   m_inPaint = true;
   if (!m_viewer) CreateViewer();
   SyncScene();
