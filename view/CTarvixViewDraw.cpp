@@ -12,6 +12,9 @@
 #include "plxCamera.h"
 #include "settings/vdOptionsSheet.h"
 
+#include <QCoreApplication>
+#include <QPaintEvent>
+
 #include <GL/gl.h>
 
 vdCadTarget CTarvixView::MakeTarget() const {
@@ -79,10 +82,15 @@ void CTarvixView::PaintBackground() {
 void CTarvixView::paintGL() { PaintFrame(); }
 
 void CTarvixView::PaintNow() {
-  // An animation step shows at once; outside a paint the widget draws it now.
+  // An animation step is drawn at once: the frame is rendered now (a widget repaint inside a
+  // document window would only be scheduled), and the window composes it while the pending
+  // paint events, but no user input, are processed.
   if (m_inPaint) return;
   if (isVisible() && context()) {
-    repaint();
+    QPaintEvent paint(rect());
+    QCoreApplication::sendEvent(this, &paint);
+    update();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   } else {
     update();
   }
