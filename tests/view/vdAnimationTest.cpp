@@ -42,9 +42,9 @@ TEST(vdAnimation, FrameCountsFollowTheFacetCount) {
     EXPECT_EQ(a.GetSteps(), c.steps) << c.facets;
     EXPECT_NEAR(a.GetStep(), c.step, 5e-6) << c.facets;
   }
-  // 3n does not fit an int for the largest counts; the frame count stays sound.
-  vdAnimation large(std::numeric_limits<int>::max());
-  EXPECT_EQ(large.GetSteps(), static_cast<int>(0.3 / std::log(3.0 * std::numeric_limits<int>::max()) * 1000));
+  // 3n does not fit an int for the largest counts: 1.5e9 facets give int(0.3 / ln(4.5e9) x 1000).
+  vdAnimation large(1500000000);
+  EXPECT_EQ(large.GetSteps(), 13);
 }
 
 TEST(vdAnimation, ZoomFramesAreCutAboveTheLargeModelLimit) {
