@@ -166,3 +166,33 @@ TEST_F(CTarvixViewNavigationGl, RegionFocusAnimatesTheCameraToTheRegionsBox) {
   view->ShowRegion(facet, flat);
   for (int i = 0; i < 16; ++i) EXPECT_EQ(camera->orientation[i], before[i]);
 }
+
+TEST_F(CTarvixViewNavigationGl, CatiaCornerTriadShowsTheAxesInTheLowerRightCorner) {
+  sheet->m_displayPage.m_displayOrigin = 1;
+  CTarvixView* view = OpenBox("CATIA", 640, 480);
+  ASSERT_NE(view, nullptr);
+  QImage shot;
+  ASSERT_TRUE(view->CaptureImage(&shot));
+  vdviewtest::SaveShot(shot, QStringLiteral("view_catia_triad.png"));
+  // The triad's origin: 0.15 from the right and bottom edges of a frame 2 units high, so
+  // 0.075 x 480 = 36 pixels in from both; a white sphere marks it.
+  const QColor origin = shot.pixelColor(640 - 36, 480 - 36);
+  EXPECT_GT(origin.value(), 200) << origin.name().toStdString();
+  EXPECT_LT(origin.saturation(), 60) << origin.name().toStdString();
+  // The three axes (lines and cones) in their colours around it.
+  int red = 0, green = 0, blue = 0;
+  for (int y = 480 - 80; y < 480; ++y)
+    for (int x = 640 - 80; x < 640; ++x) {
+      const QColor c = shot.pixelColor(x, y);
+      if (c.red() > 180 && c.green() < 80) ++red;
+      if (c.green() > 180 && c.red() < 120 && c.blue() < 80) ++green;
+      if (c.blue() > 180 && c.red() < 80 && c.green() < 120) ++blue;
+    }
+  EXPECT_GT(red, 5);
+  EXPECT_GT(green, 5);
+  EXPECT_GT(blue, 5);
+  // Without the option there is none.
+  sheet->m_displayPage.m_displayOrigin = 0;
+  ASSERT_TRUE(view->CaptureImage(&shot));
+  EXPECT_LT(shot.pixelColor(640 - 36, 480 - 36).value(), 200);
+}
