@@ -71,6 +71,8 @@ void CTarvixView::mousePressEvent(QMouseEvent* event) {
   const QPoint point = event->position().toPoint();
   const unsigned flags = ButtonFlags(event->buttons(), event->modifiers());
   m_hoverTimer->stop();
+  // A drag's first movement counts from the press, also when no move came before it.
+  if (IPlexaCamera* camera = GetCamera()) camera->TrackPointer(point.x(), point.y());
   const bool bound = BindAdapter();
   if (event->button() == Qt::LeftButton) {
     if (bound) m_adapter->OnLButtonDown(flags, point);

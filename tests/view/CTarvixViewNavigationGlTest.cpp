@@ -55,6 +55,27 @@ TEST_F(CTarvixViewNavigationGl, CreoMiddleDragRotatesAndShiftPansWithMarkers) {
   plxMatrix::Rotation(20 * (height * 0.25 / h) * 0.5, 0, 1, 0, r);
   plxMatrix::Multiply(r, m0, expected);
   for (int i = 0; i < 16; ++i) EXPECT_NEAR(camera->orientation[i], expected[i], 1e-9) << i;
+  // The rotation bar across the movement, with a marker at the rotation centre.
+  const QImage rotating = view->grabFramebuffer();
+  vdviewtest::SaveShot(rotating, QStringLiteral("view_creo_rotate_feedback.png"));
+  const float rc[3] = {static_cast<float>(camera->centre[0]), static_cast<float>(camera->centre[1]),
+                       static_cast<float>(camera->centre[2])};
+  float rw[3];
+  ASSERT_TRUE(camera->Project(rc, rw));
+  const QPoint centre(static_cast<int>(rw[0]), camera->GetHeight() - 1 - static_cast<int>(rw[1]));
+  EXPECT_EQ(rotating.pixelColor(centre), QColor(0, 255, 0));
+  // A sideways drag: the bar stands upright, red above and below the marker.
+  const int e = static_cast<int>(camera->GetHeight() * 0.07);
+  for (int dy : {-e + 3, e - 3}) {
+    // The one-pixel line lies in the column of the centre or next to it.
+    QColor bar = rotating.pixelColor(centre + QPoint(0, dy));
+    for (int dx : {-1, 1}) {
+      const QColor c = rotating.pixelColor(centre + QPoint(dx, dy));
+      if (c.red() - c.green() > bar.red() - bar.green()) bar = c;
+    }
+    EXPECT_GT(bar.red(), 150) << dy << " " << bar.name().toStdString();
+    EXPECT_LT(bar.green(), 120) << dy << " " << bar.name().toStdString();
+  }
   Release(view, Qt::MiddleButton, QPoint(320, 200), Qt::NoButton);
   EXPECT_EQ(view->GetMouseMode(), 5);
 
