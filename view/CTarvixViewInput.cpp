@@ -215,8 +215,9 @@ void CTarvixView::keyReleaseEvent(QKeyEvent* event) {
 
 void CTarvixView::focusOutEvent(QFocusEvent* event) {
   QOpenGLWidget::focusOutEvent(event);
-  // Buttons and keys released elsewhere never reach the view: no chord stays held.
-  if (BindAdapter()) m_adapter->ClearEvents();
+  // Buttons and keys released elsewhere never reach the view: no chord stays held. A view whose
+  // document has gone (its window is closing) has nothing to bind the adapter to.
+  if (GetDocument() && BindAdapter()) m_adapter->ClearEvents();
   if (QWidget::mouseGrabber() == this) releaseMouse();
 }
 
