@@ -5,10 +5,13 @@
 
 #include "IPlexaView.h"
 #include "frames/vdToolBar.h"
+#include "vdPrintOverlay.h"
 #include "vdPrintSeam.h"
 #include "vdViewTestScene.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QMenuBar>
 #include <QPrinter>
 
@@ -44,6 +47,7 @@ TEST_F(CTarvixViewPrintGl, CtrlPPrintsTheViewWithModelNameToAOnePagePdf) {
     EXPECT_EQ(kind, vdPrintDialogKind::Print);
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(pdf);
+    printer->setFullPage(true);  // the page's own corner is the picture's origin
     return true;
   });
   m_app->GetMainFrame()->RegisterHotKeys();
@@ -59,6 +63,28 @@ TEST_F(CTarvixViewPrintGl, CtrlPPrintsTheViewWithModelNameToAOnePagePdf) {
             1)
       << bytes.left(2000).toStdString();
   EXPECT_GE(bytes.count("/Subtype /Image"), 1);
+
+  // Rasterised: one page, the picture where the placement says, white page around it.
+  const QString stem = m_dir.path() + QStringLiteral("/page");
+  QProcess raster;
+  raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"), pdf, stem});
+  ASSERT_TRUE(raster.waitForFinished(60000)) << "pdftoppm (poppler-utils) is needed";
+  ASSERT_EQ(raster.exitCode(), 0);
+  QStringList pages = QDir(m_dir.path()).entryList({QStringLiteral("page*.png")});
+  ASSERT_EQ(pages.size(), 1) << pages.join(QLatin1Char(' ')).toStdString();
+  const QImage page(m_dir.path() + QLatin1Char('/') + pages.first());
+  ASSERT_FALSE(page.isNull());
+  vdviewtest::SaveShot(page, QStringLiteral("view_print_page.png"));
+  const vdPagePlacement place = vdPrintOverlay::PlaceOnPage(800, 600, page.width(), page.height());
+  const int midX = place.x + place.width / 2;
+  EXPECT_EQ(page.pixelColor(midX, place.y - 4), QColor(Qt::white));
+  EXPECT_EQ(page.pixelColor(midX, place.y + place.height + 4), QColor(Qt::white));
+  for (int y : {place.y + 4, place.y + place.height / 2, place.y + place.height - 4}) {
+    const QColor c = page.pixelColor(place.x + 3, y);  // the Creo grey at the picture's left edge
+    EXPECT_LT(c.value(), 140) << y << " " << c.name().toStdString();
+    EXPECT_EQ(c.red(), c.blue());
+  }
+  EXPECT_LT(page.pixelColor(place.x + place.width - 3, place.y + 4).value(), 140);
 
   // The picture the page got: the view's size, the model name in black near the bottom centre.
   const QImage picture = view->RenderPrintPicture();
