@@ -197,3 +197,35 @@ TEST_F(CTarvixViewPrintGl, StandardViewsShowTheBoxSidesInTheirProportions) {
     EXPECT_NEAR(ratio, c.ratio, c.ratio * 0.06) << c.name << " " << box.width() << " x " << box.height();
   }
 }
+
+TEST_F(CTarvixViewPrintGl, ThePrintedPictureCarriesTheLegendOfTheRunningAnalysis) {
+  CTarvixView* view = OpenBox("CREO", 800, 600);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(Command(32790));
+  vdviewapp::FakeColorBand band;
+  static_cast<vdviewapp::FakeDoc*>(checker->GetActiveDoc())->band = &band;
+  const QImage picture = view->RenderPrintPicture();
+  ASSERT_EQ(picture.size(), QSize(800, 600));
+  vdviewtest::SaveShot(picture, QStringLiteral("view_print_legend.png"));
+  // The band was rebuilt with its own interval count first.
+  ASSERT_EQ(band.rebuilt.size(), 1u);
+  EXPECT_EQ(band.rebuilt[0], 0);
+  // The overlay frame of an 800 x 600 camera runs x from -13.33 to 13.33, y from -10 to 10: the
+  // band's lines (x -9.2 to -8.8) lie about 130 pixels from the left, interval k of three from
+  // y = -3.7 - 2k downwards.
+  auto pixel = [](double x, double y) {
+    return QPoint(static_cast<int>((x + 40.0 / 3) / (80.0 / 3) * 800), static_cast<int>((10 - y) / 20 * 600));
+  };
+  const QColor first = picture.pixelColor(pixel(-9.0, -4.6));
+  const QColor second = picture.pixelColor(pixel(-9.0, -6.6));
+  const QColor third = picture.pixelColor(pixel(-9.0, -8.6));
+  EXPECT_EQ(first, QColor(255, 0, 0)) << first.name().toStdString();
+  EXPECT_EQ(second, QColor(0, 255, 0)) << second.name().toStdString();
+  EXPECT_EQ(third, QColor(0, 0, 255)) << third.name().toStdString();
+  // Texts in black beside it (the limits and the Thickness Checker's shares).
+  int dark = 0;
+  for (int y = pixel(0, -3.0).y(); y < pixel(0, -9.8).y(); ++y)
+    for (int x = pixel(-10.6, 0).x(); x < pixel(-7.0, 0).x(); ++x)
+      if (picture.pixelColor(x, y).value() < 30) ++dark;
+  EXPECT_GT(dark, 50);
+}

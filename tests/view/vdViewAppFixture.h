@@ -12,6 +12,7 @@
 #include "framework/pmMetaDoc.h"
 #include "framework/pmMetaTool.h"
 #include "framework/vdToolRegistry.h"
+#include "panels/vdIPanelDlgColorBand.h"
 #include "panels/vdIPanelDlgSectionPlane.h"
 #include "settings/vdOptionsSheet.h"
 #include "shell/CChildFrame.h"
@@ -74,6 +75,52 @@ class FakeSectionPanel : public vdIPanelDlgSectionPlane {
   int applies = 0;
 };
 
+// A discrete colour band of three intervals (red, green, blue) over 0 to 6.
+class FakeColorBand : public vdIPanelDlgColorBand {
+ public:
+  void AddToPanel(const QString&, int, int) override {}
+  void ShowPanel(bool) override {}
+  bool UpdateData(bool) override { return true; }
+  void SetRange(double, double) override {}
+  void RefreshBand() override {}
+  void ValidateRange(double, double) override {}
+  void ClearRange() override {}
+  void SetIntervalCount(int count) override { rebuilt.push_back(count); }
+  void ShowOutsideRangeOption(bool) override {}
+  void ClearOutsideRange() override {}
+  int IsDiscrete() override { return 1; }
+  void GetMinLimit(double* min) override { *min = 0.0; }
+  void GetMaxLimit(double* max) override { *max = 6.0; }
+  int GetIntervalCount() override { return 3; }
+  void GetInterval(int i, double* lower, double* upper) override {
+    *lower = 2.0 * i;
+    *upper = 2.0 * (i + 1);
+  }
+  double GetIntervalValue(int i) override { return 10.0 * (i + 1); }
+  double GetTotal() override { return 60.0; }
+  void GetColorForValue(double, double rgb[3], int* found) override {
+    rgb[0] = rgb[1] = rgb[2] = 0;
+    *found = 0;
+  }
+  void GetOutsideColor(double, double rgb[3], int* found) override {
+    rgb[0] = rgb[1] = rgb[2] = 0;
+    *found = 0;
+  }
+  void SetIntervals(vdColorBandLegend*) override {}
+  void FillLegend(vdColorBandLegend*) override {}
+  void GetIntervalColor(int i, double rgb[3]) override {
+    rgb[0] = i == 0 ? 255 : 0;
+    rgb[1] = i == 1 ? 255 : 0;
+    rgb[2] = i == 2 ? 255 : 0;
+  }
+  void GetEndColor(int, double rgb[3]) override { rgb[0] = rgb[1] = rgb[2] = 128; }
+  void ApplyRange(double, double) override {}
+  void ComputeOutsideAmounts(double* below, double* above) override { *below = *above = 0; }
+  void GetColors(std::vector<vdColorRef>*) override {}
+
+  std::vector<int> rebuilt;
+};
+
 class FakeDoc : public pmMetaDoc {
  public:
   FakeDoc(pmMetaTool* tool, CTarvixDoc* doc, FakeSectionPanel* panel) : pmMetaDoc(tool, doc), m_panel(panel) {}
@@ -83,6 +130,8 @@ class FakeDoc : public pmMetaDoc {
   bool ConfirmMethod() override { return true; }
   vdIPanelDlgSectionPlane* GetSectionPlanePanel() override { return m_panel; }
   bool CanShowCap() override { return canShowCap; }
+  vdIPanelDlgColorBand* GetColorBandPanel() override { return band; }
+  vdIPanelDlgColorBand* band = nullptr;
   bool running = false;
   bool canShowCap = false;
   bool results = false;
