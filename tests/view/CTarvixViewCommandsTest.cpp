@@ -10,7 +10,10 @@
 #include "vdTestApp.h"
 
 #include <QImage>
+#include <QFile>
 #include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -127,4 +130,28 @@ TEST(vdGLObjPrint, ThePictureLiesWherePlaceOnPageSays) {
   // A painter that cannot paint prints nothing.
   QPainter idle;
   EXPECT_FALSE(printer.PrintView(&idle, QRect(0, 0, 10, 10), picture));
+}
+
+TEST(CTarvixViewSectionGui, WithoutGlCaptureFailsAndPrintingGivesAnEmptyPage) {
+  vdtest::EnsureApp();
+  CTarvixApp app(QStringList{});
+  CTarvixView view;  // no context on this platform: no viewer
+  QImage image(4, 4, QImage::Format_RGB32);
+  EXPECT_FALSE(view.CaptureImage(&image));
+  EXPECT_TRUE(image.isNull());
+  EXPECT_TRUE(view.RenderPrintPicture().isNull());
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QPrinter printer(QPrinter::ScreenResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.path() + QStringLiteral("/empty.pdf"));
+  EXPECT_TRUE(view.OnPrint(&printer));
+  view.OnEndPrinting();
+  EXPECT_FALSE(view.IsPrintPreview());
+  QFile file(dir.path() + QStringLiteral("/empty.pdf"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().startsWith("%PDF-"));
+  // A preview request without a display shows nothing and ends at once, flag cleared.
+  view.OnFilePrintPreview();
+  EXPECT_FALSE(view.IsPrintPreview());
 }
