@@ -71,7 +71,6 @@ bool CTarvixView::IsThicknessCheckerOrNone() const {
 
 bool CTarvixView::OnCommand(unsigned id) {
   IPlexaCamera* camera = GetCamera();
-  CTarvixApp* app = vdGetApp();
   if (const int kind = StandardViewOf(id); kind >= 0) {
     vdSetStandardView(kind, this);
     return true;
@@ -156,7 +155,6 @@ bool CTarvixView::OnCommand(unsigned id) {
       OnFilePageSetup();
       return true;
     default:
-      (void)app;
       return false;
   }
 }
