@@ -14,6 +14,8 @@ CNativeFormView::CNativeFormView(QWidget* parent) : vdColorFormView(kTemplateId,
   m_tabs->hide();  // created hidden; the first page shows it
 }
 
+void CNativeFormView::OnInitialUpdate() { vdColorFormView::OnInitialUpdate(); }
+
 int CNativeFormView::InsertPanelTab(QWidget* panel, int id, const QString& caption) {
   const bool ok = m_tabs->AddPage(panel, id, caption);
   if (ok) m_tabs->show();

@@ -3,7 +3,9 @@
 // the analysis panels as pages.
 //
 // Pages are added and removed by page id; the tab control does not delete them (they are children
-// of this view). Owned by its splitter pane (Qt parent). User-interface thread only.
+// of this view). The form never scrolls: it is a plain window of the pane's size, the tab
+// control at (3, 7) dialog units of 125 x 259, hidden until its first page. Owned by its splitter
+// pane (Qt parent). User-interface thread only.
 #pragma once
 
 #include "frames/vdColorFormView.h"
@@ -20,6 +22,8 @@ class CNativeFormView : public vdColorFormView {
   static constexpr int kTabControlId = 1072;
 
   explicit CNativeFormView(QWidget* parent = nullptr);
+  // The coloured form's initial update; the form has no scroll range to set.
+  void OnInitialUpdate() override;
 
   // Adds the panel window as a page with the id and caption; the new page becomes current.
   int InsertPanelTab(QWidget* panel, int id, const QString& caption);

@@ -22,6 +22,7 @@
 #include "shell/CChildFrame.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTarvixApp.h"
+#include "vdAnimation.h"
 #include "vdDisplayPrecision.h"
 
 #include <QGuiApplication>
@@ -30,6 +31,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -243,7 +245,14 @@ void CTarvixView::SetCadSystem(const QString& cadSystemName) {
 }
 
 void CTarvixView::CreateAnimation(int facetCount) {
-  if (m_animationFacets < 0) m_animationFacets = facetCount;
+  if (m_animation) return;
+  m_animationFacets = facetCount;
+  m_animation = std::make_unique<vdAnimation>(facetCount);
+  m_animation->SetRedraw([this] { PaintNow(); });
+  m_animation->SetFacetCountSource([this]() -> long long {
+    CTarvixDoc* doc = GetDocument();
+    return doc ? doc->GetFacetCount() : m_animationFacets;
+  });
 }
 
 void CTarvixView::UpdatePlaneWidgetBox() {
@@ -373,13 +382,64 @@ void CTarvixView::SetClipOn(bool on) {
   update();
 }
 
-void CTarvixView::UpdateClipPlane() { update(); }
+void CTarvixView::UpdateClipPlane() {
+  // The plane reaches GL with the next frame (OnDrawScene applies it while clip is on).
+  if (m_clipOn) m_widget->ClearGrab();
+  update();
+}
 
-void CTarvixView::OnActiveToolChanged() { update(); }
+void CTarvixView::OnActiveToolChanged() {
+  CTarvixApp* app = vdGetApp();
+  if (app && app->GetActiveToolName() == QLatin1String("Thickness Checker")) {
+    m_clipOn = m_tckClip;
+    m_widget->SetVisible(m_tckClip, m_tckClip);
+  }
+  UpdateClipPlane();
+}
+
+void CTarvixView::FaceOnRecord(const double* n, double* m) {
+  const double d = n[2];  // Z . n
+  double u[3];
+  if (std::fabs(d - 1.0) <= 1e-5 || std::fabs(d + 1.0) <= 1e-5) {
+    u[0] = 0, u[1] = 1, u[2] = 0;
+  } else {
+    u[0] = -d * n[0], u[1] = -d * n[1], u[2] = 1.0 - d * n[2];
+    const double l = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+    for (double& v : u) v /= l;
+  }
+  double r[3] = {u[1] * n[2] - u[2] * n[1], u[2] * n[0] - u[0] * n[2], u[0] * n[1] - u[1] * n[0]};
+  const double rl = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+  if (rl > 0)
+    for (double& v : r) v /= rl;
+  m[0] = r[0], m[1] = u[0], m[2] = n[0];
+  m[4] = r[1], m[5] = u[1], m[6] = n[1];
+  m[8] = r[2], m[9] = u[2], m[10] = n[2];
+  m[12] = m[13] = m[14] = 0.0;
+}
+
+void CTarvixView::OnReset() {
+  IPlexaCamera* camera = GetCamera();
+  if (camera && m_clipOn) {
+    double n[3];
+    m_widget->GetNormal(n);
+    double record[16];
+    camera->GetOrientation(record);
+    FaceOnRecord(n, record);
+    // A zero translation keeps the rotation centre in the middle of the view.
+    camera->SetOrientation(true, record);
+  } else if (pmMetaView* tool = ToolView()) {
+    tool->ResetView();
+  } else if (camera) {
+    camera->SetOrientation(false);
+  }
+  UpdateClipPlane();
+  RedrawScene(0);
+}
 
 void CTarvixView::ResetView() {
-  ResetCamera();
-  if (pmMetaView* tool = ToolView()) tool->ResetView();
+  OnReset();
+  UpdateClipPlane();
+  update();
 }
 
 int CTarvixView::OnOptionsChanged() {

@@ -40,8 +40,14 @@ class plxPointSelector;
 class pmMetaView;
 class vdICadSys;
 class vdOptionsSheet;
+class vdAnimation;
 class vdPlaneWidget;
+class QImage;
+class QPrinter;
+class rwtklFacet;
+class vdMenu;
 struct vdCadTarget;
+struct vdCommandState;
 
 class CTarvixView : public QOpenGLWidget, public IPlexaViewListener, public vdGLObj, public IPlexaWindow {
   Q_OBJECT
@@ -62,8 +68,10 @@ class CTarvixView : public QOpenGLWidget, public IPlexaViewListener, public vdGL
   // Takes the adapter the factory gives for the CAD name (and gives back the previous one).
   void SetCadSystem(const QString& cadSystemName);
   const QString& GetCadSystemName() const { return m_cadSystem; }
+  // Makes the camera animator for the facet count unless the view has one.
   void CreateAnimation(int facetCount);
   int GetAnimationFacetCount() const { return m_animationFacets; }
+  vdAnimation* GetAnimation() const { return m_animation.get(); }
   // Gives the plane widget the box of the viewer's scene (which resets its plane).
   void UpdatePlaneWidgetBox();
   // The document whose scene the view shows; found through the child frames when not set.
@@ -103,8 +111,60 @@ class CTarvixView : public QOpenGLWidget, public IPlexaViewListener, public vdGL
   // Clip refresh after a camera change: the plane is given to GL with the next frame.
   void UpdateClipPlane();
   void OnActiveToolChanged();
-  // The Reset View command (32780): camera back to the default, redraw.
+  // The Reset command (32780), the clip refresh again and a redraw (also Ctrl+R and Ctrl+D).
   void ResetView();
+  // Reset: face-on to the clip plane with clip on, else the tool view's reset, else the
+  // default orientation.
+  void OnReset();
+  // The face-on orientation of a clip plane with unit normal n: the camera's record with its
+  // rotation replaced and its translation cleared (elements 3, 7, 11, 15 kept).
+  static void FaceOnRecord(const double* n, double* record16);
+
+  // ---- commands (CTarvixViewCommands.cpp) ----------------------------------------------------
+  // The view's commands: modes, probe kinds, draw modes, standard views, Reset, Zoom to Fit,
+  // clip commands, sections at the selection, Clip At Selection and printing. True when the id
+  // is the view's.
+  bool OnCommand(unsigned commandId);
+  // Enabled and ticked state of the view's commands; false for another id.
+  bool GetCommandState(unsigned commandId, vdCommandState* state);
+  // Menu 8001, its first sub-menu, at the global position (not blocking); null when it cannot be
+  // loaded. The last one shown stays until the next (tests).
+  vdMenu* ShowContextMenu(const QPoint& globalPos);
+  vdMenu* GetLastContextMenu() const;
+  void OnClip();
+  void OnSectionAtSelection(bool section2D);
+
+  // ---- region focus (CTarvixViewFocus.cpp) --------------------------------------------------
+  void ShowRegion(rwtklFacet* facet, const double* box);
+  void ShowSection3DRegion(rwtklFacet* facet, const double* box);
+  void ShowSection2DRegion(class vdCriticalRegion* region, const double* box);
+  void OrientToRegion(rwtklFacet* facet, const double* box);
+  void ClipAtRegion(rwtklFacet* facet);
+  void OnClipAtSelection();
+  void FocusSectionRegion(const double* box);
+
+  // ---- printing and capture (CTarvixViewPrint.cpp) ------------------------------------------
+  // Print (57607, the print dialog through its seam), direct print (57608), print preview
+  // (57609) and page setup (57606).
+  void OnFilePrint();
+  void OnFilePrintDirect();
+  void OnFilePrintPreview();
+  void OnFilePageSetup();
+  // The framework's three printing steps.
+  void OnPreparePrinting(QPrinter* printer);
+  // Prints the view's picture with legend and model name on one page; false when nothing could
+  // be painted on the printer at all.
+  bool OnPrint(QPrinter* printer);
+  void OnEndPrinting();
+  // The picture the printer gets: the view at its size with the legend and model name over it;
+  // null without GL.
+  QImage RenderPrintPicture();
+  // The current picture, 32-bit, top row first; false (image null) on failure. The view always
+  // returns to drawing on the screen.
+  bool CaptureImage(QImage* image);
+  // Nothing to start or stop here (picture support is always there).
+  static void StartGdiplus() {}
+  static void ShutdownGdiplus() {}
   // The options changed: probe mode and display precision again, redraw. Returns 0.
   int OnOptionsChanged();
 
@@ -135,6 +195,8 @@ class CTarvixView : public QOpenGLWidget, public IPlexaViewListener, public vdGL
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   // The active analysis' part for this view; null without one.
@@ -150,6 +212,12 @@ class CTarvixView : public QOpenGLWidget, public IPlexaViewListener, public vdGL
   void PaintBackground();
   void OnMouseMovePass(unsigned flags, const QPoint& point);
   void OnHover();
+  // One frame into the current context (paintGL and the off-screen paths).
+  void PaintFrame();
+  // Paints at once (animation steps).
+  void PaintNow();
+  bool IsThicknessCheckerOrNone() const;
+  void RestoreToolBarsAfterPrinting();
 
   QString m_cadSystem;
   IPlexaView* m_viewer = nullptr;  // owned
@@ -160,6 +228,7 @@ class CTarvixView : public QOpenGLWidget, public IPlexaViewListener, public vdGL
   plxMultiNodeSelector m_nodePicker;
   vdICadSys* m_adapter = nullptr;  // held through the factory
   int m_animationFacets = -1;      // -1: no animation made yet
+  std::unique_ptr<vdAnimation> m_animation;
   bool m_tckClip = false;
   int m_probeMode = 1;
   bool m_printPreview = false;
@@ -173,3 +242,8 @@ class CTarvixView : public QOpenGLWidget, public IPlexaViewListener, public vdGL
   QTimer* m_hoverTimer = nullptr;
   QPoint m_hoverPoint;
 };
+
+// Standard view kind 0 Isometric (the default orientation), 1 Front, 2 Back, 3 Top, 4 Bottom,
+// 5 Right, 6 Left on the view (the clip refresh follows); 1 for those kinds, 0 (nothing done)
+// for any other.
+int vdSetStandardView(int kind, CTarvixView* view);

@@ -12,6 +12,9 @@
 #include "plxCamera.h"
 #include "settings/vdOptionsSheet.h"
 
+#include <QCoreApplication>
+#include <QPaintEvent>
+
 #include <GL/gl.h>
 
 vdCadTarget CTarvixView::MakeTarget() const {
@@ -23,6 +26,24 @@ vdCadTarget CTarvixView::MakeTarget() const {
   CTarvixView* self = const_cast<CTarvixView*>(this);
   target.redraw = [self] { self->RedrawScene(0); };
   target.widget = self;
+  target.facetCount = [self]() -> long long {
+    CTarvixDoc* doc = self->GetDocument();
+    return doc ? doc->GetFacetCount() : 0;
+  };
+  target.clipRefresh = [self] { self->UpdateClipPlane(); };
+  target.clipEnabled = [self] { return self->IsClipOn(); };
+  target.areaSelected = [self](const QPoint& a, const QPoint& b) {
+    pmMetaView* tool = self->ToolView();
+    if (!tool) return false;
+    tool->OnAreaSelected(a, b);
+    return true;
+  };
+  target.toolPick = [self](const QPoint& p) {
+    pmMetaView* tool = self->ToolView();
+    if (!tool) return false;
+    tool->Pick(p);
+    return true;
+  };
   return target;
 }
 
@@ -58,7 +79,24 @@ void CTarvixView::PaintBackground() {
 }
 
 
-void CTarvixView::paintGL() {
+void CTarvixView::paintGL() { PaintFrame(); }
+
+void CTarvixView::PaintNow() {
+  // An animation step is drawn at once: the frame is rendered now (a widget repaint inside a
+  // document window would only be scheduled), and the window composes it while the pending
+  // paint events, but no user input, are processed.
+  if (m_inPaint) return;
+  if (isVisible() && context()) {
+    QPaintEvent paint(rect());
+    QCoreApplication::sendEvent(this, &paint);
+    update();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  } else {
+    update();
+  }
+}
+
+void CTarvixView::PaintFrame() {
   m_inPaint = true;
   if (!m_viewer) CreateViewer();
   SyncScene();

@@ -10,6 +10,8 @@
 #include "plane/vdPlaneWidget.h"
 #include "plxPointSelector.h"
 
+#include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -25,6 +27,21 @@ unsigned ButtonFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) 
   if (buttons & Qt::MiddleButton) flags |= vdMK_MBUTTON;
   if (modifiers & Qt::ShiftModifier) flags |= vdMK_SHIFT;
   if (modifiers & Qt::ControlModifier) flags |= vdMK_CONTROL;
+  if (modifiers & Qt::AltModifier) flags |= vdMK_ALT;
+  return flags;
+}
+
+// The key flags of a key event: the modifiers held (a modifier key counts as held while its own
+// press is handled and no longer at its release, whatever the platform reports) and bit 14 for
+// an auto-repeated press.
+unsigned KeyFlags(const QKeyEvent* event, bool press) {
+  unsigned flags = ButtonFlags(Qt::NoButton, event->modifiers());
+  const unsigned own = event->key() == Qt::Key_Control ? vdMK_CONTROL
+                       : event->key() == Qt::Key_Shift ? vdMK_SHIFT
+                       : event->key() == Qt::Key_Alt   ? vdMK_ALT
+                                                       : 0u;
+  flags = press ? (flags | own) : (flags & ~own);
+  if (event->isAutoRepeat()) flags |= vdKF_REPEAT;
   return flags;
 }
 
@@ -54,6 +71,8 @@ void CTarvixView::mousePressEvent(QMouseEvent* event) {
   const QPoint point = event->position().toPoint();
   const unsigned flags = ButtonFlags(event->buttons(), event->modifiers());
   m_hoverTimer->stop();
+  // A drag's first movement counts from the press, also when no move came before it.
+  if (IPlexaCamera* camera = GetCamera()) camera->TrackPointer(point.x(), point.y());
   const bool bound = BindAdapter();
   if (event->button() == Qt::LeftButton) {
     if (bound) m_adapter->OnLButtonDown(flags, point);
@@ -94,11 +113,17 @@ void CTarvixView::mouseReleaseEvent(QMouseEvent* event) {
     if (mode == 7 && m_clipOn) UpdateClipPlane();
   } else if (event->button() == Qt::RightButton) {
     const int mode = GetMouseMode();
+    // Menu 8001 opens here, at the release, when nothing else is held and the adapter saw no
+    // right-button navigation.
+    const bool menu = (flags & ~vdMK_ALT) == 0 && (!bound || m_adapter->AllowsContextMenu());
     if (bound) m_adapter->OnRButtonUp(flags, point);
     if (mode == 7 && m_clipOn) UpdateClipPlane();
+    if (menu) ShowContextMenu(event->globalPosition().toPoint());
     if (bound) m_adapter->EndRightDrag();
   }
   if (bound) m_adapter->OnSetCursor();
+  if (event->buttons() == Qt::NoButton && QWidget::mouseGrabber() == this && !(bound && m_adapter->WantsCapture()))
+    releaseMouse();
   update();
   event->accept();
 }
@@ -114,7 +139,15 @@ void CTarvixView::OnMouseMovePass(unsigned flags, const QPoint& point) {
       m_hoverPoint = point;
       m_hoverTimer->start();
     }
-    if (BindAdapter()) m_adapter->OnMouseMove(flags, point);
+    if (BindAdapter()) {
+      m_adapter->OnMouseMove(flags, point);
+      // The press grabs the pointer implicitly; a drag the adapter still navigates keeps it.
+      if (m_adapter->WantsCapture()) {
+        if (QWidget::mouseGrabber() != this && isVisible()) grabMouse();
+      } else if (QWidget::mouseGrabber() == this) {
+        releaseMouse();
+      }
+    }
   }
   RedrawScene(0);
 }
@@ -144,7 +177,7 @@ void CTarvixView::wheelEvent(QWheelEvent* event) {
 
 void CTarvixView::keyPressEvent(QKeyEvent* event) {
   const int vk = VirtualKey(event->key());
-  const unsigned flags = ButtonFlags(Qt::NoButton, event->modifiers());
+  const unsigned flags = KeyFlags(event, true);
   pmMetaView* tool = ToolView();
   if (vk == kVkBack && tool) {
     tool->DrawRayRecords();
@@ -160,7 +193,12 @@ void CTarvixView::keyPressEvent(QKeyEvent* event) {
 
 void CTarvixView::keyReleaseEvent(QKeyEvent* event) {
   const int vk = VirtualKey(event->key());
-  const unsigned flags = ButtonFlags(Qt::NoButton, event->modifiers());
+  const unsigned flags = KeyFlags(event, false);
+  // An auto-repeated key sends releases between its presses: they are no real releases.
+  if (event->isAutoRepeat()) {
+    event->accept();
+    return;
+  }
   if (BindAdapter()) m_adapter->OnKeyUp(vk, 1, flags);
   if (vk == kVkF3) {
     if (CTarvixDoc* doc = GetDocument()) doc->ToggleWireframe();
@@ -172,5 +210,19 @@ void CTarvixView::keyReleaseEvent(QKeyEvent* event) {
       update();
     }
   }
+  event->accept();
+}
+
+void CTarvixView::focusOutEvent(QFocusEvent* event) {
+  QOpenGLWidget::focusOutEvent(event);
+  // Buttons and keys released elsewhere never reach the view: no chord stays held. A view whose
+  // document has gone (its window is closing) has nothing to bind the adapter to.
+  if (GetDocument() && BindAdapter()) m_adapter->ClearEvents();
+  if (QWidget::mouseGrabber() == this) releaseMouse();
+}
+
+void CTarvixView::contextMenuEvent(QContextMenuEvent* event) {
+  // The menu opens at the right-button release (the adapter decides); the platform's own
+  // context-menu event, sent at the press on X11, is ignored.
   event->accept();
 }

@@ -1,5 +1,11 @@
 #include "vdGLObj.h"
 
+#include "vdPrintOverlay.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+
 #include <GL/gl.h>
 
 vdGLObj::vdGLObj() = default;
@@ -56,6 +62,26 @@ void vdGLObj::InitGLState() {
   SetupLight3();
 }
 
-bool vdGLObj::PrintView() { return false; }
-bool vdGLObj::BeginPrintBitmap() { return false; }
-bool vdGLObj::EndPrintBitmap() { return false; }
+bool vdGLObj::BeginPrintBitmap(const QRect& page) {
+  m_pageWidth = page.width();
+  m_pageHeight = page.height();
+  return m_pageWidth > 0 && m_pageHeight > 0;
+}
+
+bool vdGLObj::EndPrintBitmap() {
+  m_pageWidth = m_pageHeight = 0;
+  return true;
+}
+
+bool vdGLObj::PrintView(QPainter* painter, const QRect& page, const QImage& picture) {
+  if (!painter || !painter->isActive()) return false;
+  if (BeginPrintBitmap(page) && !picture.isNull()) {
+    const vdPagePlacement place = vdPrintOverlay::PlaceOnPage(picture.width(), picture.height(), m_pageWidth, m_pageHeight);
+    painter->save();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter->drawImage(QRect(page.x() + place.x, page.y() + place.y, place.width, place.height), picture);
+    painter->restore();
+  }
+  EndPrintBitmap();
+  return true;
+}

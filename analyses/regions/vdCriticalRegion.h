@@ -16,12 +16,12 @@
 // deleted through this base. User-interface thread only.
 #pragma once
 
-#include "common/vdColorRef.h"
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "common/vdColorRef.h"
 #include "regions/vdAnalysisKind.h"
 
 class rwtklEntity;

@@ -151,6 +151,16 @@ int CTarvixDoc::AddPanelTab(QWidget* panel, int index, const QString& caption) {
   return result;
 }
 
+int CTarvixDoc::RemovePanelTab(int index) {
+  CTarvixApp* app = vdGetApp();
+  CChildFrame* frame = app ? app->GetActiveChildFrame() : nullptr;
+  CNativeFormView* form = frame ? frame->GetNativeFormView() : nullptr;
+  if (!form) return 0;
+  const int result = form->RemovePanelTab(index);
+  form->repaint();
+  return result;
+}
+
 void CTarvixDoc::ShowReportManager() {
   if (CTarvixApp* app = vdGetApp()) app->RunReportManager(this);
 }

@@ -130,6 +130,9 @@ class CTarvixDoc {
   int SelectPanelTab(int tab);
   // Inserts the panel as a tab of that form view and repaints it; 0 without one.
   int AddPanelTab(QWidget* panel, int index, const QString& caption);
+  // Removes the page with the id from the active child frame's left pane (the last remaining
+  // page becomes current) and redraws the pane; 0 without an active frame.
+  int RemovePanelTab(int index);
   // The Report Manager of this document.
   void ShowReportManager();
 

@@ -122,11 +122,7 @@ void CChildFrame::OnFocusChanged(QWidget* /*old*/, QWidget* now) {
 
 bool CChildFrame::OnCmdMsg(unsigned commandId) {
   if (!m_view) return false;
-  if (commandId == 32780) {  // Reset View
-    m_view->ResetView();
-    return true;
-  }
-  return false;
+  return m_view->OnCommand(commandId);
 }
 
 void CChildFrame::OnMDIActivate(bool /*activate*/) {

@@ -91,9 +91,12 @@ class HotKeyTarget : public CMainFrameHotKeys::Target {
       case A::Section2D: tools->OnSection2D(); break;
       case A::SectionThickness: tools->OnSectionThickness(); break;
       case A::AddToReport: tools->OnAddToReport(); break;
-      // Printing and its preview join with the view's printing.
-      case A::PrintPreview: break;
-      case A::Print: break;
+      case A::PrintPreview:
+        if (CTarvixView* view = View()) view->OnFilePrintPreview();
+        break;
+      case A::Print:
+        if (CTarvixView* view = View()) view->OnFilePrint();
+        break;
       case A::ResetView:
         if (CTarvixView* view = View()) view->ResetView();
         break;
@@ -487,10 +490,9 @@ bool CMainFrame::OnCommand(unsigned commandId) {
 bool CMainFrame::GetCommandState(unsigned commandId, vdCommandState* state) const {
   *state = vdCommandState();
   CTarvixApp* app = vdGetApp();
-  if (commandId == 32780) {  // the 3-D view's Reset
-    state->enabled = app && app->GetActive3DView();
-    return state->enabled;
-  }
+  // The 3-D view's own commands first; without a document they are nobody's, so disabled.
+  if (CTarvixView* view = app ? app->GetActive3DView() : nullptr)
+    if (view->GetCommandState(commandId, state)) return true;
   if (GetOwnCommandState(commandId, state)) return true;
   return app && app->GetCommandState(commandId, state);
 }

@@ -349,6 +349,23 @@ void CTarvixApp::ChildFrameDestroyed(CChildFrame* frame) {
 
 // ---- commands ---------------------------------------------------------------------------------
 
+namespace {
+CTarvixApp::ThreePointHook& ThreePoints() {
+  static CTarvixApp::ThreePointHook hook;
+  return hook;
+}
+}  // namespace
+
+CTarvixApp::ThreePointHook CTarvixApp::SetThreePointHook(ThreePointHook hook) {
+  ThreePointHook old = std::move(ThreePoints());
+  ThreePoints() = std::move(hook);
+  return old;
+}
+
+void CTarvixApp::SetThreePlanePoints(const float points[3][3]) {
+  if (ThreePoints()) ThreePoints()(points);
+}
+
 bool CTarvixApp::OnCommand(unsigned commandId) {
   if (m_tools->OnCommand(static_cast<int>(commandId))) return true;
   DocumentHooks& hooks = Hooks();

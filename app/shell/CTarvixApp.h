@@ -166,6 +166,13 @@ class CTarvixApp : public QObject, public vdToolRegistryHost {
   bool GetCommandState(unsigned commandId, vdCommandState* state) const;
   // After every routed command: the frames follow critical mode, the bars their states.
   void AfterCommand();
+  // Section at the selection stores the clip plane's three corners as the application's three
+  // plane points (the batch options' "threepoint" record: points 1, 2 and 3 in this order, with
+  // their flags set). The owner of that record installs the hook that writes it; without a hook
+  // the points go nowhere and the section panel keeps its own.
+  using ThreePointHook = std::function<void(const float points[3][3])>;
+  static ThreePointHook SetThreePointHook(ThreePointHook hook);  // returns the previous hook
+  void SetThreePlanePoints(const float points[3][3]);
   // Command 32806 and other panel commands to a tool's part.
   void SendPanelCommand(pmMetaDoc* part, int commandId);
   // The main window's close was confirmed: the message loop ends.

@@ -108,6 +108,46 @@ const E kMenu8002[] = {
     {E::Item, "&About Vandrel ...", 57664, true},
 };
 
+// The 3-D view's right-button menu: one pop-up with the View menu's commands in its order (the
+// standard views by their second ids), the draw options, the probe kinds, the sections at the
+// selection and the clip commands.
+const E kMenu8001[] = {
+    {E::Popup, "View", 0, true},
+    {E::Item, "&Select", 32777, false},
+    {E::Item, "R&otate", 32773, false},
+    {E::Item, "&Pan", 32774, false},
+    {E::Item, "Zoom &Dynamic", 32775, false},
+    {E::Item, "Zoom &Window", 32776, false},
+    {E::Separator, nullptr, 0, false},
+    {E::Item, "&Reset", 32780, false},
+    {E::Item, "Zoom to &Fit", 32784, false},
+    {E::Separator, nullptr, 0, false},
+    {E::Item, "&Isometric", 32844, false},
+    {E::Item, "&Front", 32858, false},
+    {E::Item, "&Back", 32857, false},
+    {E::Item, "&Left", 32859, false},
+    {E::Item, "&Right", 32862, false},
+    {E::Item, "&Top", 32864, false},
+    {E::Item, "B&ottom", 32863, false},
+    {E::Separator, nullptr, 0, false},
+    {E::Item, "S&haded View", 32778, false},
+    {E::Item, "Point &Cloud View", 32779, false},
+    {E::Item, "P&erspective", 32772, false},
+    {E::Item, "Back Face C&ulling", 32782, false},
+    {E::Separator, nullptr, 0, false},
+    {E::Item, "&Point Click", 32976, false},
+    {E::Item, "&Mouse Hover", 32925, false},
+    {E::Separator, nullptr, 0, false},
+    {E::Item, "Section &2D", 32951, false},
+    {E::Item, "Section &3D", 32952, false},
+    {E::Separator, nullptr, 0, false},
+    {E::Item, "&Clip", 32993, false},
+    {E::Item, "&Flip", 32995, false},
+    {E::Item, "Show &Cap", 32997, false},
+    {E::Item, "&Hide Plane", 32994, false},
+    {E::Item, "Clip At &Selection", 32998, true},
+};
+
 // "TOOLBAR RMB": the context menu of the dock areas.
 const E kMenu312[] = {
     {E::Popup, "TOOLBAR RMB", 0, true},
@@ -131,6 +171,9 @@ const vdMenuTemplateEntry* vdMenuResources::Find(int resourceId, std::size_t* co
     case 8002:
       *count = sizeof(kMenu8002) / sizeof(kMenu8002[0]);
       return kMenu8002;
+    case 8001:
+      *count = sizeof(kMenu8001) / sizeof(kMenu8001[0]);
+      return kMenu8001;
     case 312:
       *count = sizeof(kMenu312) / sizeof(kMenu312[0]);
       return kMenu312;

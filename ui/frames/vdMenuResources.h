@@ -1,5 +1,6 @@
 // vdMenuResources: the program's menu templates by resource id (128 the menu while no document
-// is open, 8002 the document menu, 312 the tool-bar context menu).
+// is open, 8002 the document menu, 8001 the 3-D view's right-button menu, 312 the tool-bar
+// context menu).
 //
 // A template is a flat list of entries in the framework's resource order: a pop-up opens a level,
 // an entry with the end mark closes the level it belongs to. Texts hold "&" mnemonics and an

@@ -29,6 +29,17 @@ class vdCadOverlay {
   static void DrawProEBackground();
   // The triad at the camera's rotation centre: three lines 3 % of the volume height long.
   void DrawCentreTriad() const;
+  // The triad in the lower-right corner: the camera's rotation, axes with cones and labels.
+  void DrawCornerTriad() const;
+
+  // The Creo drag feedback of a mode (1 rotate or, with spin, spin; 2 pan; 3 zoom; 4 zoom
+  // window), from the press point to the camera's pointer, in window pixels: red lines, markers
+  // (black, white and green points on top of each other) and the white zoom-window outline.
+  void DrawProEFeedback(int mode, bool spin, const QPoint& press) const;
+  // The white outline of a zoom window between two client points.
+  void DrawZoomOutline(const QPoint& a, const QPoint& b) const;
+  // The trackball of a CATIA or NX rotation: ball, pointer on the ball, rotation axis and cones.
+  void DrawTrackball() const;
 
   void SetRectangle(const QPoint& a, const QPoint& b) {
     m_rect[0] = a;

@@ -1,4 +1,4 @@
 #include "cad/vdCatiaSys.h"
 
-vdCatiaSys::vdCatiaSys() = default;
+vdCatiaSys::vdCatiaSys() : vdChordSysBase(false) {}
 vdCatiaSys::~vdCatiaSys() = default;

@@ -4,7 +4,7 @@
 // integration's install, help and tutorial environment variables.
 //
 // Mouse modes: 1 rotate, 2 pan, 3 zoom dynamic, 4 zoom window, 5 select, 6 probe, 7 centre on
-// point. Button flags are MK_ values: left 1, right 2, Shift 4, Ctrl 8, middle 16. Points are
+// point. Button flags are MK_ values: left 1, right 2, Shift 4, Ctrl 8, middle 16 (and vdMK_ALT). Points are
 // client pixels (y downwards) except the wheel's screen point.
 //
 // Made and shared by the factory (vdCadSysFactory.h); a view releases its hold with
@@ -67,3 +67,10 @@ inline constexpr unsigned vdMK_RBUTTON = 2;
 inline constexpr unsigned vdMK_SHIFT = 4;
 inline constexpr unsigned vdMK_CONTROL = 8;
 inline constexpr unsigned vdMK_MBUTTON = 16;
+// Beyond the window system's MK_ values: Alt held during the event.
+inline constexpr unsigned vdMK_ALT = 0x1000;
+// Key flags: bit 14, the key was already down (auto-repeat).
+inline constexpr unsigned vdKF_REPEAT = 1u << 14;
+// Virtual-key codes the adapters compare.
+inline constexpr int vdVK_SHIFT = 0x10;
+inline constexpr int vdVK_CONTROL = 0x11;

@@ -1,4 +1,4 @@
 #include "cad/vdNXSys.h"
 
-vdNXSys::vdNXSys() = default;
+vdNXSys::vdNXSys() : vdChordSysBase(true) {}
 vdNXSys::~vdNXSys() = default;

@@ -268,3 +268,11 @@ bool vdPlaneWidget::OnDrag(unsigned, const QPoint& point) {
   m_mouse[0] = point;
   return m_grabbed;
 }
+
+void vdPlaneWidget::CentreQuadOnOrigin() {
+  const double* o = m_plane.origin;
+  const double shift[3] = {o[0] - m_centre[0], o[1] - m_centre[1], o[2] - m_centre[2]};
+  for (auto& corner : m_corners)
+    for (int i = 0; i < 3; ++i) corner[i] += shift[i];
+  for (int i = 0; i < 3; ++i) m_centre[i] += shift[i];
+}

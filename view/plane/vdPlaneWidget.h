@@ -63,6 +63,9 @@ class vdPlaneWidget {
   bool IsPlaneShown() const { return m_planeShown; }
   bool AreHandlesShown() const { return m_handlesShown; }
   void ReleaseQuad() { m_quadHeld = false; }
+  // Moves the quad (corners and centre) so that it is centred on the plane origin; the plane
+  // stays.
+  void CentreQuadOnOrigin();
   bool IsGrabbed() const { return m_grabbed; }
   void SetTransparency(float transparency) { m_transparency = transparency; }
   float GetTransparency() const { return m_transparency; }
