@@ -35,6 +35,26 @@ int AxisCells(double extent, double edge) {
   return static_cast<int>(std::max(1.0, n));
 }
 
+// Runs fn(begin, end) over [0, n) in one block per worker thread; returns when all are done.
+template <typename Fn>
+void ParallelFor(int64_t n, const Fn& fn) {
+  const int workers = WorkerCount(static_cast<int>(std::min<int64_t>(n / 4096 + 1, 1 << 20)));
+  if (workers == 1) {
+    fn(0, n);
+    return;
+  }
+  std::vector<std::thread> threads;
+  threads.reserve(static_cast<size_t>(workers) - 1);
+  const int64_t step = (n + workers - 1) / workers;
+  for (int t = 1; t < workers; ++t) {
+    const int64_t begin = std::min(n, t * step);
+    const int64_t end = std::min(n, begin + step);
+    threads.emplace_back([&fn, begin, end] { fn(begin, end); });
+  }
+  fn(0, std::min(n, step));
+  for (std::thread& t : threads) t.join();
+}
+
 struct FacetRange {
   rwtklLibFacet* facet;
   double value;
@@ -106,26 +126,40 @@ bool tklVoxelGrid::AxisRange(int axis, double lo, double hi, int* first, int* la
 void tklVoxelGrid::Bin(rwtklLibBody* body, int index) {
   if (!body || m_cells.empty() || index < 0 || index > 1) return;
 
-  // The facets that can count, in the body's order, with their cell ranges.
-  std::vector<FacetRange> ranges;
+  // The facets in the body's order.
+  std::vector<rwtklLibFacet*> facets;
   const int faces = body->GetFaceCount();
   for (int f = 0; f < faces; ++f) {
     rwtklLibFace* face = body->GetFace(f);
     if (!face) continue;
-    const int facets = face->GetFacetCount();
-    for (int t = 0; t < facets; ++t) {
-      rwtklLibFacet* facet = face->GetFacet(t);
-      if (!facet) continue;
+    const int count = face->GetFacetCount();
+    for (int t = 0; t < count; ++t)
+      if (rwtklLibFacet* facet = face->GetFacet(t)) facets.push_back(facet);
+  }
+  // Their cell ranges, computed in parallel into fixed places, then the facets that can count
+  // kept in order.
+  std::vector<FacetRange> all(facets.size());
+  std::vector<char> keep(facets.size(), 0);
+  ParallelFor(static_cast<int64_t>(facets.size()), [&](int64_t begin, int64_t end) {
+    for (int64_t n = begin; n < end; ++n) {
+      rwtklLibFacet* facet = facets[static_cast<size_t>(n)];
       const double value = facet->GetValue();
       if (!(value >= 0.0)) continue;  // no result: never counted
       double box[6];
       facet->GetBox(box);
-      FacetRange r{facet, value, {0, 0, 0}, {0, 0, 0}};
+      FacetRange& r = all[static_cast<size_t>(n)];
+      r.facet = facet;
+      r.value = value;
       bool inside = true;
       for (int a = 0; a < 3 && inside; ++a) inside = AxisRange(a, box[a], box[a + 3], &r.first[a], &r.last[a]);
-      if (inside) ranges.push_back(r);
+      keep[static_cast<size_t>(n)] = inside ? 1 : 0;
     }
-  }
+  });
+  std::vector<FacetRange> ranges;
+  ranges.reserve(facets.size());
+  for (size_t n = 0; n < all.size(); ++n)
+    if (keep[n]) ranges.push_back(all[n]);
+  std::vector<FacetRange>().swap(all);
   if (ranges.empty()) return;
 
   // The facets of each z layer, in facet order (a compressed list per layer).
@@ -152,6 +186,12 @@ void tklVoxelGrid::Bin(rwtklLibBody* body, int index) {
     tklVoxelCell* layer = m_cells.data() + static_cast<size_t>(k) * nx * ny;
     for (int64_t e = start[k]; e < start[k + 1]; ++e) {
       const FacetRange& r = ranges[static_cast<size_t>(entries[e])];
+      if (r.first[0] == r.last[0] && r.first[1] == r.last[1] && r.first[2] == r.last[2]) {
+        // The facet's box lies inside this one cell, 5e-6 clear of its sides: the triangle
+        // overlaps the cell without a test.
+        layer[static_cast<size_t>(r.first[1]) * nx + r.first[0]].AddValue(index, r.value);
+        continue;
+      }
       for (int j = r.first[1]; j <= r.last[1]; ++j) {
         cellBox[1] = m_box[1] + j * m_edge;
         cellBox[4] = cellBox[1] + m_edge;
