@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include "mesh/rwtklLibBody.h"
@@ -19,7 +21,12 @@ std::atomic<int> g_threads{0};
 
 int WorkerCount(int layers) {
   int threads = g_threads.load();
-  if (threads <= 0) threads = static_cast<int>(std::thread::hardware_concurrency());
+  if (threads <= 0) {
+    // As for the toolkit's parallel pass, "VD_NUM_PROCESSORS" set to exactly "1" keeps the work on
+    // the caller's thread.
+    const char* env = std::getenv("VD_NUM_PROCESSORS");
+    threads = (env && std::strcmp(env, "1") == 0) ? 1 : static_cast<int>(std::thread::hardware_concurrency());
+  }
   threads = std::clamp(threads, 1, 64);
   return std::max(1, std::min(threads, layers));
 }
@@ -198,7 +205,7 @@ void tklVoxelGrid::Bin(rwtklLibBody* body, int index) {
         for (int i = r.first[0]; i <= r.last[0]; ++i) {
           cellBox[0] = m_box[0] + i * m_edge;
           cellBox[3] = cellBox[0] + m_edge;
-          if (r.facet->IntersectsBox(cellBox)) layer[static_cast<size_t>(j) * nx + i].AddValue(index, r.value);
+          layer[static_cast<size_t>(j) * nx + i].AddFacet(r.facet, index, cellBox);
         }
       }
     }

@@ -65,8 +65,9 @@ class tklVoxelGrid {
   int64_t GetCellCount() const { return static_cast<int64_t>(m_cells.size()); }
   int64_t GetNonEmptyCount() const;
 
-  // Worker threads of Bin: 0 (the default) takes the machine's hardware threads; 1 bins on the
-  // caller's thread. Program-wide; set it before a build.
+  // Worker threads of Bin: 0 (the default) takes the machine's hardware threads, or only the
+  // caller's thread when "VD_NUM_PROCESSORS" is exactly "1"; 1 bins on the caller's thread.
+  // Program-wide; set it before a build.
   static void SetThreadCount(int threads);
 
  private:
