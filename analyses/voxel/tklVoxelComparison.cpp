@@ -2,7 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <thread>
+
 #include "core/rwtklBox.h"
+#include "io/rwtklMeshFile.h"
 #include "mesh/rwtklLibBody.h"
 #include "mesh/rwtklLibFace.h"
 
@@ -10,20 +13,32 @@ tklVoxelComparison::tklVoxelComparison(const std::string& currentPath, const std
                                        double voxelSize)
     : m_voxelSize(voxelSize) {
   m_handle = rwtklCreateSession(&m_session);
-  m_current = Load(currentPath);
-  m_base = Load(basePath);
+  // Both bodies are added first (empty), then the two files are read at the same time: the
+  // reader works on one body each and shares nothing between them.
+  rwtklLibBody* current = Usable(currentPath) ? rwtklAddBody(m_handle, 0, 0, nullptr, 1.0) : nullptr;
+  rwtklLibBody* base = Usable(basePath) ? rwtklAddBody(m_handle, 0, 0, nullptr, 1.0) : nullptr;
+  bool currentRead = false;
+  std::thread reader;
+  if (current && base) {
+    reader = std::thread([&] { currentRead = rwtklReadMeshFile(current, currentPath.c_str(), 1.0) == 1; });
+  } else if (current) {
+    currentRead = rwtklReadMeshFile(current, currentPath.c_str(), 1.0) == 1;
+  }
+  const bool baseRead = base && rwtklReadMeshFile(base, basePath.c_str(), 1.0) == 1;
+  if (reader.joinable()) reader.join();
+  m_current = currentRead ? current : nullptr;
+  m_base = baseRead ? base : nullptr;
 }
 
 tklVoxelComparison::~tklVoxelComparison() {
   if (m_handle) rwtklDestroySession(m_handle);
 }
 
-rwtklLibBody* tklVoxelComparison::Load(const std::string& path) {
+bool tklVoxelComparison::Usable(const std::string& path) {
   // Only a regular file is read: opening a named pipe or a device could wait for ever, and a
   // folder opens but reads as nothing.
   struct stat st;
-  if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
-  return rwtklAddBody(m_handle, 0, 0, path.c_str(), 1.0);
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 long long tklVoxelComparison::CountFacets(rwtklLibBody* body) {

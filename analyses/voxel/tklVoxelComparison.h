@@ -3,9 +3,10 @@
 // Made from the path of the current file, the path of the base file (".xml" triangle files with
 // a value each, or ".stl"/".STL", whose triangles carry no value and are never counted) and the
 // voxel size in percent. The constructor creates a toolkit session of its own and loads both
-// files into it as bodies (id 0, user value 0, scale 1); a path that names no regular file is not
-// opened at all (a named pipe would block the read), and a file the toolkit cannot read leaves
-// its body missing. Compute builds the grid over the base mesh's box (tklVoxelGrid) and answers
+// files into it as bodies (id 0, user value 0, scale 1), reading the two at the same time; a path
+// that names no regular file is not opened at all (a named pipe would block the read), and a file
+// the toolkit cannot read leaves its body missing (as a body that does not load, it stays in the
+// session, empty or partly read, and is never used). Compute builds the grid over the base mesh's box (tklVoxelGrid) and answers
 // a status:
 //   kOk             cells were counted;
 //   kNotLoaded      an input did not load as a mesh;
@@ -53,7 +54,8 @@ class tklVoxelComparison {
   static long long CountFacets(rwtklLibBody* body);
 
  private:
-  rwtklLibBody* Load(const std::string& path);
+  // A path that names a regular file (the only kind that is read).
+  static bool Usable(const std::string& path);
 
   rwtklSession* m_session = nullptr;  // owned, through rwtklDestroySession
   rwtklHandle m_handle = nullptr;
