@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <system_error>
 #include <thread>
 
 #include "core/rwtklBox.h"
@@ -19,10 +20,15 @@ tklVoxelComparison::tklVoxelComparison(const std::string& currentPath, const std
   rwtklLibBody* base = Usable(basePath) ? rwtklAddBody(m_handle, 0, 0, nullptr, 1.0) : nullptr;
   bool currentRead = false;
   std::thread reader;
+  auto readCurrent = [&] { currentRead = rwtklReadMeshFile(current, currentPath.c_str(), 1.0) == 1; };
   if (current && base) {
-    reader = std::thread([&] { currentRead = rwtklReadMeshFile(current, currentPath.c_str(), 1.0) == 1; });
+    try {
+      reader = std::thread(readCurrent);
+    } catch (const std::system_error&) {
+      readCurrent();  // no second thread: one file after the other
+    }
   } else if (current) {
-    currentRead = rwtklReadMeshFile(current, currentPath.c_str(), 1.0) == 1;
+    readCurrent();
   }
   const bool baseRead = base && rwtklReadMeshFile(base, basePath.c_str(), 1.0) == 1;
   if (reader.joinable()) reader.join();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 #include "mesh/rwtklLibBody.h"
@@ -56,7 +57,11 @@ void ParallelFor(int64_t n, const Fn& fn) {
   for (int t = 1; t < workers; ++t) {
     const int64_t begin = std::min(n, t * step);
     const int64_t end = std::min(n, begin + step);
-    threads.emplace_back([&fn, begin, end] { fn(begin, end); });
+    try {
+      threads.emplace_back([&fn, begin, end] { fn(begin, end); });
+    } catch (const std::system_error&) {
+      fn(begin, end);  // no thread to be had: this block on the caller's thread
+    }
   }
   fn(0, std::min(n, step));
   for (std::thread& t : threads) t.join();
@@ -222,7 +227,13 @@ void tklVoxelGrid::Bin(rwtklLibBody* body, int index) {
   };
   std::vector<std::thread> threads;
   threads.reserve(static_cast<size_t>(workers) - 1);
-  for (int t = 1; t < workers; ++t) threads.emplace_back(work);
+  for (int t = 1; t < workers; ++t) {
+    try {
+      threads.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // the caller's thread takes the layers the missing helpers would have taken
+    }
+  }
   work();
   for (std::thread& t : threads) t.join();
 }
