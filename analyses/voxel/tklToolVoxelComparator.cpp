@@ -1,9 +1,30 @@
 #include "voxel/tklToolVoxelComparator.h"
 
-#include "framework/pmMetaDoc.h"
+#include "dialogs/tklVoxelComparatorDlg.h"
+#include "document/CTarvixDoc.h"
 #include "framework/vdToolRegistry.h"
-#include "vdAnalysisTools.h"
+#include "shell/CChildFrame.h"
+#include "shell/CMainFrame.h"
+#include "shell/CTarvixApp.h"
 #include "vdMessageBox.h"
+#include "voxel/tklVocDoc.h"
+
+namespace {
+
+// Closes the document the run opened: through its frame when it has one, as the user would.
+void CloseDocument(CTarvixDoc* doc) {
+  if (!doc || !CTarvixDoc::IsDocument(doc)) return;
+  CTarvixApp* app = vdGetApp();
+  if (app && app->GetMainFrame())
+    for (CChildFrame* frame : app->GetMainFrame()->GetChildFrames())
+      if (frame->GetDocument() == doc) {
+        frame->close();
+        if (!CTarvixDoc::IsDocument(doc)) return;
+      }
+  if (CTarvixDoc::IsDocument(doc)) doc->OnCloseDocument();
+}
+
+}  // namespace
 
 tklToolVoxelComparator::tklToolVoxelComparator(pmMetaHost* app) : pmMetaTool(app) {}
 
@@ -13,8 +34,29 @@ void tklToolVoxelComparator::RunCommand(int commandId) {
   if (commandId == vdToolCommand::VoxelComparatorRun) Run();
 }
 
+pmMetaDoc* tklToolVoxelComparator::CreateToolDoc(CTarvixDoc* doc) { return AddToolDoc(new tklVocDoc(this, doc)); }
+
 void tklToolVoxelComparator::Run() {
-  // The comparison runs in a new document of its own, which arrives with the comparator's
-  // dialog; until then it says so.
-  vdMessageBoxId(vdNotAvailable::VoxelComparator);
+  CTarvixApp* app = vdGetApp();
+  tklVoxelComparatorDlg dialog(app ? app->GetMainFrame() : nullptr);
+  if (dialog.DoModal() != 1) return;
+
+  // Every run compares in a new empty document, which becomes the active one.
+  if (app) app->NewDocument();
+  auto* part = dynamic_cast<tklVocDoc*>(GetActiveDoc());
+  if (!part) {
+    vdMessageBoxId(tklVocDoc::kNotLoadedMessage);
+    return;
+  }
+  part->SetInput(dialog.GetCurrentPath(), dialog.GetBasePath(), dialog.GetResolution());
+  if (!part->Compute()) {
+    const unsigned message = part->GetFailureMessage();
+    CTarvixDoc* doc = part->GetDocument();
+    vdMessageBoxId(message ? message : tklVocDoc::kNotLoadedMessage);
+    CloseDocument(doc);  // deletes the part
+    return;
+  }
+  if (part->IsNothingCounted()) vdMessageBoxId(tklVocDoc::kGeometryMessage);
+  part->ShowResultDialog();
+  part->DrawComparison();
 }

@@ -98,7 +98,6 @@ TEST_F(vdAnalysisTools, NoToolStaysActiveAndEachSaysWhy) {
     unsigned id;
     const char* text;
   } notAvailable[] = {
-      {vdNotAvailable::VoxelComparator, "Voxel Comparator is not available yet."},
       {vdNotAvailable::SectionThickness, "Section Thickness is not available yet."},
       {vdNotAvailable::GapAnalysis, "Gap Analysis is not available yet."},
       {vdNotAvailable::Section2D, "Section 2D is not available yet."},
@@ -119,7 +118,6 @@ TEST_F(vdAnalysisTools, NoToolStaysActiveAndEachSaysWhy) {
       {"section 2D with a document", Section2DRun, true, vdLoadString(vdNotAvailable::Section2D)},
       {"gap analysis needs no document", GapAnalysis, false, vdLoadString(vdNotAvailable::GapAnalysis)},
       {"gap analysis with a document", GapAnalysisRun, true, vdLoadString(vdNotAvailable::GapAnalysis)},
-      {"voxel comparator", VoxelComparator, false, vdLoadString(vdNotAvailable::VoxelComparator)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
