@@ -363,6 +363,7 @@ CTarvixApp::ThreePointHook CTarvixApp::SetThreePointHook(ThreePointHook hook) {
 }
 
 void CTarvixApp::SetThreePlanePoints(const float points[3][3]) {
+  for (int i = 0; i < 3; ++i) m_batchOptions.SetPoint(i, points[i][0], points[i][1], points[i][2]);
   if (ThreePoints()) ThreePoints()(points);
 }
 

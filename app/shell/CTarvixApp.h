@@ -167,9 +167,8 @@ class CTarvixApp : public QObject, public vdToolRegistryHost {
   // After every routed command: the frames follow critical mode, the bars their states.
   void AfterCommand();
   // Section at the selection stores the clip plane's three corners as the application's three
-  // plane points (the batch options' "threepoint" record: points 1, 2 and 3 in this order, with
-  // their flags set). The owner of that record installs the hook that writes it; without a hook
-  // the points go nowhere and the section panel keeps its own.
+  // plane points: the batch options' "threepoint" record (points 1, 2 and 3 in this order, with
+  // their flags set), which the section-plane panel takes. A test may watch them with a hook.
   using ThreePointHook = std::function<void(const float points[3][3])>;
   static ThreePointHook SetThreePointHook(ThreePointHook hook);  // returns the previous hook
   void SetThreePlanePoints(const float points[3][3]);

@@ -131,8 +131,9 @@ TEST_F(tklVoxelComparisonTest, CellsOfOneInputHoldItsMeanOrMinusIt) {
 TEST_F(tklVoxelComparisonTest, OutsideNegativeAndValuelessTrianglesAreNotCounted) {
   const std::string current = Triangles(
       "mixed.xml", {{{20, 1, 1}, {21, 1, 1}, {20, 2, 1}, 5.0},            // outside the base box
-                    {{1e30, 1, 1}, {2e30, 1, 1}, {1e30, 2, 1}, 5.0},      // far outside: no index overflow
-                    {{-1e30, -1e30, 1}, {1e30, -1e30, 1}, {0, 1e30, 1}, -1.0},  // no result
+                    // far outside (the toolkit takes points up to 1e12): no index overflow
+                    {{1e11, 1, 1}, {2e11, 1, 1}, {1e11, 2, 1}, 5.0},
+                    {{-1e11, -1e11, 1}, {1e11, -1e11, 1}, {0, 1e11, 1}, -1.0},  // no result
                     {{5.1, 5.1, 5.2}, {5.4, 5.1, 5.2}, {5.1, 5.4, 5.2}, -2.0},
                     {{5.1, 5.1, 5.3}, {5.4, 5.1, 5.3}, {5.1, 5.4, 5.3}, 7.0}});
   tklVoxelComparison comparison(current, Box("base.xml", 1.0), 5.0);

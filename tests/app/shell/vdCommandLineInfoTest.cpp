@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "shell/CTarvixApp.h"
 #include "shell/vdBatchOptions.h"
+#include "vdTestApp.h"
 
 namespace {
 
@@ -254,6 +256,22 @@ TEST(BatchRun, EachFailureHasItsOwnStatus) {
     FakeBatchHost host;
     host.exportOk = false;
     EXPECT_EQ(RunJob({"-batch", "-input", "p.vd", "-export", "p.vdx"}, &host), kBatchExportFailed);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BatchOptions, SectionAtSelectionFillsTheThreePointRecord) {
+  vdtest::EnsureApp();
+  CTarvixApp app(QStringList{});
+  const float points[3][3] = {{0, 0, 1}, {1, 0, 1}, {0, 1, 1}};
+  app.SetThreePlanePoints(points);
+  const vdBatchOptions& options = app.GetBatchOptions();
+  for (int s = 0; s < 3; ++s) {
+    EXPECT_TRUE(options.pointSet[s]) << s;
+    for (int a = 0; a < 3; ++a) EXPECT_EQ(options.points[s][a], points[s][a]) << s << a;
   }
 }
 
