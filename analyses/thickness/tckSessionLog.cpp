@@ -51,8 +51,12 @@ tckSessionLog::~tckSessionLog() {
 QString tckSessionLog::LogPath(const QString& modelPath) { return modelPath + QStringLiteral(".tcklog"); }
 
 void tckSessionLog::Open(const QString& modelPath) {
-  m_path = LogPath(modelPath);
   m_record.clear();
+  m_open = false;
+  // A model without a file (a document made in the program) has no place for a log; the name
+  // alone would land the log in whatever folder the program runs in.
+  if (modelPath.isEmpty()) return;
+  m_path = LogPath(modelPath);
   m_open = true;
   const QDateTime now = vdNow();
   m_startSeconds = now.isValid() ? now.toSecsSinceEpoch() : 0;

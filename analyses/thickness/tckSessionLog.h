@@ -23,7 +23,8 @@ class tckSessionLog {
   tckSessionLog(const tckSessionLog&) = delete;
   tckSessionLog& operator=(const tckSessionLog&) = delete;
 
-  // Starts the record for the model at the path (the document's full path name).
+  // Starts the record for the model at the path (the document's full path name); nothing for an
+  // empty path.
   void Open(const QString& modelPath);
   bool IsOpen() const { return m_open; }
   // Appends formatted text (printf rules, C locale) while the record is open.

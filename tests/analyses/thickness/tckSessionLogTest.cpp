@@ -126,6 +126,18 @@ TEST_F(SessionLog, TimeThatCannotBeReadGivesZerosAndMinusOnes) {
   EXPECT_TRUE(log.Record().contains("Date (mm/dd/yyyy): 0 / 0 / 0 \nTime: -1 : -1 : -1 \n"));
 }
 
+TEST_F(SessionLog, AModelWithoutAFileHasNoLog) {
+  const QString previous = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+  tckSessionLog log;
+  log.Open(QString());
+  log.WriteMethod(0);
+  EXPECT_FALSE(log.IsOpen());
+  EXPECT_FALSE(log.Close(1, 2, 1.5));
+  QDir::setCurrent(previous);
+  EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
 TEST_F(SessionLog, NothingIsWrittenBeforeClose) {
   tckSessionLog log;
   log.Open(m_model);
