@@ -492,4 +492,28 @@ TEST_F(vdOptionsSheetGui, OptionsWhileTheSheetIsOpenCancelsIt) {
   EXPECT_EQ(m_sheet.m_preferencesPage.m_method, 0);
 }
 
+TEST_F(vdOptionsSheetGui, ToolTipsSpinRangesAndTheHelpPage) {
+  RunOptions([&](vdOptionsSheetDlg& s) {
+    s.SetActivePage(kPrefs);
+    QWidget* prefs = s.GetPageWindow(kPrefs);
+    EXPECT_FALSE(vdFindControl(prefs, 1369)->isVisible()) << "Intelligent Mode stays hidden";
+    EXPECT_FALSE(vdFindControl(prefs, 1377)->isVisible());
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(prefs, &move);
+    EXPECT_EQ(vdFindControl(prefs, 1369)->toolTip(), vdLoadString(62023));
+    s.SetActivePage(kDisplay);
+    QWidget* display = s.GetPageWindow(kDisplay);
+    QCoreApplication::sendEvent(display, &move);
+    EXPECT_EQ(vdFindControl(display, 1298)->toolTip(), vdLoadString(143));
+    auto* places = Item<QSpinBox>(s, kDisplay, 1258);
+    EXPECT_EQ(places->minimum(), 0);
+    EXPECT_EQ(places->maximum(), 5);
+    EXPECT_TRUE(Item<QLineEdit>(s, kDisplay, 1259)->isReadOnly());
+    auto* angle = Item<QSpinBox>(s, kCritical, 1330);
+    EXPECT_EQ(angle->maximum(), 45);
+    angle->setValue(30);
+    EXPECT_EQ(Item<QLineEdit>(s, kCritical, 1331)->text(), "30");
+  });
+}
+
 }  // namespace
