@@ -294,11 +294,13 @@ TEST_F(vdOptionsSheetGui, BadPresetRefusesOkBeforeAnyPageWrites) {
     Ok(s);
     EXPECT_TRUE(s.isVisible());
     EXPECT_EQ(s.GetActivePage(), kBand) << "the page of the failure is shown";
-    EXPECT_EQ(QApplication::focusWidget() == nullptr ||
-                  QApplication::focusWidget() == vdFindControl(s.GetPageWindow(kBand), 1306),
-              true);
+    EXPECT_EQ(s.focusWidget(), vdFindControl(s.GetPageWindow(kBand), 1306)) << "the focus goes to the offending max";
+    Item<QLineEdit>(s, kBand, 1306)->setText("9");
+    Click(s, kBand, 1313);  // the last row checked with both edits empty: 148, focus to its min
+    Ok(s);
+    EXPECT_EQ(s.focusWidget(), vdFindControl(s.GetPageWindow(kBand), 1314));
   });
-  EXPECT_EQ(MessageTexts(), vdLoadString(149));
+  EXPECT_EQ(MessageTexts(), vdLoadString(149) + "|" + vdLoadString(148));
   EXPECT_EQ(Bytes(m_path), before);
   EXPECT_EQ(m_sheet.m_preferencesPage.m_method, 0) << "Cancel gave back the opening values";
 }
