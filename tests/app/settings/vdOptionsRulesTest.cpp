@@ -92,7 +92,11 @@ class vdOptionsApplyTest : public vdSettingsTestEnv {
     ASSERT_TRUE(m_sheet.SaveSettings(m_path));
     m_sheet.SetSettingsPath(m_path);
     m_sheet.TakeAppliedCopies();
-    m_apply.SetHooks({{}, [this] { ++m_changed; }, [this] { ++m_refocus; }, [this] { ++m_refresh; }});
+    vdOptionsApply::Hooks hooks;
+    hooks.optionsChanged = [this] { ++m_changed; };
+    hooks.refocusCriticalRegion = [this] { ++m_refocus; };
+    hooks.refreshPages = [this] { ++m_refresh; };
+    m_apply.SetHooks(std::move(hooks));
   }
   void TearDown() override {
     QFile(m_path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
