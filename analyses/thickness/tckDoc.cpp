@@ -7,6 +7,7 @@
 #include "api/rwtklInterface.h"
 #include "cad/vdICadSys.h"
 #include "core/rwtklVector.h"
+#include "dialogs/vdDebugToolDlg.h"
 #include "dialogs/vdSelectMethodDlg.h"
 #include "document/CTarvixDoc.h"
 #include "framework/pmMetaView.h"
@@ -59,6 +60,7 @@ tckDoc::~tckDoc() {
   vdDeleteCollapsiblePanel(m_collapsiblePanel);
   DeleteComputation();
   m_methodDlg.reset();
+  vdDebugToolDlg::DestroyFor(this);
 }
 
 void tckDoc::DeletePanels() {
@@ -143,7 +145,7 @@ void tckDoc::ResetAnalysis() {
   if (m_results && m_computation) rwtklSaveReserve(session, 0);
   GetDocument()->HideResultColors();
   DeleteComputation();
-  // The debug dialog comes with the small analysis dialogs; nothing to hide yet.
+  vdDebugToolDlg::HideFor(this);
   if (pmMetaView* view = GetActiveView()) view->SaveClipPlane();
   if (m_collapsiblePanel) m_collapsiblePanel->RemoveFromLeftPane();
   if (vdICadSys* cad = GetActiveCadSys()) cad->ResetMouseMode();

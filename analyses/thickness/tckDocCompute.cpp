@@ -8,7 +8,9 @@
 #include "cad/vdICadSys.h"
 #include "common/vdDebugLog.h"
 #include "common/vdMultiProgressIndicator.h"
+#include "dialogs/vdDebugToolDlg.h"
 #include "dialogs/vdSelectMethodDlg.h"
+#include "frames/vdMainWindowLookup.h"
 #include "document/CTarvixDoc.h"
 #include "framework/pmMetaHost.h"
 #include "framework/pmMetaView.h"
@@ -59,7 +61,8 @@ void tckDoc::StartComputation() {
     ToggleToStoredResults();
   else
     CalculateResults();
-  // The debug dialog ("Show_Debug_UI") comes with the small analysis dialogs.
+  if (vdDebugShowUI())
+    vdDebugToolDlg::ShowFor(this, rwtklGetBody(GetDocument()->GetSession(), 0), vdFindMainWindow());
   UpdateViews();
   vdLogWriteDuration(QStringLiteral("Tck Computation Time"), start, vdNowSeconds());
 }

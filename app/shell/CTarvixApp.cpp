@@ -4,6 +4,7 @@
 
 #include "CTarvixView.h"
 #include "common/vdPath.h"
+#include "dialogs/options/vdOptionsSheetDlg.h"
 #include "dialogs/vdSettingsErrMsgDlg.h"
 #include "frames/vdMainWindowLookup.h"
 #include "frames/vdMenu.h"
@@ -33,7 +34,6 @@
 
 namespace {
 CTarvixApp* g_app = nullptr;
-constexpr unsigned kOptionsNotAvailable = 63006;  // "The options are not available yet."
 
 CTarvixApp::DocumentHooks& Hooks() {
   static CTarvixApp::DocumentHooks hooks;
@@ -149,10 +149,20 @@ bool CTarvixApp::InitInstance() {
   hooks.optionsChanged = [this] {
     if (CTarvixView* view = GetActive3DView()) view->OnOptionsChanged();
   };
-  // The options sheet's window is not built yet: the Options command says so and changes nothing.
-  hooks.runSheet = [] {
-    vdMessageBoxId(kOptionsNotAvailable);
-    return 2;
+  hooks.isSheetOpen = [] { return vdOptionsSheetDlg::Current() != nullptr; };
+  hooks.cancelOpenSheet = [] {
+    if (vdOptionsSheetDlg* open = vdOptionsSheetDlg::Current()) open->reject();
+  };
+  hooks.runSheet = [this] {
+    vdOptionsSheetDlg::Hooks sheetHooks;
+    // A page apply tells the most recently created 3-D view, while it exists.
+    sheetHooks.optionsChanged = [] {
+      if (CTarvixView* view = CTarvixView::GetLastCreated()) view->OnOptionsChanged();
+    };
+    sheetHooks.refocusCriticalRegion = [this] { RefocusCriticalRegion(); };
+    sheetHooks.showHelpTopic = [this](const QString& page) { ShowHelpTopic(page); };
+    vdOptionsSheetDlg dialog(*m_optionsSheet, std::move(sheetHooks), m_mainFrame.get());
+    return dialog.DoModal();
   };
   m_settingsRoad->SetHooks(std::move(hooks));
   if (!m_settingsRoad->LoadSettings()) return false;
@@ -264,6 +274,14 @@ CTarvixView* CTarvixApp::GetActive3DView() {
 pmMetaTool* CTarvixApp::GetActiveTool() const { return m_tools ? m_tools->GetActiveTool() : nullptr; }
 bool CTarvixApp::HasActiveTool() const { return GetActiveTool() != nullptr; }
 QString CTarvixApp::GetActiveToolName() const { return m_tools ? m_tools->GetActiveToolName() : QString(); }
+
+void CTarvixApp::RefocusCriticalRegion() {
+  // The options' region view or view angle changed: the active critical-regions panel brings its
+  // selected region into view again. The panel's interface declares no such operation yet; this
+  // is the one place that calls it once it does.
+  vdICriticalPanelFormView* panel = GetActiveCriticalPanel();
+  (void)panel;
+}
 
 vdICriticalPanelFormView* CTarvixApp::GetActiveCriticalPanel() const {
   if (!m_mainFrame || !m_tools) return nullptr;

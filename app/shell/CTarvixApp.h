@@ -124,6 +124,8 @@ class CTarvixApp : public QObject, public vdToolRegistryHost {
   QString GetActiveToolName() const;
   void GetActiveToolName(QString* name) const { *name = GetActiveToolName(); }
   vdICriticalPanelFormView* GetActiveCriticalPanel() const;
+  // The options sheet's re-focus of the active critical-regions panel's selected region.
+  void RefocusCriticalRegion();
   bool GetActiveToolCriticalMode() const;
   pmMetaTool* FindTool(const QString& name) const;
   bool GetCriticalMode() const;

@@ -13,6 +13,7 @@
 #include "frames/vdToolBar.h"
 #include "framework/vdToolRegistry.h"
 #include "settings/vdAppConfig.h"
+#include "dialogs/options/vdOptionsSheetDlg.h"
 #include "shell/CAboutDlg.h"
 #include "shell/CChildFrame.h"
 #include "shell/CMainFrame.h"
@@ -484,15 +485,30 @@ TEST_F(ShellGui, HotKeysClearTheAdaptersHeldInput) {
 
 namespace {
 
-// File > Options: the settings are read again, and since the options sheet's window is not built
-// yet the command says so instead of answering as if a sheet had been shown.
-TEST_F(ShellGui, OptionsCommandSaysTheOptionsAreNotAvailableYet) {
+// File > Options: the settings are read again and the options sheet opens over them, titled with
+// the settings file's name, its five tabs in order; Cancel changes nothing and says nothing.
+TEST_F(ShellGui, OptionsCommandOpensTheOptionsSheet) {
   Start();
   m_messages.Clear();
+  QString title;
+  QStringList tabs;
+  const vdDialog::ModalRunner fixture = vdDialog::SetModalRunner([&](vdDialog& d) {
+    auto* sheet = dynamic_cast<vdOptionsSheetDlg*>(&d);
+    EXPECT_NE(sheet, nullptr);
+    if (!sheet) return 2;
+    EXPECT_EQ(vdOptionsSheetDlg::Current(), sheet);
+    sheet->EnsureInitialized();
+    title = sheet->windowTitle();
+    tabs = sheet->GetTabTexts();
+    sheet->reject();
+    return sheet->result();
+  });
   EXPECT_TRUE(Frame()->OnCommand(32829));
-  ASSERT_EQ(m_messages.Count(), 1u);
-  EXPECT_EQ(m_messages.LastText(), QStringLiteral("The options are not available yet."));
-  EXPECT_TRUE(m_dialogs.empty());
+  vdDialog::SetModalRunner(fixture);
+  EXPECT_EQ(title, QStringLiteral("Options( tarnsettings.vdopt )"));
+  EXPECT_EQ(tabs, (QStringList{"Preferences", "Color Band", "Critical Thickness", "Display", "PLM Tracking"}));
+  EXPECT_EQ(vdOptionsSheetDlg::Current(), nullptr);
+  EXPECT_EQ(m_messages.Count(), 0u);
 }
 
 // The About box the command shows holds the program's version, the same one the debug log and the
