@@ -1,6 +1,7 @@
 #include "shell/CTarvixApp.h"
 #include "shell/vdAppBatchHost.h"
 #include "shell/vdCommandLineInfo.h"
+#include "panels/vdICriticalPanelFormView.h"
 
 #include "CTarvixView.h"
 #include "common/vdPath.h"
@@ -277,10 +278,8 @@ QString CTarvixApp::GetActiveToolName() const { return m_tools ? m_tools->GetAct
 
 void CTarvixApp::RefocusCriticalRegion() {
   // The options' region view or view angle changed: the active critical-regions panel brings its
-  // selected region into view again. The panel's interface declares no such operation yet; this
-  // is the one place that calls it once it does.
-  vdICriticalPanelFormView* panel = GetActiveCriticalPanel();
-  (void)panel;
+  // selected region into view again (through the tool's view part; nothing without a selection).
+  if (vdICriticalPanelFormView* panel = GetActiveCriticalPanel()) panel->GetSelectedRegion();
 }
 
 vdICriticalPanelFormView* CTarvixApp::GetActiveCriticalPanel() const {
