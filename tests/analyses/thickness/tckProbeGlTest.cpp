@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -180,12 +181,14 @@ class tckProbeGl : public ::testing::Test {
     QTest::mouseMove(m_view, p + QPoint(3, 0));
     QTest::qWait(20);
     m_renderer->ClearProbe();
+    QCursor::setPos(m_view->mapToGlobal(p));  // the display's pointer agrees
     QTest::mouseMove(m_view, p);
     for (int i = 0; i < 100 && !m_renderer->GetCurrentFacet() && !m_renderer->PickedBackFace(); ++i)
       QTest::qWait(10);
     ASSERT_TRUE(WaitForFrame(m_view));
   }
   void CtrlClick(const QPoint& p) {
+    QCursor::setPos(m_view->mapToGlobal(p));
     QTest::mouseMove(m_view, p);
     QTest::mouseClick(m_view, Qt::LeftButton, Qt::ControlModifier, p);
     ASSERT_TRUE(WaitForFrame(m_view));
