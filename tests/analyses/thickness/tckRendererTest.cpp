@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/vdMultiProgressIndicator.h"
+#include "core/rwtklVector.h"
 #include "mesh/rwtklLibBody.h"
 #include "mesh/rwtklLibFace.h"
 #include "mesh/rwtklLibFacet.h"
@@ -170,6 +171,51 @@ TEST(tckRendererGeometry, ArrowHeadIsThreePercentOfTheViewButNeverLongerThanTheR
       {100.0, 2.0, 1.2},    // a short ray: 0.6 v
   };
   for (const Case& c : cases) EXPECT_NEAR(tckRenderer::ArrowLength(c.height, c.v), c.expected, 1e-12) << c.v;
+}
+
+// The plane Clip At Selection cuts at, for the ray probe: through the ray and the facet's first
+// vertex; the box and values of the probed facet; nothing without a probed facet.
+TEST(tckRendererGeometry, SelectionPlaneBoxAndValuesOfTheRayProbe) {
+  auto plate = Computed(vdtest::MakePlate(10.0, 10.0, 2.0), 0);
+  rwtklLibFacet* facet = FindFacet(plate->handle, [](rwtklLibFace*, const double* c) {
+    return std::fabs(c[2] - 2.0) < 1e-9 && c[0] > 3 && c[0] < 7 && c[1] > 3 && c[1] < 7;
+  });
+  ASSERT_NE(facet, nullptr);
+  tckRenderer renderer(nullptr, nullptr);  // no document part: the ray method
+  rwtklVector point, normal;
+  EXPECT_FALSE(renderer.HasSelection());
+  EXPECT_FALSE(renderer.GetSelectionPlane(&point, &normal));
+  double value = -7.0;
+  EXPECT_FALSE(renderer.GetProbeValues(&point, &value, nullptr));
+  EXPECT_EQ(value, -7.0);
+
+  renderer.SetCurrentFacet(facet);
+  EXPECT_TRUE(renderer.HasSelection());
+  EXPECT_EQ(renderer.GetPickedId(), facet->GetId());
+  ASSERT_TRUE(renderer.GetSelectionPlane(&point, &normal));
+  const double* o = facet->RayOrigin();
+  EXPECT_EQ(point.x, o[0]);
+  EXPECT_EQ(point.z, o[2]);
+  // The plane holds the vertical ray and the first vertex: its normal is horizontal and at
+  // right angles to the first vertex's direction from the origin.
+  const double* v0 = facet->Vertex(0)->Position();
+  const double d[3] = {v0[0] - o[0], v0[1] - o[1], v0[2] - o[2]};
+  EXPECT_NEAR(normal.z, 0.0, 1e-12);
+  EXPECT_NEAR(normal.x * d[0] + normal.y * d[1], 0.0, 1e-9);
+  EXPECT_NEAR(std::hypot(normal.x, normal.y), 1.0, 1e-12);
+  double box[6] = {0, 0, 0, 0, 0, 0};
+  renderer.GetSelectionBox(box);
+  EXPECT_NEAR(box[2], 2.0, 1e-9);
+  EXPECT_NEAR(box[5], 2.0, 1e-9);
+  double third = 0.0;
+  ASSERT_TRUE(renderer.GetProbeValues(&point, &value, &third));
+  EXPECT_NEAR(value, 2.0, 1e-9);
+  // A facet without a value has no plane; a cleared probe has no selection.
+  facet->SetValue(-2.0);
+  EXPECT_FALSE(renderer.GetSelectionPlane(&point, &normal));
+  renderer.ClearProbe();
+  EXPECT_FALSE(renderer.HasSelection());
+  EXPECT_EQ(renderer.GetPickedId(), -1);
 }
 
 // ---- picking ---------------------------------------------------------------------------------
