@@ -291,10 +291,13 @@ TEST_F(tckProbeGl, CtrlClickKeepsNumberedSpheresBackspaceRemovesTheLastF5All) {
   // A plain click probes: the live sphere's label, without a number.
   QTest::mouseMove(m_view, spots[0]);
   QTest::mouseClick(m_view, Qt::LeftButton, Qt::NoModifier, spots[0]);
+  ASSERT_TRUE(WaitForFrame(m_view));  // the frame shows the values in the status bar
   ASSERT_NE(m_renderer->GetCurrentFacet(), nullptr);
   EXPECT_EQ(m_renderer->GetSphereCount(), 0);
   EXPECT_EQ(m_renderer->GetLabelTexts(), std::vector<QString>{QStringLiteral("2.00 mm")});
-  EXPECT_EQ(m_app->GetMainFrame()->GetStatusBar()->GetValueBox(4)->text(), QStringLiteral("2.00"));
+  vdStatusBar* bar = m_app->GetMainFrame()->GetStatusBar();
+  ASSERT_TRUE(bar->HasValueBoxes());
+  EXPECT_EQ(bar->GetValueBox(4)->text(), QStringLiteral("2.00"));  // the diameter
 
   for (const QPoint& p : spots) CtrlClick(p);
   ASSERT_EQ(m_renderer->GetSphereCount(), 3);
