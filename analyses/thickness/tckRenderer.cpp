@@ -306,8 +306,9 @@ void tckRenderer::SetResultsShown(int shown) {
     doc->ShowResultColors();
   } else {
     doc->HideResultColors();
-    DrawModel();
   }
+  // The model is drawn again in the view's next frame, where its GL context is current.
+  if (m_view) m_view->Redraw();
 }
 
 // ---- labels ---------------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "core/vdPtrArray.h"
 #include "dialogs/vdDialog.h"
 #include "dialogs/vdSelectMethodDlg.h"
+#include "display/vdDisplayMesh.h"
 #include "document/CTarvixDoc.h"
 #include "frames/vdSplashScreen.h"
 #include "frames/vdStatusBar.h"
@@ -280,6 +281,14 @@ TEST_F(tckProbeGl, HoverProbesTheFacetUnderThePointerAndTheCappedBackFaceNothing
   Hover(p);
   ASSERT_NE(m_renderer->GetCurrentFacet(), nullptr);
   EXPECT_EQ(m_renderer->GetCurrentFacet()->GetFace()->GetId(), 4);  // -z
+
+  // Results hidden and shown again through the view part.
+  ASSERT_NE(doc->GetDisplayMesh(), nullptr);
+  m_part->GetActiveView()->SetResultsShown(0);
+  EXPECT_FALSE(doc->GetDisplayMesh()->GetResultColors());
+  ASSERT_TRUE(WaitForFrame(m_view));
+  m_part->GetActiveView()->SetResultsShown(1);
+  EXPECT_TRUE(doc->GetDisplayMesh()->GetResultColors());
   EXPECT_EQ(m_messages->Count(), 0u);
 }
 
