@@ -1,12 +1,16 @@
 // vdGenerateParts: writes a large generated part as .vd and/or binary STL files for benchmarks.
 //
 //   vdGenerateParts --kind plate|tube|shell|bracket|fan|slivers|duplicates --triangles N
-//                   --output PATH [--output PATH2] [--cad NAME] [--unit UNIT]
+//                   --output PATH [--output PATH2] [--cad NAME] [--unit UNIT] [--faces F]
+//
+// --faces F (plate only) cuts the plate into about F faces (strips of the top and bottom plus
+// the four sides), as a CAD tessellator delivers a real part.
 //
 // The format of each output follows its extension (".vd" or ".stl", any case). Exit status:
 // 0 written, 1 a file could not be written (nothing half-written is left), 2 wrong arguments.
 #include <algorithm>
 #include "vdBenchArgs.h"
+#include "vdBenchStripPlate.h"
 #include <cctype>
 #include <charconv>
 #include <chrono>
@@ -30,7 +34,7 @@ constexpr long long kMaxTriangles = 50'000'000;
 void Usage(std::FILE* to) {
   std::fprintf(to,
                "usage: vdGenerateParts --kind plate|tube|shell|bracket|fan|slivers|duplicates --triangles N\n"
-               "                       --output PATH [--output PATH ...] [--cad NAME] [--unit UNIT]\n"
+               "                       --output PATH [--output PATH ...] [--cad NAME] [--unit UNIT] [--faces F]\n"
                "  N from %lld to %lld (benchmarks use 10000 to 4000000); PATH ends in .vd or .stl\n",
                kMinTriangles, kMaxTriangles);
 }
@@ -44,7 +48,7 @@ int BadArgs(const std::string& why) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string kindText, countText, cad = "CREO", unit = "mm";
+  std::string kindText, countText, facesText, cad = "CREO", unit = "mm";
   std::vector<std::string> outputs;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -52,7 +56,8 @@ int main(int argc, char** argv) {
       Usage(stdout);
       return 0;
     }
-    if (a != "--kind" && a != "--triangles" && a != "--output" && a != "--cad" && a != "--unit")
+    if (a != "--kind" && a != "--triangles" && a != "--output" && a != "--cad" && a != "--unit" &&
+        a != "--faces")
       return BadArgs("unknown option '" + a + "'");
     if (i + 1 >= argc) return BadArgs("option " + a + " needs a value");
     const std::string v = argv[++i];
@@ -64,6 +69,8 @@ int main(int argc, char** argv) {
       outputs.push_back(v);
     else if (a == "--cad")
       cad = v;
+    else if (a == "--faces")
+      facesText = v;
     else
       unit = v;
   }
@@ -75,13 +82,20 @@ int main(int argc, char** argv) {
   if (!ParseCount(countText, &target) || target < kMinTriangles || target > kMaxTriangles)
     return BadArgs("triangle count '" + countText + "' is not a whole number in range");
   if (outputs.empty()) return BadArgs("--output is missing");
+  long long faces = 0;
+  if (!facesText.empty()) {
+    if (kind != vdtest::LargeKind::Plate) return BadArgs("--faces needs --kind plate");
+    if (!ParseCount(facesText, &faces) || faces < 6 || faces > 100000)
+      return BadArgs("face count '" + facesText + "' is not a whole number from 6 to 100000");
+  }
   for (const std::string& o : outputs) {
     const std::string ext = LowerExtension(o);
     if (ext != ".vd" && ext != ".stl") return BadArgs("output '" + o + "' is neither .vd nor .stl");
   }
 
   const auto t0 = std::chrono::steady_clock::now();
-  const vdtest::Part part = vdtest::MakeLargePart(kind, target);
+  const vdtest::Part part = faces > 0 ? vdbench::MakeStripPlate(target, static_cast<int>(faces))
+                                      : vdtest::MakeLargePart(kind, target);
   const auto t1 = std::chrono::steady_clock::now();
   std::printf("%s: %lld triangles in %zu bodies, wall %.6g, built in %.3f s\n", vdtest::LargeKindName(kind),
               vdtest::TriangleCount(part), part.bodies.size(), part.wall,

@@ -47,6 +47,7 @@ class plxCamera : public IPlexaCamera {
   void Sync();
   // Clip planes in model coordinates (four doubles each) that picking honours.
   void SetClipPlanes(const double* planes, int count);
+  const std::vector<double>& GetClipPlanes() const { return m_clipPlanes; }
   // Projection and model-view as loaded by Apply; false when no valid projection exists.
   bool BuildMatrices(double* projection, double* modelview) const;
   // Pick under the client pixel: shaded modes hit facets; in point mode the nearest vertex

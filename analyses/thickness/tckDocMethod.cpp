@@ -51,8 +51,9 @@ int tckDoc::Recompute() {
   WaitCursor wait;
   vdLogWrite(QStringLiteral("Changing Thickness Checker Method"));
   LogParameters();
+  // The run has derived marks, display mesh, range and tables already (tckComputation::Run):
+  // deriving them a second time would only rebuild the display mesh once more.
   if (!Compute()) return 0;
-  GetComputation()->Finish();
   ShowDerivedResults();
   return 1;
 }

@@ -1,29 +1,49 @@
 // tckView: the Thickness Checker's part of one 3-D view.
 //
-// While the checker runs, the view hands its scene and overlay passes here; both draw the
-// document's display mesh lit, as the plain view does, so the facets show their result colours,
-// and in critical-regions mode the checker's regions over it.
-// Probing, labels and probe spheres belong to the checker's renderer, which takes over these
-// operations when it comes; until then they keep the framework's neutral answers.
+// It owns the checker's renderer (tckRenderer) and hands it the view's drawing passes, probes,
+// labels, selection questions and the kept-sphere keys (F5, Backspace, Ctrl + left button up).
+// A probe (hover, or a click in probe mode) repaints the view at once, so the probe shows while
+// the pointer rests.
 //
-// Ownership: owned by its tckDoc; the view is not owned. User-interface thread only, with the
-// view's GL context current while drawing.
+// Ownership: owned by its tckDoc; owns its renderer; the view is not owned. User-interface thread
+// only, with the view's GL context current while drawing.
 #pragma once
+
+#include <memory>
 
 #include "framework/pmMetaView.h"
 
 class tckDoc;
+class tckRenderer;
 
 class tckView : public pmMetaView {
  public:
   tckView(tckDoc* doc, CTarvixView* view);
+  ~tckView() override;
 
   void DrawScene() override;
   void DrawOverlay() override;
-  // Forgets the probed point (nothing is probed yet).
-  void ClearProbe() {}
+  void OnProbe(const QPoint& point) override;
+  void DrawLabels() override;
+  int OnAreaSelected(const QPoint& first, const QPoint& second) override;
+  bool Pick(const QPoint& point) override;
+  bool HasSelection() override;
+  bool GetSelectionPlane(rwtklVector* point, rwtklVector* normal) override;
+  void SetCurrentRegion(rwtklFacet* facet) override;
+  void UseSelectedRegion() override;
+  void GetSelectionBox(double* box) override;
+  bool GetRegionValues(rwtklVector* point, double* value, double* secondValue) override;
+  bool GetProbeSpheres(vdDoubleArray* diameters, vdDoubleArray* contactDistances, vdDoubleArray* centresX,
+                       vdDoubleArray* centresY, vdDoubleArray* centresZ) override;
+  void SetResultsShown(int shown) override;
+  void ClearRayRecords() override;
+  void DrawRayRecords() override;
+  void DrawProbe() override;
+
+  // Forgets the probed facet (every scene switch).
+  void ClearProbe();
+  tckRenderer* GetRenderer() const { return m_renderer.get(); }
 
  private:
-  void DrawModel();
-  void DrawRegions();
+  std::unique_ptr<tckRenderer> m_renderer;
 };

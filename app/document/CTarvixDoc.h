@@ -102,7 +102,8 @@ class CTarvixDoc {
 
   // ---- display mesh (CTarvixDocDisplay.cpp) --------------------------------------------------
   // The display mesh of every facet of the session (displayed value; no colour for excluded or
-  // suppressed facets); replaces the old one. True when a display mesh exists afterwards.
+  // suppressed facets); replaces the old one. True when a display mesh exists afterwards. A
+  // batch run draws nothing and builds none (false).
   bool BuildDisplayMesh();
   // The same over the model loader's reference bodies (the gap analysis' reference part), with
   // the computed value and no colour for excluded facets only.

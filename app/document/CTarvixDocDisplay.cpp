@@ -24,6 +24,12 @@ void CTarvixDoc::DeleteDisplayMesh() {
 }
 
 bool CTarvixDoc::BuildDisplayMesh() {
+  // A batch run opens no window and draws nothing: the mesh would only cost time and memory
+  // (about a second at a million facets, at the open and after every computation).
+  if (CTarvixApp* app = vdGetApp(); app && app->IsBatchMode()) {
+    DeleteDisplayMesh();
+    return false;
+  }
   std::unique_ptr<vdDisplayMesh> mesh = vdBuildSessionDisplayMesh(GetSession(), *m_meshBuilder);
   DeleteDisplayMesh();
   m_displayMesh = mesh.release();

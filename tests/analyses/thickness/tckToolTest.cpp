@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "common/vdDebugLog.h"
@@ -33,6 +34,7 @@
 #include "thickness/tckTool.h"
 #include "vdAnalysisTools.h"
 #include "vdMessageBox.h"
+#include "vdRegistry.h"
 #include "vdSeams.h"
 #include "vdStrings.h"
 #include "vdTestApp.h"
@@ -403,6 +405,104 @@ TEST_F(tckToolGui, ChangeMethodComputesAnotherMethodOrOnlyDerivesAgain) {
   checker->ChangeMethod();
   EXPECT_EQ(checker->GetMethodDlg()->GetMethod(), 2);
   EXPECT_TRUE(checker->IsRunning());
+}
+
+// Counts the toolkit's thickness runs and runs them.
+int g_computeCalls = 0;
+int CountingCompute(rwtklHandle h, rwtklOperationParams* params, rwtklFacetOperation op, int body,
+                    int faceCount, const int* faces, const double* clip, void* reserved) {
+  ++g_computeCalls;
+  return rwtklComputeThickness(h, params, op, body, faceCount, faces, clip, reserved);
+}
+
+// Changing the method or its options on computed results, from every start: another method
+// computes afresh, a changed sphere result or ignore option of the sphere method only derives
+// the displayed values, marks and range again, and everything else leaves the results alone.
+TEST_F(tckToolGui, MethodChangeOnComputedResults) {
+  using Dlg = vdSelectMethodDlg;
+  struct Case {
+    const char* what;
+    int startId;                         // the method button of the first run
+    std::function<void(Dlg&)> change;    // what the user does before Calculate
+    int answer;                          // how the dialog ends: 1 Calculate, 2 Cancel
+    int computeCalls;                    // toolkit runs the change makes (the part has one body)
+    int method;                          // the toolkit operation afterwards
+    std::function<void(tckDoc*)> check;  // the results afterwards
+  };
+  auto click = [](int id) { return [id](Dlg& d) { d.GetDlgItemAs<QAbstractButton>(id)->click(); }; };
+  auto range = [](tckDoc* part) {
+    double lo = 0.0, hi = 0.0;
+    part->GetResultRange(&lo, &hi);
+    return std::pair<double, double>(lo, hi);
+  };
+  const std::vector<Case> cases = {
+      {"ray to sphere", Dlg::kRayId, click(Dlg::kSphereId), 1, 1, 2, nullptr},
+      {"ray to five rays", Dlg::kRayId, click(Dlg::kMultiRayId), 1, 1, 1, nullptr},
+      {"sphere to ray", Dlg::kSphereId, click(Dlg::kRayId), 1, 1, 0,
+       [&](tckDoc* part) { EXPECT_NEAR(range(part).first, 2.0, 1e-6); }},
+      {"ray again", Dlg::kRayId, [](Dlg&) {}, 1, 0, 0, nullptr},
+      {"five rays again", Dlg::kMultiRayId, [](Dlg&) {}, 1, 0, 1, nullptr},
+      {"sphere again", Dlg::kSphereId, [](Dlg&) {}, 1, 0, 2, nullptr},
+      {"sphere, contact distance shown", Dlg::kSphereId, click(Dlg::kContactDistanceId), 1, 0, 2,
+       [&](tckDoc* part) {
+         // Every displayed value is now the facet's contact distance.
+         int shown = 0;
+         tcktest::ForEachFacet(part->GetDocument()->GetSession(), [&](rwtklLibFace*, rwtklLibFacet* f) {
+           if (f->GetValue() > 0.0 && !f->IsSuppressed()) {
+             ++shown;
+             EXPECT_EQ(f->GetDisplayValue(), f->GetThirdValue());
+           }
+         });
+         EXPECT_GT(shown, 0);
+       }},
+      {"sphere, edges ignored below 1.9", Dlg::kSphereId,
+       [](Dlg& d) {
+         d.GetDlgItemAs<QAbstractButton>(Dlg::kIgnoreEdgesId)->click();
+         d.GetDlgItemAs<QLineEdit>(Dlg::kThresholdId)->setText(QStringLiteral("1.9"));
+       },
+       1, 0, 2, [&](tckDoc* part) { EXPECT_GE(range(part).first, 1.9); }},
+      {"another method, cancelled", Dlg::kRayId, click(Dlg::kSphereId), 2, 0, 0, nullptr},
+  };
+  ScopedCompute counting(&CountingCompute);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    // The ignore-edges choice an earlier run stored is not this run's start.
+    vdRegistry::DeleteValue(Dlg::RegistryKey(), QString::fromLatin1(Dlg::kRegistryValue));
+    Open(vdtest::MakeStepPlate());
+    user = [&](Dlg& d) {
+      d.GetDlgItemAs<QAbstractButton>(c.startId)->click();
+      d.GetDlgItemAs<QPushButton>(1)->click();
+      return d.result();
+    };
+    ASSERT_TRUE(tools->OnCommand(ThicknessChecker));
+    ASSERT_TRUE(checker->HasResults());
+    const std::vector<double> before = Values(Session(), false);
+    const auto rangeBefore = range(checker);
+    g_computeCalls = 0;
+    user = [&](Dlg& d) {
+      c.change(d);
+      if (c.answer != 1) return c.answer;
+      // Calculate is enabled once something changed; unchanged, Return ends the dialog as OK.
+      if (d.GetDlgItem(1)->isEnabled()) d.GetDlgItemAs<QPushButton>(1)->click();
+      return 1;
+    };
+    checker->ChangeMethod();
+    EXPECT_EQ(g_computeCalls, c.computeCalls);
+    EXPECT_EQ(checker->GetMethodDlg()->GetMethod(), c.method);
+    EXPECT_TRUE(checker->IsRunning());
+    ASSERT_TRUE(checker->HasResults());
+    EXPECT_EQ(Log().contains(QStringLiteral("Changing Thickness Checker Method")), c.computeCalls > 0);
+    if (c.computeCalls == 0) {
+      // Nothing was computed: the computed values are the first run's.
+      EXPECT_EQ(Values(Session(), false), before);
+    }
+    if (c.check) c.check(checker);
+    if (!c.check && c.computeCalls == 0) {
+      EXPECT_EQ(range(checker), rangeBefore);
+    }
+  }
 }
 
 TEST_F(tckToolGui, AreaLabelNamesTheUnit) {
