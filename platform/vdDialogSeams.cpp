@@ -2,7 +2,9 @@
 #include <QApplication>
 #include <QColor>
 #include <QColorDialog>
+#include <QCheckBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QThread>
 #include <mutex>
 
@@ -51,8 +53,24 @@ bool vdRunPlatformFileDialog(const vdFileDialogRequest& request, QString* chosen
   dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   dialog.setFileMode(request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   dialog.setDefaultSuffix(request.defaultExtension);
+  QCheckBox* box = nullptr;
+  if (!request.checkBoxText.isEmpty()) {
+    // Qt's own dialog (not the desktop's) so that the box can sit under the file-type row.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    box = new QCheckBox(request.checkBoxText, &dialog);
+    box->setChecked(request.checkBoxChecked);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) grid->addWidget(box, grid->rowCount(), 0, 1, -1);
+    const QString enabledFor = request.checkBoxFilter;
+    auto follow = [box, enabledFor](const QString& selected) {
+      box->setEnabled(enabledFor.isEmpty() || selected == enabledFor);
+    };
+    QObject::connect(&dialog, &QFileDialog::filterSelected, box, follow);
+    follow(dialog.selectedNameFilter());
+  }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   if (chosenPath) *chosenPath = dialog.selectedFiles().front();
+  if (request.selectedFilter) *request.selectedFilter = dialog.selectedNameFilter();
+  if (request.checkBoxResult) *request.checkBoxResult = box && box->isEnabled() && box->isChecked();
   return true;
 }
 

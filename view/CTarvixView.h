@@ -35,6 +35,7 @@ class CTarvixDoc;
 class IPlexaCamera;
 class IPlexaScene;
 class IPlexaView;
+class QImage;
 class QTimer;
 class plxPointSelector;
 class pmMetaView;
@@ -115,6 +116,9 @@ class CTarvixView : public QOpenGLWidget, public IPlexaViewListener, public vdGL
 
   static bool IsGlAvailable();
   void setVisible(bool visible) override;
+  // The current picture, top row first (CTarvixViewCapture.cpp): the view is painted once with
+  // the viewer's off-screen read-back on. False (image untouched) without a GL context or frame.
+  bool CaptureImage(QImage* image);
 
   // ---- IPlexaViewListener and IPlexaWindow ----------------------------------------------------
   void OnDrawScene() override;

@@ -198,6 +198,10 @@ class CTarvixApp : public QObject, public vdToolRegistryHost {
   void ShowLeftPaneView(int viewId) override;
   void NotifyActiveToolChanged() override;
   void RedrawActive3DView() override;
+  // Add to Report and the Report Manager (CTarvixAppReport.cpp).
+  void RunAddToReport() override;
+  bool IsReportListEmpty(CTarvixDoc* doc) override;
+  void RunReportManager(CTarvixDoc* doc) override;
 
  private:
   void Construct();
