@@ -62,7 +62,8 @@ int vdReportWriteFolder(const std::vector<vdReportEntry*>& entries, const QStrin
     vdMessageBox(vdLoadString(61574) + u' ' + textPath, vdMB_OK | vdMB_ICONERROR);
     return 0;
   }
-  if (openWithXsl && vdGetMessageMode() == vdMessageMode::Interactive) {
+  // Batch runs open nothing (a recording test stands in for the interactive user).
+  if (openWithXsl && vdGetMessageMode() != vdMessageMode::Batch) {
     const QString mainPage = folder + QStringLiteral("/main.htm");
     if (QFileInfo::exists(mainPage)) vdShellOpen(mainPage);
   }
