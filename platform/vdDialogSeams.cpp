@@ -10,6 +10,7 @@
 
 #include "vdMessageBox.h"
 #include "vdSeams.h"
+#include "vdStrings.h"
 
 namespace {
 
@@ -81,7 +82,16 @@ vdFolderDialogHandler vdSetFolderDialogHandler(vdFolderDialogHandler handler) {
 bool vdRunFolderDialog(const QString& title, const QString& startFolder, QString* chosenFolder) {
   if (auto handler = Get(g_folderHandler)) return handler(title, startFolder, chosenFolder);
   if (!vdCanShowModalUi()) return false;
-  const QString folder = QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, startFolder);
+  // Qt's own directory dialog: "Select" takes the folder the user has browsed into.
+  QFileDialog dialog(QApplication::activeWindow(), title, startFolder);
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly, true);
+  dialog.setLabelText(QFileDialog::Accept, vdLoadString(61670));
+  dialog.setLabelText(QFileDialog::Reject, vdLoadString(61674));
+  if (dialog.exec() != QDialog::Accepted) return false;
+  const QString folder = dialog.selectedFiles().isEmpty() ? dialog.directory().absolutePath()
+                                                          : dialog.selectedFiles().front();
   if (folder.isEmpty()) return false;
   if (chosenFolder) *chosenFolder = folder;
   return true;

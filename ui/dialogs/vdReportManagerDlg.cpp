@@ -91,7 +91,7 @@ void vdReportManagerList::keyPressEvent(QKeyEvent* event) {
     }
   }
   if (event->key() == Qt::Key_Delete && !IsEditing()) {
-    if (auto* dialog = qobject_cast<vdReportManagerDlg*>(window())) dialog->OnDelete();
+    if (m_onDelete) m_onDelete();
     return;
   }
   vdListCtrl::keyPressEvent(event);
@@ -116,6 +116,7 @@ vdReportManagerDlg::vdReportManagerDlg(vdReportEntryList* list, QWidget* parent,
   m_listCtrl = AddControl(kListId, new vdReportManagerList(this));
   m_listCtrl->setGeometry(Dlu(217, 18, 192, 145));
   m_listCtrl->SetEntries(list);
+  m_listCtrl->SetDeleteHandler([this] { OnDelete(); });
   m_publishSelected = AddControl(kPublishSelectedId, new QPushButton(QStringLiteral("Publish Selected"), this));
   m_publishSelected->setGeometry(Dlu(217, 182, 62, 14));
   auto* publishAll = AddControl(kPublishAllId, new QPushButton(QStringLiteral("Publish All"), this));

@@ -21,6 +21,8 @@ class vdReportManagerList : public vdListCtrl {
   static constexpr int kTitleLimit = 64, kRemarksLimit = 1024;
   explicit vdReportManagerList(QWidget* parent = nullptr);
   void SetEntries(vdReportEntryList* list) { m_list = list; }
+  // What the Delete key does (the dialog's confirmation and deletion).
+  void SetDeleteHandler(std::function<void()> handler) { m_onDelete = std::move(handler); }
   // Rows from the document's list.
   void Fill();
   // The selected rows in row order, and their entries.
@@ -39,6 +41,7 @@ class vdReportManagerList : public vdListCtrl {
 
  private:
   vdReportEntryList* m_list = nullptr;  // not owned
+  std::function<void()> m_onDelete;
 };
 
 class vdReportManagerDlg : public vdDialog {

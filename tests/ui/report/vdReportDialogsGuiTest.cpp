@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QTest>
 
 #include "controls/vdColorBandStaticCtrl.h"
@@ -217,6 +218,11 @@ class vdReportManagerGui : public ::testing::Test {
     l->clearSelection();
     for (int r : rows) l->topLevelItem(r)->setSelected(true);
   }
+  // The key straight to the list (no shortcut map: windows of other tests may have claimed keys).
+  static void Key(QWidget* w, Qt::Key key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+  }
   bool PublishSelectedEnabled(vdReportManagerDlg& d) {
     return d.GetDlgItem(vdReportManagerDlg::kPublishSelectedId)->isEnabled();
   }
@@ -258,12 +264,14 @@ TEST_F(vdReportManagerGui, PreviewSelectionPublishAndDelete) {
 
   // Delete asks; No keeps everything.
   Select(d, {1});
+  ASSERT_EQ(l->GetSelectedRows(), std::vector<int>{1});
+  ASSERT_EQ(vdGetMessageMode(), vdMessageMode::Recording);
   messages.AddAnswer(vdIDNO);
-  QTest::keyClick(l, Qt::Key_Delete);
+  Key(l, Qt::Key_Delete);
   EXPECT_EQ(list.GetCount(), 3);
   EXPECT_EQ(messages.LastText(), "Do you really want to delete selected items");
   messages.AddAnswer(vdIDYES);
-  QTest::keyClick(l, Qt::Key_Delete);
+  Key(l, Qt::Key_Delete);
   ASSERT_EQ(list.GetCount(), 2);
   EXPECT_EQ(list.GetAt(1)->GetTitle(), "E2");
   EXPECT_EQ(l->GetItemText(1, 0), "E2");
@@ -285,7 +293,7 @@ TEST_F(vdReportManagerGui, InPlaceEditsRenameAndRedescribeWithoutNameChecks) {
   ASSERT_TRUE(l->IsEditing());
   EXPECT_EQ(l->GetEdit()->maxLength(), 64);
   l->GetEdit()->setText(QStringLiteral("E1"));  // another entry's title: accepted
-  QTest::keyClick(l, Qt::Key_Return);
+  Key(l, Qt::Key_Return);
   EXPECT_FALSE(l->IsEditing());
   EXPECT_EQ(list.GetAt(0)->GetTitle(), "E1");
   EXPECT_EQ(l->GetItemText(0, 0), "E1");
@@ -299,7 +307,7 @@ TEST_F(vdReportManagerGui, InPlaceEditsRenameAndRedescribeWithoutNameChecks) {
 
   l->StartEdit(2, 0);
   l->GetEdit()->setText(QStringLiteral("abandoned"));
-  QTest::keyClick(l, Qt::Key_Escape);
+  Key(l, Qt::Key_Escape);
   EXPECT_EQ(list.GetAt(2)->GetTitle(), "E2");
 }
 
