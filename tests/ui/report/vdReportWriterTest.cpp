@@ -84,6 +84,21 @@ TEST_F(vdReportWriterTest, BoxCheckedWritesRightXmlSupportFilesAndPicturesAndOpe
   for (const QString& f : Files(folder)) EXPECT_FALSE(f.contains(QLatin1String(".tmp")) || f.startsWith(u'.'));
 }
 
+TEST_F(vdReportWriterTest, WithoutTheInstallationNothingIsCopiedAndNothingOpened) {
+  qunsetenv(kInstallVariable);
+  int opened = 0;
+  vdScopedShellOpen shell([&](const QString&) {
+    ++opened;
+    return vdShellResult::Opened;
+  });
+  vdReportWriteContext c = Context();
+  EXPECT_EQ(vdReportWriteFolder(entries, dir.filePath(QStringLiteral("N.xml")), true, &c), 1);
+  EXPECT_EQ(Files(dir.filePath(QStringLiteral("N"))),
+            (QStringList{"First_ClrBnd.bmp", "First_Model.bmp", "Second_ClrBnd.bmp", "Second_Model.bmp", "right.xml"}));
+  EXPECT_EQ(opened, 0);  // no main.htm to open
+  EXPECT_EQ(messages.Count(), 0u);
+}
+
 TEST_F(vdReportWriterTest, BoxUncheckedWritesTheChosenNameAndPicturesOnly) {
   vdReportWriteContext c = Context();
   EXPECT_EQ(vdReportWriteFolder(entries, dir.filePath(QStringLiteral("Week1.xml")), false, &c), 1);
