@@ -2,12 +2,15 @@
 #include <QApplication>
 #include <QColor>
 #include <QColorDialog>
+#include <QCheckBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QThread>
 #include <mutex>
 
 #include "vdMessageBox.h"
 #include "vdSeams.h"
+#include "vdStrings.h"
 
 namespace {
 
@@ -51,8 +54,24 @@ bool vdRunPlatformFileDialog(const vdFileDialogRequest& request, QString* chosen
   dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   dialog.setFileMode(request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   dialog.setDefaultSuffix(request.defaultExtension);
+  QCheckBox* box = nullptr;
+  if (!request.checkBoxText.isEmpty()) {
+    // Qt's own dialog (not the desktop's) so that the box can sit under the file-type row.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    box = new QCheckBox(request.checkBoxText, &dialog);
+    box->setChecked(request.checkBoxChecked);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) grid->addWidget(box, grid->rowCount(), 0, 1, -1);
+    const QString enabledFor = request.checkBoxFilter;
+    auto follow = [box, enabledFor](const QString& selected) {
+      box->setEnabled(enabledFor.isEmpty() || selected == enabledFor);
+    };
+    QObject::connect(&dialog, &QFileDialog::filterSelected, box, follow);
+    follow(dialog.selectedNameFilter());
+  }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   if (chosenPath) *chosenPath = dialog.selectedFiles().front();
+  if (request.selectedFilter) *request.selectedFilter = dialog.selectedNameFilter();
+  if (request.checkBoxResult) *request.checkBoxResult = box && box->isEnabled() && box->isChecked();
   return true;
 }
 
@@ -63,7 +82,16 @@ vdFolderDialogHandler vdSetFolderDialogHandler(vdFolderDialogHandler handler) {
 bool vdRunFolderDialog(const QString& title, const QString& startFolder, QString* chosenFolder) {
   if (auto handler = Get(g_folderHandler)) return handler(title, startFolder, chosenFolder);
   if (!vdCanShowModalUi()) return false;
-  const QString folder = QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, startFolder);
+  // Qt's own directory dialog: "Select" takes the folder the user has browsed into.
+  QFileDialog dialog(QApplication::activeWindow(), title, startFolder);
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly, true);
+  dialog.setLabelText(QFileDialog::Accept, vdLoadString(61670));
+  dialog.setLabelText(QFileDialog::Reject, vdLoadString(61674));
+  if (dialog.exec() != QDialog::Accepted) return false;
+  const QString folder = dialog.selectedFiles().isEmpty() ? dialog.directory().absolutePath()
+                                                          : dialog.selectedFiles().front();
   if (folder.isEmpty()) return false;
   if (chosenFolder) *chosenFolder = folder;
   return true;

@@ -33,6 +33,15 @@ struct vdFileDialogRequest {
   QString defaultExtension;  // without the dot, e.g. "vdx"
   QString filter;            // Qt filter text, e.g. "vdx (*.vdx);;All Files (*)"
   unsigned flags = 0;        // the caller's flags (framework values), kept for tests
+  // An optional check box under the file-type row (shown when the text is not empty): its
+  // initial state, and the filter (one entry of `filter`) it is enabled for; empty: always.
+  QString checkBoxText;
+  bool checkBoxChecked = false;
+  QString checkBoxFilter;
+  // Answers: the box's state when the dialog closed with OK (false while it was disabled), and
+  // the filter selected then. Either may be null.
+  bool* checkBoxResult = nullptr;
+  QString* selectedFilter = nullptr;
 };
 // Answers true with the chosen path, or false when cancelled.
 using vdFileDialogHandler = std::function<bool(const vdFileDialogRequest&, QString* chosenPath)>;

@@ -9,7 +9,7 @@ packages=(
   libgl-dev libgl1-mesa-dri libglu1-mesa-dev freeglut3-dev
   locales
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev libocct-data-exchange-dev
-  xvfb xauth poppler-utils
+  xvfb xauth poppler-utils xsltproc
 )
 
 missing=()

@@ -35,6 +35,7 @@ class CTarvixDoc;
 class IPlexaCamera;
 class IPlexaScene;
 class IPlexaView;
+class QImage;
 class QTimer;
 class plxPointSelector;
 class pmMetaView;

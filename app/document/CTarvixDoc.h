@@ -24,6 +24,7 @@
 #include "api/rwtklInterface.h"
 #include "document/vdHandOverFile.h"
 #include "document/vdModelHeader.h"
+#include "document/vdReportEntryList.h"
 
 class IPlexaApi;
 class QWidget;
@@ -136,6 +137,9 @@ class CTarvixDoc {
   int RemovePanelTab(int index);
   // The Report Manager of this document.
   void ShowReportManager();
+  // The entries added to this document's report (owned; deleted with the document).
+  vdReportEntryList& GetReportList() { return m_reportList; }
+  bool IsReportListEmpty() const { return m_reportList.IsEmpty(); }
 
   // ---- loading progress ---------------------------------------------------------------------
   // One more face read: the notice's bar to step x 100 / total, pending events handled (its
@@ -168,6 +172,7 @@ class CTarvixDoc {
   QString m_title;
   long long m_loadStep = 0;
   bool m_noticeShown = false;
+  vdReportEntryList m_reportList;
 
   // After a scene root was set: the active 3-D view hands the scene's box to its clip plane.
   static void UpdateActiveViewPlaneBox();

@@ -212,6 +212,10 @@ class CTarvixApp : public QObject, public vdToolRegistryHost {
   void EnableCriticalPanelMode(vdICriticalPanelFormView* panel, bool enable) override;
   void UpdateCriticalPanelList(vdICriticalPanelFormView* panel) override;
   void RunThicknessAtCoordinates() override;
+  // Add to Report and the Report Manager (CTarvixAppReport.cpp).
+  void RunAddToReport() override;
+  bool IsReportListEmpty(CTarvixDoc* doc) override;
+  void RunReportManager(CTarvixDoc* doc) override;
 
  private:
   // Empties every tool's region list and the rows of every frame's panels. A region holds
