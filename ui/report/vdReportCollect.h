@@ -56,8 +56,3 @@ void vdReportCollectRangeInfo(vdReportEntry* entry, const vdReportSource& source
 void vdReportCollectGapInfo(vdReportEntry* entry, const vdReportSource& source);
 void vdReportCollectGapResults(vdReportEntry* entry, const vdReportSource& source);
 
-// The critical-regions panel's range and area texts for the report (the panel installs it; without
-// it a panel in critical mode gives empty texts).
-class vdICriticalPanelFormView;
-using vdReportCriticalTextsFn = bool (*)(vdICriticalPanelFormView* panel, QString* rangeText, QString* areaText);
-void vdReportSetCriticalTextsSource(vdReportCriticalTextsFn source);

@@ -7,16 +7,11 @@
 #include "document/CTarvixDoc.h"
 #include "framework/pmMetaDoc.h"
 #include "framework/pmMetaTool.h"
+#include "panels/vdICriticalPanelFormView.h"
 #include "report/vdReportCollect.h"
 #include "settings/vdOptionsSheet.h"
 #include "shell/CTarvixApp.h"
 #include "vdDisplayPrecision.h"
-
-namespace {
-vdReportCriticalTextsFn g_criticalTexts = nullptr;
-}
-
-void vdReportSetCriticalTextsSource(vdReportCriticalTextsFn source) { g_criticalTexts = source; }
 
 vdReportSource vdReportGatherSource() {
   vdReportSource source;
@@ -44,7 +39,8 @@ vdReportSource vdReportGatherSource() {
   source.criticalMode = app->GetCriticalMode();
   if (vdICriticalPanelFormView* panel = app->GetActiveCriticalPanel()) {
     source.hasCriticalPanel = true;
-    if (g_criticalTexts) g_criticalTexts(panel, &source.criticalRangeText, &source.criticalAreaText);
+    panel->GetRangeText(&source.criticalRangeText);
+    panel->GetAreaText(&source.criticalAreaText);
   }
   vdOptionsSheet::ReadSettingsPath(&source.settingsPath);
   if (vdOptionsSheet* sheet = app->GetOptionsSheet())
