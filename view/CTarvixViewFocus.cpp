@@ -2,6 +2,7 @@
 // pan it to the middle, tilt by the option's view angle, clip at a plane through it and zoom in,
 // each step animated when the Critical Thickness option "Animation" is on.
 #include "CTarvixView.h"
+#include "common/vdWaitCursor.h"
 
 #include "IPlexaCamera.h"
 #include "cad/vdICadSys.h"
@@ -20,13 +21,6 @@
 #include <cmath>
 
 namespace {
-
-// The wait cursor while a focus runs, on every way out.
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // A box (minimum x, y, z, maximum x, y, z) that is finite, not inverted and not a point.
 bool HasExtent(const double* box) {
@@ -104,7 +98,7 @@ void CTarvixView::ShowSection2DRegion(vdCriticalRegion* region, const double* bo
 void CTarvixView::OrientToRegion(rwtklFacet* facet, const double* box) {
   IPlexaCamera* camera = GetCamera();
   if (!facet || !HasExtent(box) || !camera || !m_animation) return;
-  WaitCursor wait;
+  vdWaitCursor wait;
   const FocusOptions o = ReadOptions();
   double c[3], p[3], n[3];
   Centre(box, c);
@@ -139,7 +133,7 @@ void CTarvixView::ClipAtRegion(rwtklFacet* facet) {
   if (!tool->GetSelectionPlane(&point, &normal)) return;
   double s[6];
   if (!FacetBox(facet, s)) return;
-  WaitCursor wait;
+  vdWaitCursor wait;
   const FocusOptions o = ReadOptions();
   tool->SetCurrentRegion(facet);
   double c[3];
@@ -172,7 +166,7 @@ void CTarvixView::OnClipAtSelection() {
   if (!tool || !camera || !m_animation) return;
   rwtklVector point, normal;
   if (!tool->GetSelectionPlane(&point, &normal)) return;  // no selection: nothing changes
-  WaitCursor wait;
+  vdWaitCursor wait;
   const FocusOptions o = ReadOptions();
   tool->UseSelectedRegion();
   double s[6] = {0, 0, 0, 0, 0, 0};
@@ -200,7 +194,7 @@ void CTarvixView::OnClipAtSelection() {
 void CTarvixView::FocusSectionRegion(const double* box) {
   IPlexaCamera* camera = GetCamera();
   if (!HasExtent(box) || !camera || !m_animation) return;
-  WaitCursor wait;
+  vdWaitCursor wait;
   const FocusOptions o = ReadOptions();
   double c[3];
   Centre(box, c);

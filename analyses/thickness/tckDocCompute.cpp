@@ -8,10 +8,11 @@
 #include "cad/vdICadSys.h"
 #include "common/vdDebugLog.h"
 #include "common/vdMultiProgressIndicator.h"
+#include "common/vdWaitCursor.h"
 #include "dialogs/vdDebugToolDlg.h"
 #include "dialogs/vdSelectMethodDlg.h"
-#include "frames/vdMainWindowLookup.h"
 #include "document/CTarvixDoc.h"
+#include "frames/vdMainWindowLookup.h"
 #include "framework/pmMetaHost.h"
 #include "framework/pmMetaView.h"
 #include "panels/vdICollapsiblePanel.h"
@@ -32,27 +33,13 @@
 
 namespace {
 
-// The wait cursor for the lifetime of the object, where there is a cursor to set.
-class WaitCursor {
- public:
-  WaitCursor() : m_set(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-    if (m_set) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  }
-  ~WaitCursor() {
-    if (m_set) QGuiApplication::restoreOverrideCursor();
-  }
-
- private:
-  bool m_set;
-};
-
 // Percent weights of the stages: loading, (unused), set-up, facets.
 const int kStageWeights[4] = {8, 2, 15, 75};
 
 }  // namespace
 
 void tckDoc::StartComputation() {
-  WaitCursor wait;
+  vdWaitCursor wait;
   const int64_t start = vdNowSeconds();
   m_running = 1;
   AddMissingViews();

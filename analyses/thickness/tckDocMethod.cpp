@@ -2,6 +2,7 @@
 #include <QGuiApplication>
 
 #include "common/vdDebugLog.h"
+#include "common/vdWaitCursor.h"
 #include "dialogs/vdSelectMethodDlg.h"
 #include "document/CTarvixDoc.h"
 #include "panels/vdIPanelDlgColorBand.h"
@@ -9,23 +10,6 @@
 #include "thickness/tckComputation.h"
 #include "thickness/tckDoc.h"
 #include "vdStrings.h"
-
-namespace {
-
-class WaitCursor {
- public:
-  WaitCursor() : m_set(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-    if (m_set) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  }
-  ~WaitCursor() {
-    if (m_set) QGuiApplication::restoreOverrideCursor();
-  }
-
- private:
-  bool m_set;
-};
-
-}  // namespace
 
 void tckDoc::ChangeMethod() {
   vdSelectMethodDlg* dlg = GetMethodDlg();
@@ -48,7 +32,7 @@ void tckDoc::ChangeMethod() {
 }
 
 int tckDoc::Recompute() {
-  WaitCursor wait;
+  vdWaitCursor wait;
   vdLogWrite(QStringLiteral("Changing Thickness Checker Method"));
   LogParameters();
   // The run has derived marks, display mesh, range and tables already (tckComputation::Run):
@@ -59,7 +43,7 @@ int tckDoc::Recompute() {
 }
 
 int tckDoc::ReapplyIgnoreEdges() {
-  WaitCursor wait;
+  vdWaitCursor wait;
   ApplyDisplayValues();
   if (tckComputation* computation = GetComputation()) computation->Finish();
   ShowDerivedResults();

@@ -6,6 +6,7 @@
 #include "CTarvixView.h"
 #include "IPlexaScene.h"
 #include "common/vdDebugLog.h"
+#include "common/vdWaitCursor.h"
 #include "dialogs/vdDialog.h"
 #include "dialogs/vdOpenPartNotifyDlg.h"
 #include "document/CTarvixDoc.h"
@@ -23,22 +24,6 @@ CTarvixDoc::ImportPrepareFn& ImportPreparer() {
   return preparer;
 }
 
-// The wait cursor for the length of a scope (only where a GUI application runs).
-class WaitCursor {
- public:
-  WaitCursor() : m_set(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-    if (m_set) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  }
-  ~WaitCursor() {
-    if (m_set) QGuiApplication::restoreOverrideCursor();
-  }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-
- private:
-  bool m_set;
-};
-
 }  // namespace
 
 CTarvixDoc::ImportPrepareFn CTarvixDoc::SetImportPreparer(ImportPrepareFn preparer) {
@@ -48,7 +33,7 @@ CTarvixDoc::ImportPrepareFn CTarvixDoc::SetImportPreparer(ImportPrepareFn prepar
 }
 
 bool CTarvixDoc::OnOpenDocument(const QString& path) {
-  WaitCursor wait;
+  vdWaitCursor wait;
   // The framework's own open step: the file must open for reading. Only regular files: opening
   // a pipe would wait for a writer.
   if (!QFileInfo(path).isFile()) return false;

@@ -25,6 +25,7 @@
 #include "vdTestApp.h"
 #include "vdTestParts.h"
 #include "vdTestVdWriter.h"
+#include "vdTestView.h"
 #include "vdViewTestScene.h"
 
 #include <QApplication>
@@ -40,22 +41,9 @@
 
 namespace {
 
-bool WaitForFrame(CTarvixView* view) {
-  const int start = view->GetPaintCount();
-  for (int round = 0; round < 200 && view->GetPaintCount() == start; ++round) {
-    view->update();
-    QApplication::processEvents();
-  }
-  return view->GetPaintCount() > start;
-}
-
-// The client pixel (y down) of a model point in the view's last frame.
-QPoint PixelOf(CTarvixView* view, double x, double y, double z) {
-  const float model[3] = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
-  float window[3] = {0, 0, 0};
-  if (!view->GetCamera() || !view->GetCamera()->Project(model, window)) return QPoint(-1, -1);
-  return QPoint(static_cast<int>(window[0]), view->GetCamera()->GetHeight() - 1 - static_cast<int>(window[1]));
-}
+using vdtest::ScopedTemp;
+using vdtest::WaitForFrame;
+using vdtest::PixelOf;
 
 // The step plate turned so that its big faces look along +X, towards the front view's eye:
 // (x, y, z) becomes (z, x, y), a rotation. The thin half then lies at y 0..20, the thick half at
@@ -74,23 +62,6 @@ void ClearMarks(rwtklHandle h) {
       for (int t = 0; t < rwtklGetBody(h, b)->GetFace(f)->GetFacetCount(); ++t)
         rwtklGetBody(h, b)->GetFace(f)->GetFacet(t)->SetDone(0);
 }
-
-class ScopedTemp {
- public:
-  explicit ScopedTemp(const QString& folder) : m_had(qEnvironmentVariableIsSet("TEMP")), m_old(qgetenv("TEMP")) {
-    qputenv("TEMP", folder.toLocal8Bit());
-  }
-  ~ScopedTemp() {
-    if (m_had)
-      qputenv("TEMP", m_old);
-    else
-      qunsetenv("TEMP");
-  }
-
- private:
-  bool m_had;
-  QByteArray m_old;
-};
 
 class CTarvixViewRoadGl : public ::testing::Test {
  protected:

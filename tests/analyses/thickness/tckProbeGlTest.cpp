@@ -44,26 +44,13 @@
 #include "vdTestApp.h"
 #include "vdTestParts.h"
 #include "vdTestVdWriter.h"
+#include "vdTestView.h"
 
 namespace {
 
-bool WaitForFrame(CTarvixView* view) {
-  const int start = view->GetPaintCount();
-  for (int round = 0; round < 200 && view->GetPaintCount() == start; ++round) {
-    view->update();
-    QApplication::processEvents();
-  }
-  return view->GetPaintCount() > start;
-}
-
-// The client pixel (y down) of a model point in the view's last frame.
-QPoint PixelOf(CTarvixView* view, double x, double y, double z) {
-  const float model[3] = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
-  float window[3] = {0, 0, 0};
-  if (!view->GetCamera() || !view->GetCamera()->Project(model, window)) return QPoint(-1, -1);
-  return QPoint(static_cast<int>(window[0]),
-                view->GetCamera()->GetHeight() - 1 - static_cast<int>(window[1]));
-}
+using vdtest::ScopedTemp;
+using vdtest::WaitForFrame;
+using vdtest::PixelOf;
 
 // Whether (x, y) lies in the facet's triangle seen along z.
 bool CoversXY(const rwtklLibFacet* f, double x, double y) {
@@ -88,24 +75,6 @@ void ForEachFacet(rwtklHandle session, const std::function<void(rwtklLibFacet*)>
 bool IsLabelYellow(const QColor& c) {
   return c.red() > 240 && c.green() > 240 && c.blue() > 180 && c.blue() < 225;
 }
-
-class ScopedTemp {
- public:
-  explicit ScopedTemp(const QString& folder)
-      : m_had(qEnvironmentVariableIsSet("TEMP")), m_old(qgetenv("TEMP")) {
-    qputenv("TEMP", folder.toLocal8Bit());
-  }
-  ~ScopedTemp() {
-    if (m_had)
-      qputenv("TEMP", m_old);
-    else
-      qunsetenv("TEMP");
-  }
-
- private:
-  bool m_had;
-  QByteArray m_old;
-};
 
 class tckProbeGl : public ::testing::Test {
  protected:

@@ -31,32 +31,14 @@
 #include "vdTestApp.h"
 #include "vdTestParts.h"
 #include "vdTestVdWriter.h"
+#include "vdTestView.h"
 
 namespace {
 
-bool WaitForFrame(CTarvixView* view) {
-  const int start = view->GetPaintCount();
-  for (int round = 0; round < 200 && view->GetPaintCount() == start; ++round) {
-    view->update();
-    QApplication::processEvents();
-  }
-  return view->GetPaintCount() > start;
-}
-
-// The client pixel (y down) of a model point in the view's last frame.
-QPoint PixelOf(CTarvixView* view, double x, double y, double z) {
-  const float model[3] = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
-  float window[3] = {0, 0, 0};
-  if (!view->GetCamera() || !view->GetCamera()->Project(model, window)) return QPoint(-1, -1);
-  return QPoint(static_cast<int>(window[0]),
-                view->GetCamera()->GetHeight() - 1 - static_cast<int>(window[1]));
-}
-
-int HueDistance(int a, int b) {
-  if (a < 0 || b < 0) return 999;
-  const int d = std::abs(a - b) % 360;
-  return d > 180 ? 360 - d : d;
-}
+using vdtest::ScopedTemp;
+using vdtest::WaitForFrame;
+using vdtest::PixelOf;
+using vdtest::HueDistance;
 
 // A small step plate (steps 3 long, 3 wide) turned so that its tops look along +X, towards the
 // front view's eye: (x, y, z) becomes (z, x, y). By ray every value lies in 2..6 (tops 2 and 5,
@@ -69,24 +51,6 @@ vdtest::Part TurnedStepPlate() {
       for (vdtest::Point& p : face.points) p = vdtest::Point{p.z, p.x, p.y};
   return part;
 }
-
-class ScopedTemp {
- public:
-  explicit ScopedTemp(const QString& folder)
-      : m_had(qEnvironmentVariableIsSet("TEMP")), m_old(qgetenv("TEMP")) {
-    qputenv("TEMP", folder.toLocal8Bit());
-  }
-  ~ScopedTemp() {
-    if (m_had)
-      qputenv("TEMP", m_old);
-    else
-      qunsetenv("TEMP");
-  }
-
- private:
-  bool m_had;
-  QByteArray m_old;
-};
 
 class tckToolRoadGl : public ::testing::Test {
  protected:

@@ -34,26 +34,13 @@
 #include "vdTestApp.h"
 #include "vdTestParts.h"
 #include "vdTestVdWriter.h"
+#include "vdTestView.h"
 #include "voxel/tklVocDoc.h"
 
 namespace {
 
-bool WaitForFrame(CTarvixView* view) {
-  const int start = view->GetPaintCount();
-  for (int round = 0; round < 200 && view->GetPaintCount() == start; ++round) {
-    view->update();
-    QApplication::processEvents();
-  }
-  return view->GetPaintCount() > start;
-}
-
-// The client pixel (y down) of a model point in the view's last frame.
-QPoint PixelOf(CTarvixView* view, double x, double y, double z) {
-  const float model[3] = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
-  float window[3] = {0, 0, 0};
-  if (!view->GetCamera() || !view->GetCamera()->Project(model, window)) return QPoint(-1, -1);
-  return QPoint(static_cast<int>(window[0]), view->GetCamera()->GetHeight() - 1 - static_cast<int>(window[1]));
-}
+using vdtest::WaitForFrame;
+using vdtest::PixelOf;
 
 QAction* FindAction(QMenuBar* bar, const QString& popup, const QString& item) {
   for (QAction* top : bar->actions()) {
