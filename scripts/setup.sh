@@ -9,6 +9,7 @@ packages=(
   libgl-dev libgl1-mesa-dri libglu1-mesa-dev freeglut3-dev
   xvfb xauth
   locales
+  libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev libocct-data-exchange-dev
 )
 
 missing=()

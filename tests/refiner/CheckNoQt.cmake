@@ -1,0 +1,18 @@
+# Fails when the refiner library refers to a Qt symbol or a refiner source includes a Qt or GUI
+# header.
+execute_process(COMMAND nm -C -u ${LIB} OUTPUT_VARIABLE undefined RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIB}")
+endif()
+string(REGEX MATCHALL "[^\n]*(Q[A-Z][A-Za-z]+::|qt_[a-z]|QString|QObject)[^\n]*" qt_refs "${undefined}")
+if(qt_refs)
+  message(FATAL_ERROR "rwmsh refers to Qt symbols:\n${qt_refs}")
+endif()
+file(GLOB_RECURSE sources ${SRC}/*.h ${SRC}/*.cpp)
+foreach(f ${sources})
+  file(STRINGS ${f} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](Q[A-Za-z]+|GL/|glut|windows\\.h)")
+  if(includes)
+    message(FATAL_ERROR "${f} includes a Qt or GUI header: ${includes}")
+  endif()
+endforeach()
+message(STATUS "rwmsh is free of Qt")
