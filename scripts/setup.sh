@@ -10,6 +10,7 @@ packages=(
   xvfb xauth
   locales
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev libocct-data-exchange-dev
+  libxml2-dev
 )
 
 missing=()
