@@ -306,3 +306,46 @@ TEST_F(GraniteTest, HandlesShareAndReleaseTheirObject) {
   EXPECT_TRUE(KCsys::cast(asObject));
   EXPECT_FALSE(KTorus::cast(asObject));
 }
+
+TEST_F(GraniteTest, EveryTriangleOfAConvexSolidFacesAwayFromItsCentre) {
+  // Faces through the origin add nothing to a volume: each triangle is checked on its own, on
+  // boxes away from the origin, read from STEP and BREP.
+  for (const bool brep : {false, true}) {
+    const std::string path = m_root + (brep ? "/three.brep" : "/three.step");
+    WritePart(Part::kThreeBoxes, path, brep);
+    const KHandle<KAssembly> assembly = KAssembly::cast(Load(path));
+    ASSERT_TRUE(assembly);
+    int b = 0;
+    for (const KHandle<KComponent>& component : assembly->GetComponentList()) {
+      const double centre[3] = {20.0 * b + 5.0, 5.0, 5.0};
+      ++b;
+      const KHandle<KTriangulator> t = KGetTriangulator();
+      t->SetPlanarTolerance(0.1);
+      t->SetUDirMaxTriangleStepSize(3.0);
+      t->SetVDirMaxTriangleStepSize(3.0);
+      const KHandle<KBodyTriangulation> result = t->TriangulateBody(component->GetBody());
+      ASSERT_TRUE(result);
+      int checked = 0;
+      for (const auto& face : result->GetFaceTriangulationList()) {
+        const auto vertices = face->GetTriangulationVertexList();
+        const auto facets = face->GetFacetList();
+        for (int i = 0; i < facets.size(); ++i) {
+          int idx[3];
+          facets[i].GetTriangulationVertexIndices(idx);
+          double p[3][3];
+          for (int k = 0; k < 3; ++k) vertices[idx[k]].GetXYZ(p[k]);
+          const double u[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+          const double v[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
+          const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+          const double out[3] = {p[0][0] - centre[0], p[0][1] - centre[1], p[0][2] - centre[2]};
+          EXPECT_GT(n[0] * out[0] + n[1] * out[1] + n[2] * out[2], 0.0) << (brep ? "brep" : "step");
+          double normal[3];
+          vertices[idx[0]].GetFaceNormal(normal);
+          EXPECT_GT(normal[0] * out[0] + normal[1] * out[1] + normal[2] * out[2], 0.0);
+          ++checked;
+        }
+      }
+      EXPECT_GT(checked, 12);
+    }
+  }
+}
