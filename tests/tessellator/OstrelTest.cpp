@@ -6,6 +6,7 @@
 
 #include <clocale>
 
+#include "io/rwtklImpExpData.h"
 #include "vdGraniteTestParts.h"
 #include "vdOstrelCommand.h"
 #include "vdTessTestUtil.h"
@@ -258,4 +259,42 @@ TEST_F(OstrelRunTest, ANonPositiveSagFailsAndAZeroStepMeansNoLimit) {
   const vdtesstest::ReadModel read = vdtesstest::ReadVd(m_temp + "/s.vd");
   ASSERT_TRUE(read.ok);
   EXPECT_EQ(read.facets, 12);  // the mesher's box, unrefined
+}
+
+TEST_F(OstrelRunTest, EndToEndTheRealVandrelMeasuresThePlatesWall) {
+  WritePart(Part::kBox, m_root + "/plate.step", false);  // 30 x 20 x 10: the wall is 10
+  const std::string vd = m_temp + "/plate.vd";
+  const std::string vdx = m_temp + "/plate.vdx";
+  std::vector<std::string> args = {vd, m_root + "/plate.step", VD_VANDREL_PATH, "CREO", "Creo 4.0", "65", "2", "0.05",
+                                   "0", "batch", "-batch", "-tool", "tcray", "-export", vdx, "-input"};
+  ASSERT_EQ(RunOstrel(args), 0) << LogText("tess_app");
+  // Vandrel runs on its own: wait for its session log and the exchange file.
+  const std::string log = vd + ".tcklog";
+  std::string text;
+  for (int i = 0; i < 600 && (text.find("Minimum thickness") == std::string::npos || !fs::exists(vdx)); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::ifstream in(log);
+    text.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  EXPECT_NE(text.find("Method : Ray-Method\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Minimum thickness = 10.00 mm\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Maximum thickness = 30.00 mm\n"), std::string::npos) << text;
+  ASSERT_TRUE(fs::exists(vdx));
+  // The exchange file's facets on the two big faces carry the wall.
+  rwtklSession* session = nullptr;
+  rwtklHandle h = rwtklCreateSession(&session);
+  rwtklImpExpData record;
+  ASSERT_EQ(rwtklReadResults(h, vdx.c_str(), &record), 1);
+  int big = 0;
+  rwtklLibBody* body = rwtklGetBody(h, 0);
+  ASSERT_NE(body, nullptr);
+  for (int f = 0; f < body->GetFaceCount(); ++f)
+    for (int j = 0; j < body->GetFace(f)->GetFacetCount(); ++j) {
+      rwtklLibFacet* facet = body->GetFace(f)->GetFacet(j);
+      if (std::fabs(facet->Normal()[2]) < 0.99) continue;
+      EXPECT_NEAR(facet->GetValue(), 10.0, 1e-4);
+      ++big;
+    }
+  EXPECT_GT(big, 0);
+  rwtklDestroySession(h);
 }

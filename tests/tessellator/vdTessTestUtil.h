@@ -112,8 +112,12 @@ class TessFolderTest : public ::testing::Test {
     m_oldTemp = std::getenv("TEMP") ? std::getenv("TEMP") : "";
     ::setenv("TEMP", m_temp.c_str(), 1);
     ::setenv("VD_RECORD_DIR", (m_root + "/records").c_str(), 1);
+    // The programs started (Vandrel in the end-to-end run) keep their settings here.
+    m_oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    ::setenv("HOME", m_root.c_str(), 1);
   }
   void TearDown() override {
+    if (!m_oldHome.empty()) ::setenv("HOME", m_oldHome.c_str(), 1);
     if (m_oldTemp.empty())
       ::unsetenv("TEMP");
     else
@@ -172,7 +176,7 @@ class TessFolderTest : public ::testing::Test {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
 
-  std::string m_root, m_temp, m_oldTemp;
+  std::string m_root, m_temp, m_oldTemp, m_oldHome;
 };
 
 }  // namespace vdtesstest
