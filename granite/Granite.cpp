@@ -5,6 +5,7 @@
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <IMeshTools_Parameters.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
@@ -631,7 +632,15 @@ KHandle<KBodyTriangulation> KTriangulator::TriangulateBody(const KHandle<KBody>&
     // A copy keeps the model free of triangulations, so one call's tolerance never decides the next.
     BRepBuilderAPI_Copy copier(body->data()->shape, Standard_True, Standard_False);
     const TopoDS_Shape shape = copier.Shape();
-    BRepMesh_IncrementalMesh mesher(shape, m_tolerance, Standard_False, 0.5, Standard_False);
+    IMeshTools_Parameters parameters;
+    parameters.Deflection = m_tolerance;
+    parameters.Angle = 0.5;
+    parameters.Relative = Standard_False;
+    parameters.InParallel = Standard_False;
+    // The sweep-line Delaunay mesher: planes with hundreds of holes mesh in a fraction of the
+    // default's time.
+    parameters.MeshAlgo = IMeshTools_MeshAlgoType_Delabella;
+    BRepMesh_IncrementalMesh mesher(shape, parameters);
     if (!mesher.IsDone()) return KHandle<KBodyTriangulation>();
     TopTools_IndexedMapOfShape copies;
     TopExp::MapShapes(shape, TopAbs_FACE, copies);
