@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -56,8 +57,17 @@ TEST_F(RealOstrel, TheBracketByOstrelMatchesTheHostRoute) {
   StartPlugin();
   Script(kLaunch);
   Host().RunScript();
-  const auto launches = WaitForLaunches(1);
-  ASSERT_EQ(launches.size(), 1u);
+  // Ostrel reads and meshes the part before it starts the main program: on a busy machine that
+  // takes longer than a stand-in's start.
+  auto launches = WaitForLaunches(1);
+  for (int i = 0; i < 11 && launches.empty(); ++i) launches = WaitForLaunches(1);
+  ASSERT_EQ(launches.size(), 1u) << [&] {
+    std::ifstream in(m_temp + "/vd_debug_tess_app.log");
+    std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const auto& m : Host().Record().messages) log += "\nmessage " + m.key + " " + m.shown;
+    for (const auto& e : Host().Record().scriptErrors) log += "\nscript " + e;
+    return log;
+  }();
   ASSERT_EQ(launches[0].size(), 2u);
   EXPECT_EQ(launches[0][0], m_install + "/Executable/Vandrel");
   const ReadModel external = ReadVd(launches[0][1]);

@@ -13,6 +13,7 @@
 #include <clocale>
 #include <cstring>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -42,9 +43,11 @@ std::string Text(char* text) {
   return out;
 }
 
+// A folder of this process's own under TMPDIR or /tmp (TEMP may name the folder of an earlier
+// plug-in test, gone by now).
 std::string TempFolder() {
-  const std::string folder =
-      (fs::temp_directory_path() / ("vdxml_" + std::to_string(::getpid()))).string();
+  const char* base = std::getenv("TMPDIR");
+  const std::string folder = std::string(base && *base ? base : "/tmp") + "/vdxml_" + std::to_string(::getpid());
   fs::create_directories(folder);
   return folder;
 }
