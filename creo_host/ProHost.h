@@ -328,6 +328,52 @@ int ProUIRadiogroupSelectednamesSet(const char* dialog, const char* component, i
 int ProUIRadiogroupSelectActionSet(const char* dialog, const char* component, ProUIAction action, void* app_data);
 int ProUIRadiogroupButtonsDisable(const char* dialog, const char* component, int n, char** names);
 
+/* Notes and parameters (the critical-thickness import).
+ *
+ * A note is a model item of type PROHOST_ITEM_NOTE with its text lines, a name (unique among
+ * the model's notes: a taken name answers PROHOST_BAD_INPUTS), an attachment (a reference
+ * surface and a free position) and its display state. A point query or projection of a point
+ * that is not finite answers PROHOST_NOT_FINITE. Parameters belong to a model item, by name
+ * (a taken name answers PROHOST_FOUND), with a lock status. All of it is recorded. */
+enum { PROHOST_NOT_FINITE = -23, PROHOST_NO_MODEL = -25 };
+enum { PROHOST_PARAM_DOUBLE = 50, PROHOST_PARAM_STRING = 51, PROHOST_PARAM_INTEGER = 52, PROHOST_PARAM_BOOLEAN = 53 };
+#define PROHOST_LINE_SIZE 81
+
+typedef struct ProHostAttachment* ProAttachment;
+
+typedef struct {
+  int type;
+  wchar_t s_val[PROHOST_LINE_SIZE];
+  int l_val; /* boolean or integer */
+  double d_val;
+} ProParamvalue;
+
+typedef struct {
+  ProModelitem owner;
+  wchar_t id[PROHOST_NAME_SIZE];
+} ProParameter;
+
+/* lines: a host array of wide texts (wchar_t*), copied. */
+int ProSolidNoteCreate(ProMdl model, void* symbol, wchar_t** lines, ProModelitem* p_note);
+int ProModelitemNameSet(ProModelitem* item, const wchar_t* name);
+int ProNoteDelete(ProModelitem* note);
+int ProNoteAttachAlloc(ProAttachment* p_attachment);
+int ProNoteAttachAddend(ProAttachment attachment, ProSelection reference);
+int ProNoteAttachFreeSet(ProAttachment attachment, double x, double y, double z);
+int ProNotePlacementSet(ProModelitem* note, ProAttachment attachment);
+int ProNoteAttachRelease(ProAttachment* p_attachment);
+int ProNoteDisplay(ProModelitem* note);
+int ProAnnotationShow(ProModelitem* note);
+/* The surfaces within 1e-3 of the point, as a host array of new selections (the caller frees
+ * each and the array); PROHOST_NOT_FOUND when none. */
+int ProGeometryAtPointFind(ProMdl model, const double point[3], ProSelection** p_selections, int* p_count);
+/* The nearest surface to the point within `tolerance`, and the point's parameters on it. */
+int ProSolidProjectPoint(ProMdl model, const double point[3], double tolerance, ProSurface* p_surface, double uv[2]);
+/* The outline of the displayed solid, transformed by the matrix (the identity for model axes). */
+int ProSolidDispoutlineGet(ProMdl model, double matrix[4][4], double outline[2][3]);
+int ProParameterCreate(ProModelitem* owner, const wchar_t* name, const ProParamvalue* value, ProParameter* p_param);
+int ProParameterLockstatusSet(ProParameter* param, int status);
+
 #ifdef __cplusplus
 }
 #endif

@@ -139,6 +139,9 @@ void Session::Reset() {
   m_initResult = 0;
   m_window = 1;
   m_graphicsColour = 0;
+  // A fresh host is the default version again, whatever an earlier session was set to.
+  m_version = "9.0";
+  m_build = "9000";
   m_colours.clear();
   for (ProSelection s : m_lastSelections) delete s;
   m_lastSelections.clear();

@@ -39,6 +39,27 @@ struct MessageDialogRecord {
   std::vector<int> buttons;
 };
 
+struct NoteRecord {
+  int id = 0;
+  std::string name;
+  std::vector<std::string> lines;
+  int referenceSurface = 0;  // surface id of the attachment's reference, 0 for none
+  bool placed = false;
+  double position[3] = {0, 0, 0};
+  bool displayed = false, shown = false;
+  bool deleted = false;
+};
+
+struct ParameterRecord {
+  int ownerType = 0, ownerId = 0;
+  std::string name;
+  int type = 0;
+  std::string text;  // string value
+  int integer = 0;   // boolean or integer value
+  double number = 0.0;
+  int lock = 0;
+};
+
 struct MenuRecord {
   std::string parent;
   std::string name;
@@ -75,6 +96,9 @@ struct Recording {
   std::vector<std::string> events;        // "highlight 5 101 1", "repaint -1", "activate window 1", ...
   std::vector<std::string> scriptErrors;  // script lines that did not fit what the host was asked
   std::vector<std::string> dialogsRun;    // names of the dialogs activated, in order
+  std::vector<NoteRecord> notes;          // notes made, deleted ones marked
+  std::vector<ParameterRecord> parameters;
+  int attachmentsLive = 0;                // attachments allocated and not released
   // The texts, states and list names of each dialog's components when it was last destroyed:
   // "<component>" -> text (as UTF-8), "<component>.enabled", "<component>.state",
   // "<component>.value", "<component>.names", "<component>.labels".

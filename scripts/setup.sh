@@ -10,6 +10,7 @@ packages=(
   locales
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev libocct-data-exchange-dev
   xvfb xauth poppler-utils xsltproc
+  libxml2-dev
 )
 
 missing=()

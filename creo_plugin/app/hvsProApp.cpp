@@ -5,6 +5,11 @@
 #include "dialogs/hvsProAboutDlg.h"
 #include "dialogs/hvsProAnnoListDlg.h"
 #include "dialogs/hvsProMainDlg.h"
+#include "import/hvsProAnnoBuilder.h"
+#include "xml/vdXMLDocument.h"
+
+#include <cstring>
+#include <stdexcept>
 
 namespace {
 hvsProApp* g_app = nullptr;
@@ -53,4 +58,37 @@ void hvsProApp::ShowDuplicateTitles(const std::vector<std::string>& titles) {
   m_annoListDlg->SetText(text);
   m_annoListDlg->DoModal();
   m_mainDlg->ActivateStoredWindow();
+}
+
+void hvsProApp::ImportAnnotations(const vdXMLNodeList& children) {
+  const long n = children.GetSize();
+  if (n == 0) return;
+  // The titles of an earlier import that ended early never reach this one.
+  m_duplicateTitles.clear();
+  struct Clear {
+    std::vector<std::string>& titles;
+    ~Clear() { titles.clear(); }
+  } clear{m_duplicateTitles};
+  hvsProAnnoBuilder builder;
+  bool duplicates = false;
+  for (long i = 0; i < n; ++i) {
+    const vdXMLNode* child = children[i];
+    char name[128] = "";
+    if (!child || child->GetNodeName(name, sizeof name) <= 0) continue;
+    if (std::strcmp(name, "VDAnnotationDetails") == 0) {
+      const int status = builder.CreateDetailNote(*child);
+      if (status == PROHOST_BAD_INPUTS) {
+        m_duplicateTitles.push_back(hvsProAnnoBuilder::Attribute(*child, "Title"));
+        duplicates = true;
+      } else if (status == PROHOST_NOT_FINITE) {
+        throw std::runtime_error("a region's point is not a number");
+      }
+    } else if (std::strcmp(name, "VDAnnotationSummary") == 0) {
+      if (builder.CreateSummaryNote(*child) != 0) throw std::runtime_error("the summary note failed");
+    } else if (std::strcmp(name, "PLM") == 0) {
+      builder.CreateAnalysisParameter();
+      builder.CreatePlmParameters(*child);
+    }
+  }
+  if (duplicates) ShowDuplicateTitles(m_duplicateTitles);
 }

@@ -14,6 +14,7 @@ class hvsProMainDlg;
 class hvsProAboutDlg;
 class hvsProAnnoListDlg;
 class hvsProBatchArgs;
+class vdXMLNodeList;
 
 class hvsProApp {
  public:
@@ -29,6 +30,10 @@ class hvsProApp {
   // Batch mode: 1 when it ran (the host session then ends), 0 when the options did not parse.
   int RunBatch(int argc, char** argv, const char* cadName, const char* version, const char* build);
   void ShowDuplicateTitles(const std::vector<std::string>& titles);
+  // Makes the notes and parameters of the critical-thickness file's elements in the current
+  // model. Throws std::runtime_error when the host refuses a detail as corrupt or a summary
+  // fails (what was made stays); the duplicate titles are emptied on every path.
+  void ImportAnnotations(const vdXMLNodeList& children);
 
   hvsProMainDlg* GetMainDlg() { return m_mainDlg.get(); }
   hvsProAboutDlg* GetAboutDlg() { return m_aboutDlg.get(); }

@@ -1,5 +1,8 @@
 #include "dialogs/hvsProMainDlg.h"
 
+#include <locale.h>
+
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -17,15 +20,31 @@ namespace {
 
 hvsProMainDlg* Dlg(void* data) { return static_cast<hvsProMainDlg*>(data); }
 
-// "%.4g" in the C locale.
+// A number in the C locale: the calling thread formats with it for the moment, the process's
+// locale is never switched.
 std::string Format(const char* format, double value) {
-  const std::string saved = std::setlocale(LC_NUMERIC, nullptr) ? std::setlocale(LC_NUMERIC, nullptr) : "C";
-  std::setlocale(LC_NUMERIC, "C");
+  static const locale_t c = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  const locale_t previous = c ? ::uselocale(c) : static_cast<locale_t>(0);
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, format, value);
-  std::setlocale(LC_NUMERIC, saved.c_str());
+  if (c) ::uselocale(previous);
   return buffer;
 }
+
+// Colour-map entry 19 as it was, put back when the scope ends, whatever way it ends.
+class SavedColourEntry {
+ public:
+  SavedColourEntry() : m_saved(ProColormapGet(19, &m_colour) == PROHOST_OK) {}
+  ~SavedColourEntry() {
+    if (m_saved) ProColormapSet(19, &m_colour);
+  }
+  bool Saved() const { return m_saved; }
+  const ProColormap& Colour() const { return m_colour; }
+
+ private:
+  ProColormap m_colour{};
+  bool m_saved;
+};
 
 std::string ModelLabel(ProMdl model) {
   wchar_t name[PROHOST_NAME_SIZE] = {0};
@@ -64,7 +83,12 @@ void hvsProMainDlg::ReadResolution() {
   std::string line;
   while (std::getline(in, line)) {
     if (line.rfind("Resolution=", 0) == 0) {
-      m_spin.SetInteger(std::atoi(line.c_str() + 11));
+      // Only a whole number in the spin box's range counts; anything else leaves its value.
+      char* end = nullptr;
+      errno = 0;
+      const long value = std::strtol(line.c_str() + 11, &end, 10);
+      if (end != line.c_str() + 11 && *end == '\0' && errno == 0 && value >= 1 && value <= 100)
+        m_spin.SetInteger(static_cast<int>(value));
       return;
     }
   }
@@ -260,7 +284,8 @@ void hvsProMainDlg::UnhighlightItem(int id) {
 }
 
 void hvsProMainDlg::RemoveAllEntries() {
-  while (!m_list.Entries().empty()) {
+  // At most the entries there are now: an entry that will not go cannot keep the loop running.
+  for (std::size_t n = m_list.Entries().size(); n > 0 && !m_list.Entries().empty(); --n) {
     const std::string name = m_list.Entries().front().name;
     UnhighlightItem(std::atoi(name.c_str()));
     m_list.RemoveEntry(name);
@@ -395,13 +420,14 @@ void hvsProMainDlg::OnListSelect(char*, char*, void* data) {
     d->HighlightListItems();
     return;
   }
-  ProColormap saved{};
-  ProColormapGet(19, &saved);
-  ProColormap lowered{saved.red - 1.0, saved.green - 1.0, saved.blue - 1.0};
-  ProColormapSet(19, &lowered);
+  const SavedColourEntry saved;
+  if (saved.Saved()) {
+    const ProColormap& c = saved.Colour();
+    ProColormap lowered{c.red - 1.0, c.green - 1.0, c.blue - 1.0};
+    ProColormapSet(19, &lowered);
+  }
   ProWindowRepaint(-1);
   for (const std::string& n : names) d->HighLightSelectedObjectWithDiffColor(std::atoi(n.c_str()));
-  ProColormapSet(19, &saved);
 }
 
 void hvsProMainDlg::OnChordHeightEnter(char*, char*, void* data) {
@@ -409,6 +435,9 @@ void hvsProMainDlg::OnChordHeightEnter(char*, char*, void* data) {
   const double u = vdUnitFactor();
   double value = 0.0;
   if (!d->m_chordHeight.GetDouble(&value)) return;
+  // Without a known unit there is no range: nothing is clamped (the tessellation refuses a
+  // chord height that is not positive).
+  if (!(u > 0.0)) return;
   double corrected = value;
   if (value < 0.01 * u) corrected = 0.01 * u;
   if (value > u) corrected = u;

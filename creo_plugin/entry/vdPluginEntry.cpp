@@ -7,6 +7,7 @@
 #include "common/vdPluginUtils.h"
 #include "dialogs/hvsProAboutDlg.h"
 #include "dialogs/hvsProMainDlg.h"
+#include "import/hvsProAnnoBuilder.h"
 
 namespace {
 
@@ -77,9 +78,24 @@ int UsrTutorialAction() {
 }
 
 int UsrImportAction() {
-  // The import of critical-thickness results comes with a later version of the plug-in.
-  vdShowInfo("Import of critical-thickness results is not available in this version.");
-  ActivateStoredWindow();
+  try {
+    wchar_t path[PROHOST_PATH_SIZE] = L"";
+    if (ProFileMdlnameOpen(L"Load Critical Thickness File", L"*.xml", path) == PROHOST_OK && path[0])
+      vdImportCriticalThicknessFile(path);
+  } catch (...) {
+    // A file that cannot be read, a corrupt region or a failing summary.
+    ProArray buttons = nullptr;
+    int ok = PROHOST_UI_OK;
+    if (ProArrayAlloc(0, sizeof(int), 1, &buttons) == PROHOST_OK) {
+      ProArrayObjectAdd(&buttons, -1, 1, &ok);
+      int answer = 0;
+      ProUIMessageDialogDisplay(PROHOST_UI_MESSAGE_WARNING, L"Warning", L"Currupt XML File", static_cast<int*>(buttons),
+                                PROHOST_UI_OK, &answer);
+      ProArrayFree(&buttons);
+    }
+  }
+  int window = 0;
+  if (ProWindowCurrentGet(&window) == PROHOST_OK) ProWindowActivate(window);
   return 1;
 }
 

@@ -174,5 +174,51 @@ TEST_F(MainDialog, ListSelectionShowsAndRemoveDropsTheChosenFaces) {
   EXPECT_EQ(flags, (std::vector<int>{0, 1, 0, 0, 0, 1}));
 }
 
+
+TEST_F(MainDialog, AStoredResolutionOutsideOneToAHundredIsIgnored) {
+  Open();
+  fs::create_directories(m_root + "/config/Halvorn Software");
+  for (const char* stored : {"500", "0", "-3", "7x", ""}) {
+    std::ofstream(m_root + "/config/Halvorn Software/Vandrelink.conf") << "Resolution=" << stored << "\n";
+    Script("command vda_an_startVDLI\ndialog VandrelMain press PB_Cancel\n");
+    Host().RunScript();
+    EXPECT_EQ(Shown()["SpnBx_AccuracyControl.value"], "50") << stored;
+  }
+  std::ofstream(m_root + "/config/Halvorn Software/Vandrelink.conf") << "Resolution=100\n";
+  Script("command vda_an_startVDLI\ndialog VandrelMain press PB_Cancel\n");
+  Host().RunScript();
+  EXPECT_EQ(Shown()["SpnBx_AccuracyControl.value"], "100");
+}
+
+TEST_F(MainDialog, WithoutAKnownUnitAChordHeightIsNotClampedToZero) {
+  // A fresh host process whose part has an unknown unit: no chord-height range is known.
+  ::unsetenv("ENV_VD_PROE");
+  WriteBoxStep(m_parts + "/box.step", 40, 24, 18);
+  const std::string script = m_root + "/script.txt";
+  std::ofstream(script) << "unit user\ncommand vda_an_startVDLI\n"
+                           "dialog VandrelMain radio RG_ResStepSag RG_ResStepSag_StepSag\n"
+                           "dialog VandrelMain input InPanel_ChordHeight 0.5\n"
+                           "dialog VandrelMain press PB_Launch\n";
+  const std::string record = m_root + "/host.record";
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::execl(VD_CREO_HOST_PATH, VD_CREO_HOST_PATH, "--plugin", VD_PLUGIN_PATH, "--part",
+            (m_parts + "/box.step").c_str(), "--script", script.c_str(), "--record", record.c_str(),
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  std::ifstream in(record);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str().find("Value of chord height should be between"), std::string::npos) << text.str();
+  ASSERT_EQ(VdFiles().size(), 1u) << text.str();
+  const ReadModel m = ReadVd(VdFiles()[0]);
+  ASSERT_TRUE(m.ok) << m.error;
+  EXPECT_EQ(m.sag, 0.5);
+}
+
 }  // namespace
 }  // namespace vdcreotest

@@ -67,10 +67,15 @@ TEST_F(PluginMenu, AboutShowsTheVersionAndCloses) {
   EXPECT_EQ(about["PB_OK"], "Close");
 }
 
-TEST_F(PluginMenu, ImportSaysItIsNotAvailableYet) {
+TEST_F(PluginMenu, ImportAsksForTheFileAndACancelledChoiceDoesNothing) {
   StartPlugin();
-  Host().RunCommand("vda_an_Import");
-  EXPECT_FALSE(Messages("IDS_VD_INFO").empty());
+  Script("file abort\n");
+  EXPECT_EQ(Host().RunCommand("vda_an_Import"), 1);
+  EXPECT_TRUE(Host().Record().messageDialogs.empty());
+  EXPECT_TRUE(Host().Record().notes.empty());
+  bool asked = false;
+  for (const std::string& e : Host().Record().events) asked = asked || e == "choose file Load Critical Thickness File";
+  EXPECT_TRUE(asked);
 }
 
 TEST_F(PluginMenu, MainDialogStartsInPartModeWithTheQuiltBoxByThePart) {
