@@ -259,7 +259,8 @@ TEST(MeshFile, NumbersIgnoreTheProcessLocale) {
   rwtklLibBody* xmlBack = nullptr;
   {
     CommaLocale comma(dir);
-    if (!comma.Active()) GTEST_SKIP() << "no locale with a decimal comma can be made here";
+    // The locales package (scripts/setup.sh) lets localedef build one; without it the test fails.
+    ASSERT_TRUE(comma.Active()) << "no locale with a decimal comma can be made here";
     char probe[32];
     std::snprintf(probe, sizeof probe, "%.1f", 1.5);
     ASSERT_STREQ(probe, "1,5");  // the process really formats with a comma now
