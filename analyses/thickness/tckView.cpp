@@ -70,6 +70,10 @@ bool tckView::GetProbeSpheres(vdDoubleArray* diameters, vdDoubleArray* contactDi
 
 void tckView::SetResultsShown(int shown) { m_renderer->SetResultsShown(shown); }
 
+void tckView::ShowRegion(rwtklFacet* facet, const double* box) {
+  if (CTarvixView* view = GetView()) view->ShowRegion(facet, box);
+}
+
 void tckView::ClearRayRecords() { m_renderer->ClearSpheres(); }
 
 void tckView::DrawRayRecords() { m_renderer->RemoveLastSphere(); }

@@ -36,6 +36,8 @@ class tckView : public pmMetaView {
   bool GetProbeSpheres(vdDoubleArray* diameters, vdDoubleArray* contactDistances, vdDoubleArray* centresX,
                        vdDoubleArray* centresY, vdDoubleArray* centresZ) override;
   void SetResultsShown(int shown) override;
+  // A critical region brought into view: the 3-D view's own region focus.
+  void ShowRegion(rwtklFacet* facet, const double* box) override;
   void ClearRayRecords() override;
   void DrawRayRecords() override;
   void DrawProbe() override;

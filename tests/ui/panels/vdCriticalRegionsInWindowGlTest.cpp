@@ -5,6 +5,8 @@
 // the critical-thickness XML. The window is saved as a picture in the test output folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -16,6 +18,7 @@
 #include <memory>
 
 #include "CTarvixView.h"
+#include "IPlexaCamera.h"
 #include "cad/vdCadSysFactory.h"
 #include "cad/vdICadSys.h"
 #include "controls/vdCriticalRegionListCtrl.h"
@@ -171,7 +174,10 @@ TEST_F(vdCriticalRegionsInWindowGl, ApplyListsTheThinBossAClickBlinksItAndExport
   EXPECT_EQ(CountChanged(still1, still2, 8), 0);
   EXPECT_EQ(CountChanged(still1, still2, 20), 0);
 
-  // A click on the row blinks the region: successive frames alternate its colours.
+  // A click on the row blinks the region and turns the camera to it.
+  double before[16], after[16];
+  ASSERT_NE(view->GetCamera(), nullptr);
+  view->GetCamera()->GetOrientation(before);
   const QRect cell = rows->visualRect(rows->model()->index(0, 0));
   QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
   QApplication::processEvents();
@@ -179,6 +185,8 @@ TEST_F(vdCriticalRegionsInWindowGl, ApplyListsTheThinBossAClickBlinksItAndExport
   EXPECT_TRUE(region->GetBlink());
   EXPECT_EQ(list->GetMarker(), region);
   EXPECT_EQ(region->GetStatus(), "Relevant");
+  view->GetCamera()->GetOrientation(after);
+  EXPECT_FALSE(std::equal(before, before + 16, after)) << "the camera did not turn to the region";
   const QImage blink1 = view->grabFramebuffer();
   const QImage blink2 = view->grabFramebuffer();
   // The region's front faces are lit by the dim region light only, so its two blink colours
