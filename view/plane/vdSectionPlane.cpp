@@ -88,7 +88,9 @@ int vdSectionPlane::GetCorners(double c0[3], double c1[3], double c2[3], double 
   int chosen = -1;
   for (int i = 1; i < 4 && chosen < 0; ++i)
     if (rwtklDistance(p[0], p[i]) > 1e-5) chosen = i;
-  if (chosen < 0) {
+  // A zero normal spans no plane: its "projections" are the points themselves.
+  const bool noNormal = m_normal.x == 0.0 && m_normal.y == 0.0 && m_normal.z == 0.0;
+  if (chosen < 0 || noNormal) {
     vdMessageBoxId(61562);
     return -1;
   }

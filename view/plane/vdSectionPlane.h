@@ -25,7 +25,7 @@ class vdISectionPlane {
   // The projection of the point onto the plane; returns the signed distance.
   virtual double ProjectPoint(const double point[3], double out[3]) const = 0;
   // The square drawn for the plane; 0 written, -1 when the plane's projection of the axes
-  // collapses (message 61562, corners unwritten).
+  // collapses or the normal is zero (message 61562, corners unwritten).
   virtual int GetCorners(double c0[3], double c1[3], double c2[3], double c3[3]) const = 0;
   // Half size, points and model cube from the other plane; origin and normal stay.
   virtual void Assign(const vdISectionPlane& other) = 0;
