@@ -10,6 +10,7 @@
 #include "mesh/rwtklLibVertex.h"
 #include "panels/vdIPanelDlgColorBand.h"
 #include "panels/vdIPanelDlgSectionPlane.h"
+#include "plane/vdPlaneWidget.h"
 #include "section3d/Sec3DDoc.h"
 #include "sections/rwtklSectionFace.h"
 
@@ -72,12 +73,12 @@ void Sec3DView::DrawSectionFacets() {
       rwtklSectionFace* face = body->GetSectionFace(f);
       for (int t = 0; face && t < face->GetFacetCount(); ++t) {
         rwtklLibFacet* facet = face->GetFacet(t);
-        double rgb[3] = {0.7, 0.7, 0.7};
+        double rgb[3] = {178, 178, 178};  // 0..255, as the band gives its colours
         int found = 0;
         if (band) band->GetColorForValue(facet->GetValue(), rgb, &found);
         if (!found && band) band->GetOutsideColor(facet->GetValue(), rgb, &found);
-        if (facet == m_picked) rgb[0] = rgb[1] = rgb[2] = 1.0;
-        glColor3d(rgb[0], rgb[1], rgb[2]);
+        if (facet == m_picked) rgb[0] = rgb[1] = rgb[2] = 255.0;
+        glColor3d(rgb[0] / 255.0, rgb[1] / 255.0, rgb[2] / 255.0);
         rwtklLibVertex* const* v = facet->GetVertices();
         for (int k = 0; k < 3; ++k) glVertex3dv(v[k]->Position());
       }
@@ -106,6 +107,11 @@ void Sec3DView::DrawSectionFacets() {
 void Sec3DView::DrawScene() {
   CTarvixDoc* doc = GetDoc() ? GetDoc()->GetDocument() : nullptr;
   if (!doc) return;
+  // The view's plane follows the section plane, so the model is clipped where it is cut.
+  if (vdIPanelDlgSectionPlane* panel = GetDoc()->GetSectionPlanePanel()) panel->DrawPlane();
+  // Over results the quad would tint the band colours: it shows while the plane is defined.
+  if (GetDoc()->HasResults() && GetView())
+    if (vdPlaneWidget* widget = GetView()->GetPlaneWidget()) widget->SetVisible(false, false);
   glPushAttrib(GL_LIGHTING_BIT | GL_ENABLE_BIT | GL_CURRENT_BIT);
   glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
   glEnable(GL_COLOR_MATERIAL);
@@ -119,9 +125,4 @@ void Sec3DView::DrawScene() {
   DrawSectionFacets();
 }
 
-void Sec3DView::DrawOverlay() {
-  auto* doc = dynamic_cast<Sec3DDoc*>(GetDoc());
-  if (!doc) return;
-  if (vdIPanelDlgSectionPlane* panel = doc->GetSectionPlanePanel())
-    if (!doc->HasResults()) panel->DrawPlane();
-}
+void Sec3DView::DrawOverlay() {}
