@@ -28,6 +28,9 @@
 #include "section3d/Sec3DDoc.h"
 #include "section3d/Sec3DTool.h"
 #include "sections/rwtklSectionFace.h"
+#include "common/vdMultiProgressIndicator.h"
+#include "common/vdProgressRun.h"
+#include "../thickness/tckTestSupport.h"
 #include "vdAnalysisTools.h"
 #include "vdMessageBox.h"
 #include "vdStrings.h"
@@ -349,6 +352,36 @@ TEST_F(Sec3DToolGui, DiagnosticTableListsEveryTriangleAndCountsTheValuedOnes) {
   const QByteArray first = QString::asprintf("%4d\t%4d\t\t%4d\t\t%10.5f\n", 0, 0, facets[0]->GetId(), facets[0]->GetValue()).toLatin1();
   EXPECT_TRUE(table.contains(first));
   EXPECT_TRUE(table.endsWith(QByteArray(64, '-') + "\n"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Sec3DProgress, WithoutARunTheCallbackStopsTheToolkit) {
+  for (int stage = 0; stage < 4; ++stage) EXPECT_EQ(Sec3DProgressCallback(stage, 10), 0) << stage;
+}
+
+TEST_F(Sec3DToolGui, CancelInTheProgressIsSilentAndShowsThePlaneAgain) {
+  Open();
+  Start();
+  tcktest::WindowLog log;
+  // The user cancels once the section's facets are being processed.
+  log.onPump = [](tcktest::WindowLog& l) {
+    if (l.run && l.texts[vdMultiProgressIndicator::kFirstLeft] == vdLoadString(61528)) l.run->Cancel();
+  };
+  {
+    tcktest::ScopedProgressWindow windows(log);
+    vdMultiProgressIndicator::SetProgressEnabled(true);
+    panel->Apply();
+  }
+  EXPECT_GE(log.created, 1);
+  EXPECT_EQ(messages.Count(), 0u) << messages.LastText().toStdString();
+  EXPECT_FALSE(part->HasResults());
+  EXPECT_TRUE(panel->GetCalculateButton()->isVisibleTo(panel));
+  // The plane stays: Calculate again computes.
+  panel->Apply();
+  EXPECT_TRUE(part->HasResults());
 }
 
 }  // namespace
