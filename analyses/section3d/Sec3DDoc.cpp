@@ -84,8 +84,10 @@ void Sec3DDoc::AddMissingViews() {
 }
 
 void Sec3DDoc::GetResultRange(double* minimum, double* maximum) {
-  if (minimum) *minimum = m_minimum;
-  if (maximum) *maximum = m_maximum;
+  // Without any valued triangle the range is empty (0..0), not the search's start values.
+  const bool none = m_minimum > m_maximum;
+  if (minimum) *minimum = none ? 0.0 : m_minimum;
+  if (maximum) *maximum = none ? 0.0 : m_maximum;
 }
 
 double Sec3DDoc::GetAverageValue() {

@@ -79,7 +79,8 @@ class Sec3DDoc : public pmMetaDoc {
   bool RestoreStoredResults();
   void ShowNewRunPanels();
   void CreatePanels();
-  // Minimum and maximum of the section values above 0 (1e9 and -1e9 when there is none).
+  // Minimum and maximum of the section values above 0 (1e9 and -1e9 when there is none;
+  // GetResultRange then gives 0..0).
   void ComputeRange();
   rwtklLibFacet* FindSectionFacet(int id);
   // The ".sec3d" table while the debug switch is on (through a temporary file beside it).

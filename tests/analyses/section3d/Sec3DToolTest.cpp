@@ -384,4 +384,15 @@ TEST_F(Sec3DToolGui, CancelInTheProgressIsSilentAndShowsThePlaneAgain) {
   EXPECT_TRUE(part->HasResults());
 }
 
+TEST_F(Sec3DToolGui, WithoutValuedTrianglesTheRangeIsEmpty) {
+  Open();
+  Start();
+  part->ComputeRange();  // no section yet
+  double lo = -1, hi = -1;
+  part->GetResultRange(&lo, &hi);
+  EXPECT_EQ(lo, 0.0);
+  EXPECT_EQ(hi, 0.0);
+  EXPECT_EQ(part->GetAverageValue(), 0.0);
+}
+
 }  // namespace
