@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/vdDebugLog.h"
+#include "vdSeams.h"
 #include "dialogs/vdCreateSectionPlaneDlg.h"
 #include "display/Sec3DColorBand.h"
 #include "display/vdBandAreaRows.h"
@@ -393,6 +394,27 @@ TEST_F(Sec3DToolGui, WithoutValuedTrianglesTheRangeIsEmpty) {
   EXPECT_EQ(lo, 0.0);
   EXPECT_EQ(hi, 0.0);
   EXPECT_EQ(part->GetAverageValue(), 0.0);
+}
+
+TEST_F(Sec3DToolGui, WithTheDebugSwitchOnTheRunWritesTheTableBesideTheOtherDumps) {
+  vdSetProgramFolder(dir.path());
+  {
+    QFile settings(dir.filePath("debug.hvs"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(dir.path().toUtf8() + "\n\n");
+  }
+  vdSetActiveModelNameSource([] { return QStringLiteral("plate"); });
+  Open();
+  Start();
+  panel->Apply();
+  ASSERT_TRUE(part->HasResults());
+  const QString path = vdDebugSec3dPath();
+  ASSERT_FALSE(path.isEmpty());
+  QFile table(path);
+  ASSERT_TRUE(table.open(QIODevice::ReadOnly)) << path.toStdString();
+  EXPECT_EQ(table.readAll(), part->BuildDebugTable());
+  vdSetActiveModelNameSource(nullptr);
+  vdSetProgramFolder(QString());
 }
 
 }  // namespace
