@@ -1,11 +1,24 @@
 #include "section3d/Sec3DTool.h"
 
-#include "framework/pmMetaDoc.h"
+#include "frames/vdSplitterWnd.h"
 #include "framework/vdToolRegistry.h"
+#include "panels/vdCriticalPanelFormView.h"
+#include "regions/vdICriticalRegionList.h"
+#include "section3d/Sec3DDoc.h"
+#include "shell/CChildFrame.h"
+#include "thickness/tckRegionHost.h"
 #include "vdAnalysisTools.h"
-#include "vdMessageBox.h"
+#include "vdDisplayPrecision.h"
+#include "vdStrings.h"
 
-Sec3DTool::Sec3DTool(pmMetaHost* app) : pmMetaTool(app) {}
+Sec3DTool::Sec3DTool(pmMetaHost* app) : pmMetaTool(app), m_regionHost(std::make_unique<tckRegionHost>(this)) {
+  vdCreateCriticalRegionList(&m_regionList, vdKindSection3D, m_regionHost.get());
+}
+
+Sec3DTool::~Sec3DTool() {
+  if (m_regionList) m_regionList->Clear();
+  vdDeleteCriticalRegionList(&m_regionList, vdKindSection3D);
+}
 
 QString Sec3DTool::GetName() { return QStringLiteral("Section Thickness"); }
 
@@ -13,10 +26,20 @@ void Sec3DTool::RunCommand(int commandId) {
   if (commandId == vdToolCommand::SectionThicknessRun) Run();
 }
 
+pmMetaDoc* Sec3DTool::CreateToolDoc(CTarvixDoc* doc) { return AddToolDoc(new Sec3DDoc(this, doc)); }
+
+vdICriticalPanelFormView* Sec3DTool::GetCriticalPanel(CChildFrame* frame) {
+  vdSplitterWnd* splitter = frame ? frame->GetSplitter() : nullptr;
+  return splitter ? dynamic_cast<vdICriticalPanelFormView*>(splitter->GetView(GetCriticalPanelIndex())) : nullptr;
+}
+
 int Sec3DTool::GetCriticalPanelIndex() { return 4; }
 
+void Sec3DTool::GetAreaLabel(QString* label) {
+  if (label)
+    *label = vdLoadString(61666) + QStringLiteral(" (sq. ") + vdGetModelUnitName() + QStringLiteral(")");
+}
+
 void Sec3DTool::Run() {
-  // The start check is the analysis' own; what follows it (panels, computation) lands with the
-  // analysis' document part, so for now a checked start says that it cannot begin a run.
-  if (vdGetStartableDoc(this)) vdMessageBoxId(vdNotAvailable::SectionThickness);
+  if (auto* part = dynamic_cast<Sec3DDoc*>(vdGetStartableDoc(this))) part->StartAnalysis();
 }

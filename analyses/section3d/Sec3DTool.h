@@ -1,25 +1,39 @@
 // Sec3DTool: the tool of the Section Thickness analysis, one object for the whole run.
 //
-// It answers the tool list with its display name "Section Thickness" and its command, and the id of its
-// critical-regions view in the child frame's left pane (4). The analysis' document and view parts are not
-// built yet, so the tool never starts: Run makes the start checks the analysis shows to the user, then
-// says that the tool is not available yet, and leaves IsRunning false, so the application keeps no active
-// tool.
+// It answers the tool list with its display name "Section Thickness" and its command (32803),
+// owns the analysis' critical-region list (kind 2) and names its critical-regions view in the
+// child frame's left pane (4). Run starts the analysis in the active document (61555 without
+// one, 61556 when it already runs there); the document part shows the plane definition.
 //
-// Ownership: owned by the application's tool list; owns its per-document parts.
+// Ownership: owned by the application's tool list; owns its per-document parts (Sec3DDoc).
 // Thread-safety: user-interface thread only.
 #pragma once
 
+#include <memory>
+
 #include "framework/pmMetaTool.h"
+
+class tckRegionHost;
 
 class Sec3DTool : public pmMetaTool {
  public:
   explicit Sec3DTool(pmMetaHost* app);
+  ~Sec3DTool() override;
 
   QString GetName() override;
   void RunCommand(int commandId) override;
+  void ClearActiveDocs() override {}
+  pmMetaDoc* CreateToolDoc(CTarvixDoc* doc) override;
+  vdICriticalRegionList* GetCriticalRegionList() override { return m_regionList; }
+  vdICriticalPanelFormView* GetCriticalPanel(CChildFrame* frame) override;
   int GetCriticalPanelIndex() override;
+  // String 61666 "Area", " (sq. ", the model unit, ")".
+  void GetAreaLabel(QString* label) override;
 
   // The analysis' own start (command 32803).
   void Run();
+
+ private:
+  std::unique_ptr<tckRegionHost> m_regionHost;  // the session and view of the active document
+  vdICriticalRegionList* m_regionList = nullptr;  // owned
 };

@@ -48,6 +48,9 @@ vdBatchHost::Outcome vdAppBatchHost::RunTool(int commandId, const char* name) {
   if (!active || active->GetName().compare(QString::fromLatin1(name), Qt::CaseInsensitive) != 0)
     return Outcome::kNotStarted;
   pmMetaDoc* part = active->GetActiveDoc();
+  // A section analysis computes nothing at its start: it is ready once it runs, and its plane
+  // command computes.
+  if (part && part->IsSectionAnalysis()) return part->IsRunning() ? Outcome::kDone : Outcome::kNotStarted;
   return part && part->HasResults() ? Outcome::kDone : Outcome::kFailed;
 }
 

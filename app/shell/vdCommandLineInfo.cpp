@@ -228,6 +228,12 @@ int vdCommandLineInfo::RunBatch(vdBatchHost& host) {
   if (outcome == vdBatchHost::Outcome::kDone && sectionTool)
     outcome = host.ApplySectionPlane(PlaneCommand(m_planeKind));
 
+  // A section analysis whose plane command gave no plane or no section has nothing to export.
+  if (sectionTool && outcome == vdBatchHost::Outcome::kFailed) {
+    std::fputs("Batch run: the section plane gave no section; no exchange file is written.\n", stderr);
+    return kBatchComputeFailed;
+  }
+
   // The export runs whatever the analysis did, as it would from the menu: it reports through
   // its own road (with nothing computed it writes the model alone).
   bool exported = true;

@@ -113,7 +113,6 @@ TEST_F(vdAnalysisTools, NoToolStaysActiveAndEachSaysWhy) {
       {"checker without a document", ThicknessChecker, false, QString()},  // the command itself does nothing
       {"advanced options", AdvancedOptions, true, QString()},
       {"section thickness without a document", SectionThickness, false, openFirst},
-      {"section thickness with a document", SectionThickness, true, vdLoadString(vdNotAvailable::SectionThickness)},
       {"section 2D without a document", Section2D, false, openFirst},
       {"section 2D with a document", Section2DRun, true, vdLoadString(vdNotAvailable::Section2D)},
       {"gap analysis needs no document", GapAnalysis, false, vdLoadString(vdNotAvailable::GapAnalysis)},

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "display/Sec3DColorBand.h"
 #include "display/tckColorBand.h"
 #include "display/vdColorBand.h"
 #include "framework/pmMetaDoc.h"
@@ -14,6 +15,7 @@
 #include "panels/vdIPanelDlgTransparency.h"
 #include "panels/vdPanelDlgCalculateMethod.h"
 #include "panels/vdPanelDlgColorBand.h"
+#include "panels/vdPanelDlgSectionPlane.h"
 #include "panels/vdPanelDlgSummary.h"
 #include "panels/vdPanelDlgTransparency.h"
 
@@ -43,6 +45,8 @@ void vdCreatePanelDlgColorBand(vdIPanelDlgColorBand** out, vdAnalysisKind kind, 
   vdColorBand* band = nullptr;
   if (kind == vdAnalysisThickness)
     band = new (std::nothrow) tckColorBand(document ? document->GetSession() : nullptr);
+  else if (kind == vdAnalysisSectionThickness)
+    band = new (std::nothrow) Sec3DColorBand(document ? document->GetSession() : nullptr);
   else
     band = new (std::nothrow) vdColorBand();
   if (!band) return;
@@ -55,8 +59,8 @@ void vdCreatePanelDlgGaTransparency(vdIPanelDlgGaTransparency** out, pmMetaDoc*)
   if (out) *out = nullptr;
 }
 
-void vdCreatePanelDlgSectionPlane(vdIPanelDlgSectionPlane** out, pmMetaDoc*) {
-  if (out) *out = nullptr;
+void vdCreatePanelDlgSectionPlane(vdIPanelDlgSectionPlane** out, pmMetaDoc* document) {
+  if (out) *out = new (std::nothrow) vdPanelDlgSectionPlane(document);
 }
 
 void vdCreatePanelDlgSummary(vdIPanelDlgSummary** out, pmMetaDoc* document) {

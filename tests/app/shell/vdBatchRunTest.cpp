@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -25,6 +26,7 @@
 #include "mesh/rwtklLibBody.h"
 #include "mesh/rwtklLibFace.h"
 #include "mesh/rwtklLibFacet.h"
+#include "sections/rwtklSectionFace.h"
 #include "shell/vdCommandLineInfo.h"
 #include "vdTestParts.h"
 #include "vdTestVdWriter.h"
@@ -201,7 +203,7 @@ TEST_F(BatchJob, EachFailureEndsWithItsOwnStatusAndWritesNoExchangeFile) {
       {"bad option", {"-batch", "-tool", "sphere", "-input", Path("good.vd"), "-export", Path("out.vdx")}, kBatchInvalidOptions},
       {"no input", {"-batch"}, kBatchNoInput},
       {"unwritable export", {"-batch", "-input", Path("good.vd"), "-export", Path("no/such/folder/out.vdx")}, kBatchExportFailed},
-      {"section tool not built", {"-batch", "-tool", "3d", "-input", Path("good.vd"), "-export", Path("out.vdx")}, kBatchToolFailed},
+      {"section plane above the model", {"-batch", "-tool", "3d", "-xyplane", "#0,0,40", "-input", Path("good.vd"), "-export", Path("out.vdx")}, kBatchComputeFailed},
   };
   for (const auto& c : cases) {
     const auto start = std::chrono::steady_clock::now();
@@ -233,3 +235,103 @@ TEST_F(BatchJob, AFailedExportKeepsTheExistingFileWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// The section facets of every body of a session: (centroid, value).
+struct SectionFacet {
+  double c[3];
+  double value;
+};
+
+std::vector<SectionFacet> SectionFacets(rwtklHandle h) {
+  std::vector<SectionFacet> out;
+  for (int b = 0; b < rwtklGetBodyCount(h); ++b) {
+    rwtklLibBody* body = rwtklGetBody(h, b);
+    for (int f = 0; body && f < body->GetSectionFaceCount(); ++f) {
+      rwtklSectionFace* face = body->GetSectionFace(f);
+      for (int t = 0; face && t < face->GetFacetCount(); ++t) {
+        SectionFacet s{};
+        face->GetFacet(t)->GetCentroid(s.c);
+        s.value = face->GetFacet(t)->GetValue();
+        out.push_back(s);
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST_F(BatchJob, SectionThicknessCutsAPlateAndGivesEachSectionTriangleItsWallDistance) {
+  const double lx = 40.0, ly = 30.0, lz = 2.5;
+  ASSERT_TRUE(vdtest::WriteVdFile(vdtest::MakePlate(lx, ly, lz), Path("plate.vd")));
+  const RunResult r = Run({"-batch", "-tool", "3d", "-xyplane", "#0,0,1", "-input", Path("plate.vd"), "-export",
+                           Path("plate.vdx")});
+  ASSERT_EQ(r.status, kBatchOk) << r.out;
+  rwtklSession* session = nullptr;
+  rwtklHandle h = ReadResults(Path("plate.vdx"), &session);
+  ASSERT_NE(h, nullptr);
+  const std::vector<SectionFacet> facets = SectionFacets(h);
+  ASSERT_GT(facets.size(), 10u);
+  for (const SectionFacet& s : facets) {
+    EXPECT_NEAR(s.c[2], 1.0, 1e-6);
+    // The nearest wall of the plate from the centre of the triangle (the bottom at z = 0 for most).
+    // The toolkit's nearest-facet search keeps its best facet unless another is nearer by more than
+    // the minimum thickness (0.01), so a value lies between the distance and 0.01 above it; values
+    // at the rim read 0.
+    const double expected = std::min({s.c[0], lx - s.c[0], s.c[1], ly - s.c[1], s.c[2], lz - s.c[2]});
+    if (s.value == 0.0) {
+      EXPECT_LT(expected, 0.0201) << s.c[0] << " " << s.c[1];
+    } else {
+      EXPECT_GE(s.value, expected - 1e-5) << s.c[0] << " " << s.c[1];
+      EXPECT_LE(s.value, expected + 0.01) << s.c[0] << " " << s.c[1];
+    }
+  }
+  rwtklDestroySession(h);
+}
+
+TEST_F(BatchJob, SectionThicknessWithoutASectionFailsAndWritesNoExchangeFile) {
+  ASSERT_TRUE(vdtest::WriteVdFile(vdtest::MakePlate(40.0, 30.0, 2.5), Path("plate.vd")));
+  struct Case {
+    const char* name;
+    std::vector<std::string> plane;
+  };
+  const Case cases[] = {
+      {"a plane above the plate", {"-xyplane", "#0,0,50"}},
+      {"three coinciding points", {"-threepoint", "#1,1,1", "-threepoint", "#1,1,1", "-threepoint", "#1,1,1"}},
+      {"three points on a line", {"-threepoint", "#1,1,1", "-threepoint", "#2,2,1", "-threepoint", "#3,3,1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args{"-batch", "-tool", "3d"};
+    args.insert(args.end(), c.plane.begin(), c.plane.end());
+    for (const std::string& a : {std::string("-input"), Path("plate.vd"), std::string("-export"), Path("plate.vdx")})
+      args.push_back(a);
+    const RunResult r = Run(args);
+    EXPECT_EQ(r.status, kBatchComputeFailed) << r.out;
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("plate.vdx"))));
+  }
+}
+
+TEST_F(BatchJob, SectionThicknessByThreePointsCutsAcrossThePlate) {
+  // A vertical plane x = 20 through three points: the section is the plate's 30 x 2.5 cross
+  // section, whose triangles are at most half the thickness from a wall.
+  ASSERT_TRUE(vdtest::WriteVdFile(vdtest::MakePlate(40.0, 30.0, 2.5), Path("plate.vd")));
+  const RunResult r = Run({"-batch", "-tool", "3d", "-threepoint", "#20,0,0", "-threepoint", "#20,30,0", "-threepoint",
+                           "#20,0,2.5", "-input", Path("plate.vd"), "-export", Path("plate.vdx")});
+  ASSERT_EQ(r.status, kBatchOk) << r.out;
+  rwtklSession* session = nullptr;
+  rwtklHandle h = ReadResults(Path("plate.vdx"), &session);
+  ASSERT_NE(h, nullptr);
+  const std::vector<SectionFacet> facets = SectionFacets(h);
+  ASSERT_FALSE(facets.empty());
+  double largest = 0.0;
+  for (const SectionFacet& s : facets) {
+    EXPECT_NEAR(s.c[0], 20.0, 1e-6);
+    largest = std::max(largest, s.value);
+  }
+  EXPECT_LE(largest, 1.25 + 0.01);
+  EXPECT_GT(largest, 1.0);
+  rwtklDestroySession(h);
+}
