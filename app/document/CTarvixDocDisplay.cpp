@@ -24,6 +24,8 @@ void CTarvixDoc::DeleteDisplayMesh() {
 }
 
 bool CTarvixDoc::BuildDisplayMesh() {
+  // After a computation only the values have changed: they go into the mesh there is.
+  if (m_displayMesh && vdRefreshSessionDisplayMesh(GetSession(), *m_displayMesh)) return true;
   std::unique_ptr<vdDisplayMesh> mesh = vdBuildSessionDisplayMesh(GetSession(), *m_meshBuilder);
   DeleteDisplayMesh();
   m_displayMesh = mesh.release();
