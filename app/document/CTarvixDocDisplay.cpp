@@ -30,6 +30,8 @@ bool CTarvixDoc::BuildDisplayMesh() {
     DeleteDisplayMesh();
     return false;
   }
+  // After a computation only the values have changed: they go into the mesh there is.
+  if (m_displayMesh && vdRefreshSessionDisplayMesh(GetSession(), *m_displayMesh)) return true;
   std::unique_ptr<vdDisplayMesh> mesh = vdBuildSessionDisplayMesh(GetSession(), *m_meshBuilder);
   DeleteDisplayMesh();
   m_displayMesh = mesh.release();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "compute/rwtklCompute.h"
 #include "core/rwtklGeometry.h"
 #include "core/rwtklLibReserve.h"
 #include "mesh/rwtkl3DEdge.h"
@@ -18,6 +19,32 @@ namespace {
 // Points closer than this on every axis are one vertex.
 constexpr double kMergeTolerance = 1e-5;
 constexpr int kHashLeafCapacity = 10;
+
+// True when no two facets share an id. Ids within a small range (as the loaders number them)
+// are checked with one mark per id, others by sorting.
+bool HaveDistinctIds(const std::vector<rwtklLibFacet*>& facets) {
+  if (facets.empty()) return true;
+  long long low = facets[0]->GetId();
+  long long high = low;
+  for (const rwtklLibFacet* f : facets) {
+    low = std::min<long long>(low, f->GetId());
+    high = std::max<long long>(high, f->GetId());
+  }
+  if (high - low < 4 * static_cast<long long>(facets.size()) + 64) {
+    std::vector<unsigned char> seen(static_cast<size_t>(high - low + 1), 0);
+    for (const rwtklLibFacet* f : facets) {
+      unsigned char& mark = seen[static_cast<size_t>(f->GetId() - low)];
+      if (mark) return false;
+      mark = 1;
+    }
+    return true;
+  }
+  std::vector<int> ids;
+  ids.reserve(facets.size());
+  for (const rwtklLibFacet* f : facets) ids.push_back(f->GetId());
+  std::sort(ids.begin(), ids.end());
+  return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
+}
 
 template <typename Fn>
 void ForEachFacet(const vdPtrArray& faces, Fn fn) {
@@ -173,55 +200,74 @@ void rwtklLibBody::CheckOrientations() {
   // are distinct (as the loaders number them) the facets left out are the facet itself, listed
   // once at each of its vertices by the topology pass: every vertex list is then summed once, and
   // each facet takes its vertices' sums less its own normal.
-  std::vector<int> ids;
-  ids.reserve(static_cast<size_t>(GetFacetCount()));
-  ForEachFacet(m_faces, [&](const rwtklLibFacet* f) { ids.push_back(f->GetId()); });
-  std::sort(ids.begin(), ids.end());
-  if (std::adjacent_find(ids.begin(), ids.end()) != ids.end()) {
-    ForEachFacet(m_faces, [](rwtklLibFacet* f) { f->CheckOrientation(); });
+  std::vector<rwtklLibFacet*> facets;
+  facets.reserve(static_cast<size_t>(GetFacetCount()));
+  ForEachFacet(m_faces, [&](rwtklLibFacet* f) { facets.push_back(f); });
+  if (!HaveDistinctIds(facets)) {
+    for (rwtklLibFacet* f : facets) f->CheckOrientation();
     return;
   }
-  std::vector<int>().swap(ids);
 
-  std::vector<const rwtklLibVertex*> vertices;
-  for (int i = 0; i < m_vertices.GetCount(); ++i) vertices.push_back(static_cast<const rwtklLibVertex*>(m_vertices[i]));
+  // The vertices the facets may use: the body's own, found at their index, then the faces' own
+  // point sets, sorted and searched.
+  const int bodyVertexCount = m_vertices.GetCount();
+  std::vector<const rwtklLibVertex*> faceVertices;
   for (int i = 0; i < m_faces.GetCount(); ++i) {
     const rwtklLibFace* face = static_cast<const rwtklLibFace*>(m_faces[i]);
-    for (int j = 0; j < face->GetFaceVertexCount(); ++j) vertices.push_back(face->GetFaceVertex(j));
+    for (int j = 0; j < face->GetFaceVertexCount(); ++j) faceVertices.push_back(face->GetFaceVertex(j));
   }
   const std::less<const rwtklLibVertex*> before;
-  std::sort(vertices.begin(), vertices.end(), before);
-  vertices.erase(std::unique(vertices.begin(), vertices.end()), vertices.end());
+  std::sort(faceVertices.begin(), faceVertices.end(), before);
+  faceVertices.erase(std::unique(faceVertices.begin(), faceVertices.end()), faceVertices.end());
+  const auto slotOf = [&](const rwtklLibVertex* v) -> long long {
+    const int index = v->GetIndex();
+    if (index >= 0 && index < bodyVertexCount && m_vertices[index] == v) return index;
+    const auto it = std::lower_bound(faceVertices.begin(), faceVertices.end(), v, before);
+    if (it == faceVertices.end() || *it != v) return -1;
+    return bodyVertexCount + static_cast<long long>(it - faceVertices.begin());
+  };
+  const auto vertexAt = [&](long long slot) -> const rwtklLibVertex* {
+    if (slot < bodyVertexCount) return static_cast<const rwtklLibVertex*>(m_vertices[static_cast<int>(slot)]);
+    return faceVertices[static_cast<size_t>(slot - bodyVertexCount)];
+  };
   struct Sum {
     double n[3] = {0.0, 0.0, 0.0};
     int count = 0;
   };
-  std::vector<Sum> sums(vertices.size());
-  for (size_t i = 0; i < vertices.size(); ++i) {
-    for (const rwtklLibFacet* f : vertices[i]->Facets()) {
+  // Every sum runs over its own vertex's list in list order, and every facet writes only its
+  // own value: shared out among threads, the results are those of one thread.
+  const long long slots = bodyVertexCount + static_cast<long long>(faceVertices.size());
+  const long long facetCount = static_cast<long long>(facets.size());
+  const bool serial = rwtklSerialRequested() || facetCount < 4096;
+  std::vector<Sum> sums(static_cast<size_t>(slots));
+#pragma omp parallel for schedule(static, 4096) if (!serial)
+  for (long long i = 0; i < slots; ++i) {
+    Sum& sum = sums[static_cast<size_t>(i)];
+    for (const rwtklLibFacet* f : vertexAt(i)->Facets()) {
       double n[3];
       f->GetNormal(n);
-      for (int a = 0; a < 3; ++a) sums[i].n[a] += n[a];
-      ++sums[i].count;
+      for (int a = 0; a < 3; ++a) sum.n[a] += n[a];
+      ++sum.count;
     }
   }
-  ForEachFacet(m_faces, [&](rwtklLibFacet* f) {
+#pragma omp parallel for schedule(static, 4096) if (!serial)
+  for (long long i = 0; i < facetCount; ++i) {
+    rwtklLibFacet* f = facets[static_cast<size_t>(i)];
     double own[3];
     f->GetNormal(own);
     double sum[3] = {0.0, 0.0, 0.0};
     int count = 0;
     for (int k = 0; k < 3; ++k) {
-      const rwtklLibVertex* v = f->GetVertices()[k];
-      const auto it = std::lower_bound(vertices.begin(), vertices.end(), v, before);
-      if (it == vertices.end() || *it != v) continue;
-      const Sum& s = sums[static_cast<size_t>(it - vertices.begin())];
+      const long long slot = slotOf(f->GetVertices()[k]);
+      if (slot < 0) continue;
+      const Sum& s = sums[static_cast<size_t>(slot)];
       if (s.count == 0) continue;  // no topology: nothing listed here
       for (int a = 0; a < 3; ++a) sum[a] += s.n[a] - own[a];
       count += s.count - 1;
     }
-    if (count == 0) return;
+    if (count == 0) continue;
     if (rwtklDot(own, sum) < 0.0) f->SetValue(-2.0);
-  });
+  }
 }
 
 void rwtklLibBody::ResetFacets() {

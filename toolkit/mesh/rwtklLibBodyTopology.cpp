@@ -2,6 +2,9 @@
 #include "mesh/rwtklLibBody.h"
 
 #include <utility>
+#include <vector>
+
+#include "compute/rwtklCompute.h"
 
 #include "mesh/rwtklLibFace.h"
 #include "mesh/rwtklLibFacet.h"
@@ -26,34 +29,35 @@ rwtklLibFacet* AcrossEdge(const rwtklLibFacet* self, const rwtklLibVertex* a, co
 
 void rwtklLibBody::BuildTopology() {
   const int faceCount = m_faces.GetCount();
+  std::vector<rwtklLibFacet*> facets;
+  facets.reserve(static_cast<size_t>(GetFacetCount()));
   // 1. empty the neighbour faces and the vertex facet lists
   for (int i = 0; i < faceCount; ++i) {
     rwtklLibFace* face = static_cast<rwtklLibFace*>(m_faces[i]);
     face->ClearNeighbourFaces();
     for (int k = 0; k < face->GetFacetCount(); ++k) {
       rwtklLibFacet* f = face->GetFacet(k);
+      facets.push_back(f);
       for (int v = 0; v < 3; ++v) f->Vertex(v)->ClearFacets();
     }
   }
   // 2. list every facet at its three vertices, in face and facet order
-  for (int i = 0; i < faceCount; ++i) {
-    rwtklLibFace* face = static_cast<rwtklLibFace*>(m_faces[i]);
-    for (int k = 0; k < face->GetFacetCount(); ++k) {
-      rwtklLibFacet* f = face->GetFacet(k);
-      for (int v = 0; v < 3; ++v) f->Vertex(v)->AddFacet(f);
-    }
+  for (rwtklLibFacet* f : facets) {
+    for (int v = 0; v < 3; ++v) f->Vertex(v)->AddFacet(f);
   }
-  // 3. neighbours across the edges opposite vertex 0, 1 and 2
-  for (int i = 0; i < faceCount; ++i) {
-    rwtklLibFace* face = static_cast<rwtklLibFace*>(m_faces[i]);
-    for (int k = 0; k < face->GetFacetCount(); ++k) {
-      rwtklLibFacet* f = face->GetFacet(k);
-      f->SetNeighbour(0, AcrossEdge(f, f->Vertex(1), f->Vertex(2)));
-      f->SetNeighbour(1, AcrossEdge(f, f->Vertex(2), f->Vertex(0)));
-      f->SetNeighbour(2, AcrossEdge(f, f->Vertex(0), f->Vertex(1)));
-    }
+  // 3. neighbours across the edges opposite vertex 0, 1 and 2. Each facet writes only its own
+  // neighbours and reads lists no one writes now, so the facets are shared out among threads.
+  const long long count = static_cast<long long>(facets.size());
+  const bool serial = rwtklSerialRequested() || count < 4096;
+#pragma omp parallel for schedule(static, 4096) if (!serial)
+  for (long long i = 0; i < count; ++i) {
+    rwtklLibFacet* f = facets[static_cast<size_t>(i)];
+    f->SetNeighbour(0, AcrossEdge(f, f->Vertex(1), f->Vertex(2)));
+    f->SetNeighbour(1, AcrossEdge(f, f->Vertex(2), f->Vertex(0)));
+    f->SetNeighbour(2, AcrossEdge(f, f->Vertex(0), f->Vertex(1)));
   }
-  // 4. faces bordering each other across a facet edge
+  // 4. faces bordering each other across a facet edge; each face fills only its own list
+#pragma omp parallel for schedule(dynamic, 1) if (!serial && faceCount > 1)
   for (int i = 0; i < faceCount; ++i) {
     rwtklLibFace* face = static_cast<rwtklLibFace*>(m_faces[i]);
     for (int k = 0; k < face->GetFacetCount(); ++k) {

@@ -19,6 +19,7 @@
 
 #include "display/vdBandTextureMap.h"
 #include "display/vdDisplayMeshChunk.h"
+#include "display/vdDisplayMeshRecord.h"
 
 #include <QObject>
 #include <QPointer>
@@ -58,8 +59,20 @@ class vdDisplayMesh {
   // Rebuilds only the texture and its map; coordinates and display lists stay.
   bool BuildColorTexture(const uint8_t* texels, int colourCount, const double* values, int valueCount,
                          bool twoColour, uint32_t colour1, uint32_t colour2);
-  // Frees the chunks and the table.
+  // Frees the chunks, the table and the record.
   void Clear();
+
+  // ---- new values on the same geometry ----------------------------------------------------------
+  // The builder's record of how the mesh was made (see vdDisplayMeshRecord).
+  void SetRecord(vdDisplayMeshRecord record) { m_record = std::move(record); }
+  const vdDisplayMeshRecord& GetRecord() const { return m_record; }
+  // Puts new triangle values and no-colour bits (feed order) into the mesh when key and count
+  // match its record, and leaves it as the builder would make it from the same feed, bar the
+  // vertex copies the colour pass split off (they differ only in the texture coordinate, which
+  // is 0 on every vertex again): vertex values the means over each weld point summed in the
+  // builder's order, no colour band, no texture, no lists, alpha 0.99 and result colours off.
+  // False, with nothing changed, when the record does not match.
+  bool RefreshValues(uint64_t key, const std::vector<float>& values, const std::vector<uint8_t>& noColour);
 
   // ---- state the document writes directly ---------------------------------------------------
   float GetAlpha() const { return m_alpha; }
@@ -107,6 +120,7 @@ class vdDisplayMesh {
   unsigned m_lists[4] = {0, 0, 0, 0};
   int m_listCounts[4] = {0, 0, 0, 0};
 
+  vdDisplayMeshRecord m_record;
   std::vector<uint8_t> m_texels;  // the texture's bytes, kept to upload again in a new context
   bool m_textureStale = false;    // the bytes changed since the last upload
   QPointer<QOpenGLContext> m_context;

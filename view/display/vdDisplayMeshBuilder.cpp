@@ -31,6 +31,8 @@ void vdDisplayMeshBuilder::Reset() {
   m_weld.clear();
   m_face = 0;
   m_nextVertex = 0;
+  m_key = vdDisplayGeometryKey();
+  m_triangleCount = 0;
 }
 
 void vdDisplayMeshBuilder::CloseGroup(vdNormalGroup& group) {
@@ -52,6 +54,7 @@ int vdDisplayMeshBuilder::AddVertex(const vdDisplayVertex& corner, float value) 
   if (it == m_weld.end()) {
     vdWeldPoint point;
     point.position = position;
+    point.index = static_cast<int>(m_weld.size());
     it = m_weld.emplace(position, std::move(point)).first;
   }
   vdWeldPoint& point = it->second;
@@ -94,6 +97,8 @@ int vdDisplayMeshBuilder::AddVertex(const vdDisplayVertex& corner, float value) 
 void vdDisplayMeshBuilder::AddTriangle(const vdDisplayVertex& corner0, const vdDisplayVertex& corner1,
                                        const vdDisplayVertex& corner2, float value, bool noColour) {
   if (m_chunks.empty()) Reset();
+  m_key.AddTriangle(corner0, corner1, corner2);
+  ++m_triangleCount;
   const int i0 = AddVertex(corner0, value);
   const int i1 = AddVertex(corner1, value);
   const int i2 = AddVertex(corner2, value);
@@ -107,6 +112,12 @@ void vdDisplayMeshBuilder::AddTriangle(const vdDisplayVertex& corner0, const vdD
 
 std::unique_ptr<vdDisplayMesh> vdDisplayMeshBuilder::Finish() {
   if (m_chunks.empty()) m_chunks.emplace_back();
+  vdDisplayMeshRecord record;
+  record.valid = true;
+  record.key = m_key.Get();
+  record.triangleCount = m_triangleCount;
+  record.weldCount = static_cast<int>(m_weld.size());
+  record.weldOfVertex.resize(m_chunks.size());
   for (auto it = m_weld.begin(); it != m_weld.end(); it = m_weld.erase(it)) {
     vdWeldPoint& point = it->second;
     const float value = point.valueCount > 0 ? point.valueSum / static_cast<float>(point.valueCount) : 0.0f;
@@ -123,13 +134,19 @@ std::unique_ptr<vdDisplayMesh> vdDisplayMeshBuilder::Finish() {
           const float n[3] = {entry.normal.X(), entry.normal.Y(), entry.normal.Z()};
           const float p[3] = {point.position.X(), point.position.Y(), point.position.Z()};
           v.SetNormalAndPosition(n, p);
+          std::vector<int32_t>& welds = record.weldOfVertex[static_cast<size_t>(chunkIndex)];
+          if (static_cast<int>(welds.size()) <= vertexIndex) welds.resize(static_cast<size_t>(vertexIndex) + 1, -1);
+          welds[static_cast<size_t>(vertexIndex)] = point.index;
         }
       }
     }
   }
   auto mesh = std::make_unique<vdDisplayMesh>(std::move(m_chunks));
+  mesh->SetRecord(std::move(record));
   m_chunks.clear();
   m_face = 0;
   m_nextVertex = 0;
+  m_key = vdDisplayGeometryKey();
+  m_triangleCount = 0;
   return mesh;
 }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "display/vdDisplayMeshChunk.h"
+#include "display/vdDisplayMeshRecord.h"
 #include "display/vdDisplayVertex.h"
 #include "vdVec3f.h"
 
@@ -38,6 +39,7 @@ struct vdNormalGroup {
 };
 
 struct vdWeldPoint {
+  int index = -1;  // in the order the points were made
   vdVec3f position;
   float valueSum = 0.0f;
   int valueCount = 0;
@@ -54,12 +56,15 @@ class vdDisplayMeshBuilder {
   // Drops everything and starts one empty chunk.
   void Reset();
   // Called before the facets of each face.
-  void NextFace() { ++m_face; }
+  void NextFace() {
+    ++m_face;
+    m_key.NextFace();
+  }
   // Three corners with position and unit normal, the facet value and its no-colour flag.
   void AddTriangle(const vdDisplayVertex& corner0, const vdDisplayVertex& corner1, const vdDisplayVertex& corner2,
                    float value, bool noColour);
-  // The finished mesh (never null; without triangles it has one empty chunk). The builder is
-  // left empty and ready for Reset.
+  // The finished mesh (never null; without triangles it has one empty chunk), with the record
+  // that lets it take new values later. The builder is left empty and ready for Reset.
   std::unique_ptr<vdDisplayMesh> Finish();
 
   float GetTolerance() const { return m_tolerance; }
@@ -82,4 +87,6 @@ class vdDisplayMeshBuilder {
   std::map<vdVec3f, vdWeldPoint, TolerantLess> m_weld;
   int m_nextVertex = 0;
   int m_chunkLimit = kChunkLimit;
+  vdDisplayGeometryKey m_key;
+  int m_triangleCount = 0;
 };

@@ -28,6 +28,11 @@ class vdDisplayMeshChunk {
   const std::vector<vdDisplayVertex>& GetVertices() const { return m_vertices; }
   std::vector<vdDisplayVertex>& GetVertices() { return m_vertices; }
   const std::vector<uint16_t>& GetIndices() const { return m_indices; }
+  // A triangle's value and no-colour bit, put in anew (the mesh's value refresh).
+  void SetTriangleValue(int triangle, float value, bool noColour) {
+    m_values[static_cast<size_t>(triangle)] = value;
+    m_noColour[static_cast<size_t>(triangle)] = noColour;
+  }
 
   // Gives every corner its coordinate through the map (discrete: the triangle's value;
   // continuous: the corner vertex's own value; two-colour: the triangle's value through the

@@ -8,11 +8,29 @@
 #include "mesh/rwtklLibVertex.h"
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace {
 enum class Road { Session, Loader };
 
-void FeedBody(rwtklLibBody* body, vdDisplayMeshBuilder& builder, Road road) {
+// The values of a feed and the key of its geometry, for a mesh that already has that geometry.
+struct ValueCollector {
+  vdDisplayGeometryKey key;
+  std::vector<float> values;
+  std::vector<uint8_t> noColour;
+  void NextFace() { key.NextFace(); }
+  void AddTriangle(const vdDisplayVertex& c0, const vdDisplayVertex& c1, const vdDisplayVertex& c2, float value,
+                   bool grey) {
+    key.AddTriangle(c0, c1, c2);
+    values.push_back(value);
+    noColour.push_back(grey ? 1 : 0);
+  }
+};
+
+// Sink: the builder, or a ValueCollector (the same calls in the same order).
+template <typename Sink>
+void FeedBody(rwtklLibBody* body, Sink& builder, Road road) {
   if (!body) return;
   const int faces = body->GetFaceCount();
   for (int f = 0; f < faces; ++f) {
@@ -52,6 +70,16 @@ std::unique_ptr<vdDisplayMesh> vdBuildSessionDisplayMesh(rwtklHandle session, vd
   const int bodies = session ? rwtklGetBodyCount(session) : 0;
   for (int b = 0; b < bodies; ++b) FeedBody(rwtklGetBody(session, b), builder, Road::Session);
   return builder.Finish();
+}
+
+bool vdRefreshSessionDisplayMesh(rwtklHandle session, vdDisplayMesh& mesh) {
+  ValueCollector collector;
+  const int count = mesh.GetRecord().triangleCount;
+  collector.values.reserve(static_cast<size_t>(count));
+  collector.noColour.reserve(static_cast<size_t>(count));
+  const int bodies = session ? rwtklGetBodyCount(session) : 0;
+  for (int b = 0; b < bodies; ++b) FeedBody(rwtklGetBody(session, b), collector, Road::Session);
+  return mesh.RefreshValues(collector.key.Get(), collector.values, collector.noColour);
 }
 
 std::unique_ptr<vdDisplayMesh> vdBuildBodiesDisplayMesh(const std::vector<rwtklLibBody*>& bodies,
