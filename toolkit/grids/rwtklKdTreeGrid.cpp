@@ -485,7 +485,9 @@ bool rwtklKdTreeGrid::NearestFacetWithin(const double* point, double* radius, rw
       rwtklLibFacet* facet = m_facets[items[i]];
       const double *a, *b, *c;
       rwtklGridFacetCorners(facet, &a, &b, &c);
-      if (rwtklCloserToTriangle(point, a, b, c, radius, slack)) {
+      // Every strictly nearer facet becomes the best one: the slack only decides above whether
+      // a radius already counts as zero.
+      if (rwtklCloserToTriangle(point, a, b, c, radius, 0.0)) {
         if (outFacet) *outFacet = facet;
         found = true;
       }
