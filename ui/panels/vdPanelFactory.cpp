@@ -14,6 +14,7 @@
 #include "panels/vdIPanelDlgTransparency.h"
 #include "panels/vdPanelDlgCalculateMethod.h"
 #include "panels/vdPanelDlgColorBand.h"
+#include "panels/vdPanelDlgGaTransparency.h"
 #include "panels/vdPanelDlgSummary.h"
 #include "panels/vdPanelDlgTransparency.h"
 
@@ -50,11 +51,11 @@ void vdCreatePanelDlgColorBand(vdIPanelDlgColorBand** out, vdAnalysisKind kind, 
   if (!*out) delete band;
 }
 
-// The gap analysis' transparency panel and the section-plane panel arrive with their tools.
-void vdCreatePanelDlgGaTransparency(vdIPanelDlgGaTransparency** out, pmMetaDoc*) {
-  if (out) *out = nullptr;
+void vdCreatePanelDlgGaTransparency(vdIPanelDlgGaTransparency** out, pmMetaDoc* document) {
+  if (out) *out = new (std::nothrow) vdPanelDlgGaTransparency(document);
 }
 
+// The section-plane panel arrives with its tool.
 void vdCreatePanelDlgSectionPlane(vdIPanelDlgSectionPlane** out, pmMetaDoc*) {
   if (out) *out = nullptr;
 }
