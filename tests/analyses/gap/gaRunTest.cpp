@@ -47,7 +47,7 @@ class GapPlates {
   gaBodyList reference, compare;
 };
 
-TEST(GapRun, FacingFacetsCarryTheGapExactly) {
+TEST(gaRun, FacingFacetsCarryTheGapExactly) {
   for (double g : {1.5, 0.25, 2.0, 0.0}) {
     SCOPED_TRACE(g);
     GapPlates plates(g);
@@ -68,7 +68,7 @@ TEST(GapRun, FacingFacetsCarryTheGapExactly) {
   }
 }
 
-TEST(GapRun, RangeAndAverageCountZeroButNoNegatives) {
+TEST(gaRun, RangeAndAverageCountZeroButNoNegatives) {
   GapPlates plates(1.5);
   ASSERT_EQ(plates.Run(), rwtklErrDone);
   // Make a known pattern: one facet 0, one without value, the rest as computed.
@@ -108,7 +108,7 @@ int CancelAtHalf(int stage, int count) {
   return 1;
 }
 
-TEST(GapRun, CancelKeepsComputedFacetsAndLeavesTheOthersWithoutValue) {
+TEST(gaRun, CancelKeepsComputedFacetsAndLeavesTheOthersWithoutValue) {
   GapPlates plates(1.5);
   rwtklSetProgressCallback(plates.h, CancelAtHalf);
   g_total = g_calls = 0;
@@ -129,7 +129,7 @@ TEST(GapRun, CancelKeepsComputedFacetsAndLeavesTheOthersWithoutValue) {
   EXPECT_GT(open, 0);
 }
 
-TEST(GapRun, ProgressPositionFollowsTheFacetsDone) {
+TEST(gaRun, ProgressPositionFollowsTheFacetsDone) {
   struct Case {
     int done, total, want;
   } cases[] = {{0, 100, 0}, {1, 3, 3300}, {50, 100, 5000}, {99, 100, 9900}, {100, 100, 10000},
@@ -137,7 +137,7 @@ TEST(GapRun, ProgressPositionFollowsTheFacetsDone) {
   for (const Case& c : cases) EXPECT_EQ(gaProgressPosition(c.done, c.total), c.want) << c.done << "/" << c.total;
 }
 
-TEST(GapRun, BandStartsAtTheMinimumDeviation) {
+TEST(gaRun, BandStartsAtTheMinimumDeviation) {
   double lo = -1.0, hi = -1.0;
   gaBandRange(0.0, 2.5, &lo, &hi);
   EXPECT_EQ(lo, 0.0);
@@ -160,7 +160,7 @@ class Rows : public vdBandAreaRows {
   std::vector<double> m_values, m_areas;
 };
 
-TEST(GapRun, BandAreasCountEachFacetOnceInItsInterval) {
+TEST(gaRun, BandAreasCountEachFacetOnceInItsInterval) {
   GapPlates plates(1.5);
   ASSERT_EQ(plates.Run(), rwtklErrDone);
   plates.Top()->GetFacet(0)->SetValue(-1.0);
@@ -188,7 +188,7 @@ TEST(GapRun, BandAreasCountEachFacetOnceInItsInterval) {
   EXPECT_EQ(none.GetTotalArea(), 0.0);
 }
 
-TEST(GapSurfaces, BandedSplitsInAndOutAndFillsExactlyTheReservedCounts) {
+TEST(gaSurfaces, BandedSplitsInAndOutAndFillsExactlyTheReservedCounts) {
   GapPlates plates(1.5);
   ASSERT_EQ(plates.Run(), rwtklErrDone);
   plates.Top()->GetFacet(0)->SetValue(-1.0);
@@ -247,7 +247,7 @@ TEST(GapSurfaces, BandedSplitsInAndOutAndFillsExactlyTheReservedCounts) {
   EXPECT_EQ(order[1], &s.inRange);
 }
 
-TEST(GapSurfaces, TriangleArrayNeverWritesPastItsReservation) {
+TEST(gaSurfaces, TriangleArrayNeverWritesPastItsReservation) {
   gaTriangleArray a;
   a.Reserve(1);
   const double p[3] = {1, 2, 3}, n[3] = {0, 0, 1}, c[4] = {1, 0, 0, 1};
@@ -261,7 +261,7 @@ TEST(GapSurfaces, TriangleArrayNeverWritesPastItsReservation) {
   EXPECT_FALSE(a.AddTriangle(ps, ns, cs));
 }
 
-TEST(GapSurfaces, SmoothColoursWeightedVertexValues) {
+TEST(gaSurfaces, SmoothColoursWeightedVertexValues) {
   GapPlates plates(1.5);
   ASSERT_EQ(plates.Run(), rwtklErrDone);
   rwtklLibFacet* f = plates.Top()->GetFacet(0);
