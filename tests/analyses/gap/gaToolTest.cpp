@@ -11,8 +11,15 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "api/rwtklSession.h"
+#include "common/vdProgressRun.h"
 #include "dialogs/vdOpenGapFilesDlg.h"
+#include "gap/gaRenderer.h"
+#include "gap/gaView.h"
+#include "regions/vdICriticalRegionList.h"
+#include "thickness/tckTestSupport.h"
 #include "document/CTarvixDoc.h"
+#include "document/ModelLoader.h"
 #include "frames/vdSplashScreen.h"
 #include "framework/pmMetaTool.h"
 #include "framework/vdToolRegistry.h"
@@ -187,6 +194,101 @@ TEST_F(gaToolGui, TheDialogFeedsThePathsAndTheMinimumDeviation) {
   m_app->GetToolRegistry()->OnGapAnalysis();
   QApplication::processEvents();
   EXPECT_TRUE(m_app->GetMainFrame()->GetChildFrames().empty());
+}
+
+TEST_F(gaToolGui, AFailingRunSaysSoAndClosesTheDocument) {
+  Start({QStringLiteral("-gapcmd"), QStringLiteral("-nomodaldialogs"), QStringLiteral("-ref"), m_reference,
+         QStringLiteral("-com"), m_compare});
+  gaDoc* part = ActivePart();
+  ASSERT_NE(part, nullptr);
+  rwtklSession* session = *part->GetSession();
+  // Without a compare part the toolkit has nothing to search and fails.
+  part->GetDocument()->GetModelLoader()->GetCompareBodies().clear();
+  m_messages.Clear();
+  EXPECT_FALSE(part->Compute());
+  ASSERT_EQ(m_messages.Count(), 1u);
+  EXPECT_EQ(m_messages.LastText(), vdLoadString(gaDoc::kFailedMessage));
+  EXPECT_EQ(session->m_progress, nullptr);
+  EXPECT_FALSE(part->HasResults());
+  // The same failure from the results road resets the analysis, which closes the window.
+  part->ShowResults();
+  QApplication::processEvents();
+  EXPECT_TRUE(m_app->GetMainFrame()->GetChildFrames().empty());
+  EXPECT_EQ(ActivePart(), nullptr);
+}
+
+TEST_F(gaToolGui, CancelAtHalfKeepsTheComputedFacetsAndLeavesNoCallback) {
+  // A plate fine enough that the run posts many positions; the user cancels half way.
+  vdtest::Part a = vdtest::MakePlate(10.0, 8.0, 1.0, 0.25);
+  ASSERT_TRUE(vdtest::WriteVdFile(a, m_reference.toStdString()));
+  tcktest::WindowLog log;
+  log.uiThread = std::this_thread::get_id();
+  log.onPump = [](tcktest::WindowLog& l) {
+    if (l.run && !l.positions.empty() && l.positions.back() >= 51) l.run->Cancel();
+  };
+  tcktest::ScopedProgressWindow window(log);
+  Start({QStringLiteral("-gapcmd"), QStringLiteral("-nomodaldialogs"), QStringLiteral("-ref"), m_reference,
+         QStringLiteral("-com"), m_compare});
+  ASSERT_GE(m_messages.Count(), 1u);
+  EXPECT_EQ(m_messages.LastText(), vdLoadString(gaDoc::kCancelledMessage));
+  gaDoc* part = ActivePart();
+  ASSERT_NE(part, nullptr);
+  EXPECT_TRUE(part->WasInterrupted());
+  EXPECT_TRUE(part->HasResults());
+  EXPECT_EQ(log.texts[vdMultiProgressIndicator::kFirstLeft], vdLoadString(61528));
+  int done = 0, open = 0;
+  gaForEachFacet(part->GetReferenceBodies(), [&](rwtklLibFacet* f) {
+    if (f->IsDone()) {
+      ++done;
+      EXPECT_GE(f->GetValue(), 0.0);
+    } else {
+      ++open;
+      EXPECT_LT(f->GetValue(), 0.0);
+    }
+  });
+  EXPECT_GT(done, 0);
+  EXPECT_GT(open, 0);
+  // The band and the average see only computed facets.
+  double lo = -1, hi = -1;
+  part->GetResultRange(&lo, &hi);
+  EXPECT_GE(lo, 0.0);
+  rwtklSession* session = *part->GetSession();
+  EXPECT_EQ(session->m_progress, nullptr);
+}
+
+TEST_F(gaToolGui, RegionsFindTheSmallGapsAndAFacetWithoutValueShowsNoProbe) {
+  Start({QStringLiteral("-gapcmd"), QStringLiteral("-nomodaldialogs"), QStringLiteral("-ref"), m_reference,
+         QStringLiteral("-com"), m_compare});
+  gaDoc* part = ActivePart();
+  ASSERT_NE(part, nullptr);
+  vdICriticalRegionList* list = part->GetTool()->GetCriticalRegionList();
+  ASSERT_NE(list, nullptr);
+  list->FindBelow(1.6f);
+  EXPECT_GE(list->GetCount(), 1);  // the facing face, 1.5 away
+  list->Clear();
+  list->FindBelow(1.0f);
+  EXPECT_EQ(list->GetCount(), 0);
+  list->Clear();
+
+  ASSERT_GE(part->GetViewCount(), 1);
+  auto* view = dynamic_cast<gaView*>(part->GetViewAt(0));
+  ASSERT_NE(view, nullptr);
+  rwtklLibFacet* f = FacingFace(part)->GetFacet(0);
+  view->SetCurrentRegion(f);
+  EXPECT_EQ(view->GetRenderer()->GetCurrentId(), f->GetId());
+  EXPECT_EQ(view->GetRenderer()->GetLabelText(), QStringLiteral("1.50 ") + vdGetModelUnitName());
+  f->SetValue(-1.0);
+  EXPECT_TRUE(view->GetRenderer()->GetLabelText().isEmpty());
+  view->SetCurrentRegion(nullptr);
+  EXPECT_EQ(view->GetRenderer()->GetCurrentId(), -1);
+  // The surfaces hold every facet once; the compare part grey at 0.7.
+  const gaSurfaceSet& s = view->GetRenderer()->GetSurfaces();
+  EXPECT_EQ(s.inRange.GetCount() + s.outOfRange.GetCount(), gaFacetCount(part->GetReferenceBodies()));
+  EXPECT_EQ(s.compare.GetCount(), gaFacetCount(part->GetCompareBodies()));
+  ASSERT_GT(s.compare.GetCount(), 0);
+  EXPECT_FLOAT_EQ(s.compare.Colours()[3], 0.7f);
+  view->SetSurfaceOpacity(0.5f, 0.25f);
+  EXPECT_FLOAT_EQ(s.compare.Colours()[3], 0.25f);
 }
 
 }  // namespace
