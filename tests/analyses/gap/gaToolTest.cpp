@@ -196,6 +196,35 @@ TEST_F(gaToolGui, TheDialogFeedsThePathsAndTheMinimumDeviation) {
   EXPECT_TRUE(m_app->GetMainFrame()->GetChildFrames().empty());
 }
 
+TEST_F(gaToolGui, AMinimumDeviationAboveTheLargestGapGivesADegenerateBand) {
+  Start({});
+  vdDialog::SetModalRunner([this](vdDialog& d) {
+    auto* dlg = dynamic_cast<vdOpenGapFilesDlg*>(&d);
+    if (!dlg) return 2;
+    d.show();
+    dlg->SetReferencePath(m_reference);
+    dlg->SetComparePath(m_compare);
+    d.GetDlgItemAs<QLineEdit>(vdOpenGapFilesDlg::kMinDeviationId)->setText(QStringLiteral("100"));
+    d.GetDlgItemAs<QPushButton>(1)->click();
+    const int result = d.isVisible() ? 2 : d.result();
+    d.hide();
+    return result;
+  });
+  ASSERT_TRUE(m_app->OnCommand(vdToolCommand::GapAnalysis));
+  gaDoc* part = ActivePart();
+  ASSERT_NE(part, nullptr);
+  double bandMin = -1, bandMax = -1;
+  part->GetColorBandPanel()->GetMinLimit(&bandMin);
+  part->GetColorBandPanel()->GetMaxLimit(&bandMax);
+  EXPECT_DOUBLE_EQ(bandMin, 100.0);
+  EXPECT_DOUBLE_EQ(bandMax, 100.0);
+  // Every reference facet lies outside the band.
+  auto* view = dynamic_cast<gaView*>(part->GetViewAt(0));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetRenderer()->GetSurfaces().inRange.GetCount(), 0);
+  EXPECT_EQ(view->GetRenderer()->GetSurfaces().outOfRange.GetCount(), gaFacetCount(part->GetReferenceBodies()));
+}
+
 TEST_F(gaToolGui, AFailingRunSaysSoAndClosesTheDocument) {
   Start({QStringLiteral("-gapcmd"), QStringLiteral("-nomodaldialogs"), QStringLiteral("-ref"), m_reference,
          QStringLiteral("-com"), m_compare});
