@@ -30,6 +30,7 @@
 #include "mesh/rwtklLibFacet.h"
 #include "panels/vdIPanelDlgColorBand.h"
 #include "panels/vdIPanelDlgGaTransparency.h"
+#include "frames/vdSplitterWnd.h"
 #include "shell/CChildFrame.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTarvixApp.h"
@@ -113,6 +114,14 @@ TEST_F(gaToolGui, GapCommandOpensTheCompareFileTitledAfterTheReferenceAndCompute
   EXPECT_EQ(bandMin, 0.0);
   ASSERT_NE(part->GetGapTransparencyPanel(), nullptr);
   EXPECT_DOUBLE_EQ(part->GetGapTransparencyPanel()->GetCompareOpacity(), 0.7);
+
+  // Locate Critical Regions shows the gap's own critical-regions panel (view 5).
+  m_app->GetMainFrame()->OnCommand(vdToolCommand::LocateCriticalRegions);
+  QApplication::processEvents();
+  EXPECT_TRUE(m_app->GetCriticalMode());
+  pmMetaTool* tool = m_app->FindTool(QStringLiteral("Gap Analysis ..."));
+  EXPECT_NE(tool->GetCriticalPanel(frame), nullptr);
+  EXPECT_EQ(frame->GetSplitter()->GetCurrentViewId(), 5);
 
   // Leaving the tool closes the window.
   m_app->GetToolRegistry()->OnGapAnalysis();
