@@ -102,7 +102,9 @@ gaDoc::~gaDoc() {
   vdDeletePanelDlg(m_colorBand);
   vdDeletePanelDlg(m_transparency);
   vdDeleteCollapsiblePanel(m_collapsible);
-  if (CTarvixDoc* doc = GetDocument())
+  // At exit the tools may outlive their documents: only a live document is touched.
+  CTarvixDoc* doc = GetDocument();
+  if (CTarvixDoc::IsDocument(doc))
     if (ModelLoader* loader = doc->GetModelLoader()) {
       loader->GetReferenceBodies().clear();
       loader->GetCompareBodies().clear();
@@ -113,13 +115,13 @@ pmMetaView* gaDoc::CreateView(CTarvixView* view) { return AddView(new gaView(thi
 
 gaBodyList gaDoc::GetReferenceBodies() const {
   CTarvixDoc* doc = GetDocument();
-  ModelLoader* loader = doc ? doc->GetModelLoader() : nullptr;
+  ModelLoader* loader = CTarvixDoc::IsDocument(doc) ? doc->GetModelLoader() : nullptr;
   return loader ? loader->GetReferenceBodies() : gaBodyList();
 }
 
 gaBodyList gaDoc::GetCompareBodies() const {
   CTarvixDoc* doc = GetDocument();
-  ModelLoader* loader = doc ? doc->GetModelLoader() : nullptr;
+  ModelLoader* loader = CTarvixDoc::IsDocument(doc) ? doc->GetModelLoader() : nullptr;
   return loader ? loader->GetCompareBodies() : gaBodyList();
 }
 
