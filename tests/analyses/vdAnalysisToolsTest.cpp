@@ -115,8 +115,9 @@ TEST_F(vdAnalysisTools, NoToolStaysActiveAndEachSaysWhy) {
       {"section thickness without a document", SectionThickness, false, openFirst},
       {"section 2D without a document", Section2D, false, openFirst},
       {"section 2D with a document", Section2DRun, true, vdLoadString(vdNotAvailable::Section2D)},
-      {"gap analysis needs no document", GapAnalysis, false, vdLoadString(vdNotAvailable::GapAnalysis)},
-      {"gap analysis with a document", GapAnalysisRun, true, vdLoadString(vdNotAvailable::GapAnalysis)},
+      // The gap analysis asks for its files first; here nobody answers, which is a Cancel.
+      {"gap analysis needs no document", GapAnalysis, false, QString()},
+      {"gap analysis with a document", GapAnalysisRun, true, QString()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

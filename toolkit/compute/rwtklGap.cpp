@@ -107,5 +107,21 @@ int rwtklRunGap(rwtklHandle h, rwtklLibBody** bodiesA, int countA, rwtklLibBody*
     }
   }
   rwtklDeleteGrid(&grid);
-  return progress.Cancelled() ? rwtklErrCancelled : rwtklErrDone;
+  if (!progress.Cancelled()) return rwtklErrDone;
+  // A facet left open by the cancel may carry a neighbour's value, which only bounded its search:
+  // it has no value of its own.
+  for (int b = 0; b < countA; ++b) {
+    rwtklLibBody* body = bodiesA[b];
+    if (!body) continue;
+    for (int i = 0; i < body->GetFaceCount(); ++i) {
+      rwtklLibFace* face = body->GetFace(i);
+      for (int j = 0; j < face->GetFacetCount(); ++j) {
+        rwtklLibFacet* f = face->GetFacet(j);
+        if (f->IsDone()) continue;
+        f->SetValue(-1.0);
+        f->SetHitFacet(nullptr);
+      }
+    }
+  }
+  return rwtklErrCancelled;
 }

@@ -460,6 +460,18 @@ rwtklLibFacet* rwtklKdTreeGrid::LastHit(const double* origin, const double* dire
 
 // --- radius queries --------------------------------------------------------------------------
 
+namespace {
+// Squared distance from the point to the box (0 inside).
+double BoxDistanceSquared(const double* p, const double* box) {
+  double sum = 0.0;
+  for (int i = 0; i < 3; ++i) {
+    const double e = p[i] < box[i] ? box[i] - p[i] : (p[i] > box[i + 3] ? p[i] - box[i + 3] : 0.0);
+    sum += e * e;
+  }
+  return sum;
+}
+}  // namespace
+
 bool rwtklKdTreeGrid::NearestFacetWithin(const double* point, double* radius, rwtklLibFacet** outFacet,
                                          double slack) {
   if (!point || !radius || m_nodes.empty()) return false;
@@ -474,9 +486,17 @@ bool rwtklKdTreeGrid::NearestFacetWithin(const double* point, double* radius, rw
     const Node& node = m_nodes[n];
     if (!rwtklSphereBoxOverlap(point, *radius, node.box)) continue;
     if (node.lower >= 0) {
-      // Upper child first, then lower, each tested with the radius as the one before left it.
-      stack[top++] = node.lower;
-      stack[top++] = node.upper;
+      // The nearer child is searched first, so that the radius it leaves prunes the other one;
+      // each is tested again with the radius as it stands when it is taken off the stack.
+      const double dl = BoxDistanceSquared(point, m_nodes[node.lower].box);
+      const double du = BoxDistanceSquared(point, m_nodes[node.upper].box);
+      if (dl <= du) {
+        stack[top++] = node.upper;
+        stack[top++] = node.lower;
+      } else {
+        stack[top++] = node.lower;
+        stack[top++] = node.upper;
+      }
       continue;
     }
     int32_t count = 0;
@@ -485,7 +505,9 @@ bool rwtklKdTreeGrid::NearestFacetWithin(const double* point, double* radius, rw
       rwtklLibFacet* facet = m_facets[items[i]];
       const double *a, *b, *c;
       rwtklGridFacetCorners(facet, &a, &b, &c);
-      if (rwtklCloserToTriangle(point, a, b, c, radius, slack)) {
+      // Every strictly nearer facet becomes the best one: the slack only decides above whether
+      // a radius already counts as zero.
+      if (rwtklCloserToTriangle(point, a, b, c, radius, 0.0)) {
         if (outFacet) *outFacet = facet;
         found = true;
       }

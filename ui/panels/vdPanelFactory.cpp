@@ -15,6 +15,7 @@
 #include "panels/vdIPanelDlgTransparency.h"
 #include "panels/vdPanelDlgCalculateMethod.h"
 #include "panels/vdPanelDlgColorBand.h"
+#include "panels/vdPanelDlgGaTransparency.h"
 #include "panels/vdPanelDlgSectionPlane.h"
 #include "panels/vdPanelDlgSummary.h"
 #include "panels/vdPanelDlgTransparency.h"
@@ -54,9 +55,8 @@ void vdCreatePanelDlgColorBand(vdIPanelDlgColorBand** out, vdAnalysisKind kind, 
   if (!*out) delete band;
 }
 
-// The gap analysis' transparency panel and the section-plane panel arrive with their tools.
-void vdCreatePanelDlgGaTransparency(vdIPanelDlgGaTransparency** out, pmMetaDoc*) {
-  if (out) *out = nullptr;
+void vdCreatePanelDlgGaTransparency(vdIPanelDlgGaTransparency** out, pmMetaDoc* document) {
+  if (out) *out = new (std::nothrow) vdPanelDlgGaTransparency(document);
 }
 
 void vdCreatePanelDlgSectionPlane(vdIPanelDlgSectionPlane** out, pmMetaDoc* document) {
