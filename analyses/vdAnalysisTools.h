@@ -24,7 +24,5 @@ pmMetaDoc* vdGetStartableDoc(pmMetaTool* tool);
 // The messages of the tools whose analysis is not built yet: each says that its tool is not
 // available yet, in place of starting a run that cannot happen.
 namespace vdNotAvailable {
-inline constexpr unsigned SectionThickness = 63003;
-inline constexpr unsigned GapAnalysis = 63004;
 inline constexpr unsigned Section2D = 63005;
 }  // namespace vdNotAvailable

@@ -219,10 +219,7 @@ const vdStringEntry kTable[] = {
     {62024, "ON"},
     {62025, "OFF"},
     {62026, "Options"},
-    {63003, "Section Thickness is not available yet."},
-    {63004, "Gap Analysis is not available yet."},
     {63005, "Section 2D is not available yet."},
-    {63006, "The options are not available yet."},
 };
 }  // namespace
 

@@ -98,8 +98,6 @@ TEST_F(vdAnalysisTools, NoToolStaysActiveAndEachSaysWhy) {
     unsigned id;
     const char* text;
   } notAvailable[] = {
-      {vdNotAvailable::SectionThickness, "Section Thickness is not available yet."},
-      {vdNotAvailable::GapAnalysis, "Gap Analysis is not available yet."},
       {vdNotAvailable::Section2D, "Section 2D is not available yet."},
   };
   for (const auto& n : notAvailable) ASSERT_EQ(vdLoadString(n.id), QString::fromLatin1(n.text));

@@ -98,9 +98,9 @@ TEST_F(CTarvixAppStartGl, AutomationTokensOnARealDisplay) {
     QString message;  // the one message of the start; empty: none
   };
   const std::vector<Case> cases = {
-      // The gap command starts the gap analysis, which says that it is not available yet.
-      {{QStringLiteral("-gapcmd")}, {}, true, QStringLiteral("Vandrel"),
-       QStringLiteral("Gap Analysis is not available yet.")},
+      // The gap command starts the gap analysis, which asks for its two files (the test's dialog
+      // runner answers Cancel): no message.
+      {{QStringLiteral("-gapcmd")}, {}, true, QStringLiteral("Vandrel"), QString()},
       {{QStringLiteral("-nomenubar")}, {QStringLiteral("&File")}, true, QStringLiteral("Vandrel"), QString()},
       {{QStringLiteral("-nostatusbar")}, {QStringLiteral("&File"), QStringLiteral("&Help")}, false,
        QStringLiteral("Vandrel"), QString()},
