@@ -12,39 +12,13 @@
 #include <vector>
 
 #include "vdHostSession.h"
+#include "vdTestModelReadBack.h"
 
 namespace vdcreotest {
 
-// One face of a .vd file as the program's reader made it.
-struct ReadFace {
-  int type = 0;
-  int group = -1;
-  int analysisFlag = -1;
-  int convexity = -1;
-  double radius = 0.0;
-  int facets = 0;
-  double area = 0.0;
-  double maxEdge = 0.0;
-  double centre[3] = {0, 0, 0};  // mean of the facet centroids
-};
-
-struct ReadModel {
-  bool ok = false;
-  std::string error;
-  std::string cadName, cadVersion, unit;
-  int mode = 0;
-  double resolution = 0, step = 0, sag = 0;
-  int bodies = 0;
-  int facets = 0;
-  double volume = 0.0;   // enclosed by the triangles as the file orients them (outward: positive)
-  double maxEdge = 0.0;  // longest facet edge
-  long long edges = 0;      // facet edges (each facet's three, shared ones twice)
-  long long longEdges = 0;  // of them 1.25 steps or longer
-  std::vector<ReadFace> faces;
-};
-
-// Reads the .vd file with the program's reader (document/vdModelFileReader) into a toolkit session.
-ReadModel ReadVd(const std::string& path);
+using vdtest::ReadFace;
+using vdtest::ReadModel;
+using vdtest::ReadVd;
 
 class PluginTest : public ::testing::Test {
  protected:

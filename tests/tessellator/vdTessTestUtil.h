@@ -17,12 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "api/rwtklInterface.h"
-#include "document/vdModelFileReader.h"
-#include "mesh/rwtklLibBody.h"
-#include "mesh/rwtklLibFace.h"
-#include "mesh/rwtklLibFacet.h"
-#include "mesh/rwtklLibVertex.h"
+#include "vdTestModelReadBack.h"
 
 extern char** environ;
 
@@ -30,72 +25,9 @@ namespace vdtesstest {
 
 namespace fs = std::filesystem;
 
-struct ReadFace {
-  int type = 0, group = -1, flag = -1, facets = 0;
-  double radius = 0.0;
-};
-
-struct ReadModel {
-  bool ok = false;
-  std::string error, cadName, cadVersion, unit;
-  int mode = 0, bodies = 0, facets = 0;
-  double resolution = 0, step = 0, sag = 0, volume = 0.0;
-  std::vector<ReadFace> faces;
-};
-
-inline ReadModel ReadVd(const std::string& path) {
-  ReadModel out;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) {
-    out.error = "cannot open " + path;
-    return out;
-  }
-  rwtklSession* sessionVar = nullptr;
-  rwtklHandle session = rwtklCreateSession(&sessionVar);
-  vdModelFileReader reader(file);
-  try {
-    out.ok = reader.ReadModel(session);
-  } catch (int code) {
-    out.error = "reader code " + std::to_string(code);
-  }
-  std::fclose(file);
-  const vdModelHeader& h = reader.GetHeader();
-  out.cadName = h.GetCadName();
-  out.cadVersion = h.GetCadVersion();
-  out.unit = h.GetUnit();
-  out.mode = h.GetMode();
-  out.resolution = h.GetResolution();
-  out.step = h.GetStep();
-  out.sag = h.GetSag();
-  out.bodies = rwtklGetBodyCount(session);
-  for (int b = 0; b < out.bodies; ++b) {
-    rwtklLibBody* body = rwtklGetBody(session, b);
-    for (int f = 0; f < body->GetFaceCount(); ++f) {
-      rwtklLibFace* face = body->GetFace(f);
-      ReadFace rf;
-      rf.type = face->GetSurfaceType();
-      rf.group = face->GetSurfaceId();
-      rf.flag = face->GetAnalysisFlag();
-      rf.radius = face->GetRadius();
-      rf.facets = face->GetFacetCount();
-      for (int t = 0; t < face->GetFacetCount(); ++t) {
-        rwtklLibFacet* facet = face->GetFacet(t);
-        double p[3][3];
-        for (int k = 0; k < 3; ++k) facet->GetVertices()[k]->GetPosition(p[k]);
-        // The reader's facets run against the file's triangles (normal into the material).
-        const double* a = p[0];
-        const double* bb = p[1];
-        const double* c = p[2];
-        const double cross[3] = {bb[1] * c[2] - bb[2] * c[1], bb[2] * c[0] - bb[0] * c[2], bb[0] * c[1] - bb[1] * c[0]};
-        out.volume -= (a[0] * cross[0] + a[1] * cross[1] + a[2] * cross[2]) / 6.0;
-      }
-      out.facets += rf.facets;
-      out.faces.push_back(rf);
-    }
-  }
-  rwtklDestroySession(session);
-  return out;
-}
+using vdtest::ReadFace;
+using vdtest::ReadModel;
+using vdtest::ReadVd;
 
 // A private folder (also the temp folder TEMP of the runs) with a records folder.
 class TessFolderTest : public ::testing::Test {
