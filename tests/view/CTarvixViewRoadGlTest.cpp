@@ -23,6 +23,7 @@
 #include "vdMessageBox.h"
 #include "vdRegistry.h"
 #include "vdTestApp.h"
+#include "vdTestAppWindow.h"
 #include "vdTestParts.h"
 #include "vdTestVdWriter.h"
 #include "vdTestView.h"
@@ -63,39 +64,15 @@ void ClearMarks(rwtklHandle h) {
         rwtklGetBody(h, b)->GetFace(f)->GetFacet(t)->SetDone(0);
 }
 
-class CTarvixViewRoadGl : public ::testing::Test {
+class CTarvixViewRoadGl : public vdtest::AppWindowTest {
  protected:
   void SetUp() override {
-    vdtest::EnsureApp();
-    // A gl test without OpenGL fails: it is never skipped.
-    ASSERT_TRUE(CTarvixView::IsGlAvailable())
-        << "no OpenGL on the platform \"" << QGuiApplication::platformName().toStdString() << '"';
-    ASSERT_TRUE(m_dir.isValid());
-    m_temp = std::make_unique<ScopedTemp>(m_dir.path());
-    CTarvixApp::SetSplashDelay(0);
-    vdRegistry::DeleteValue(vdRegistry::ProgramKey(), QStringLiteral("SettingsPath"));
-    m_runner = vdDialog::SetModalRunner([](vdDialog&) { return 2; });
-    m_messages = std::make_unique<vdMessageRecorder>();
-    vdResetCadSysFactory();
-    m_app = std::make_unique<CTarvixApp>(QStringList{});
-    ASSERT_TRUE(m_app->InitInstance());
-    // The splash takes the first click to go away; the tests click the views.
-    if (vdSplashScreen* splash = vdSplashScreen::GetCurrent()) splash->HideSplashScreen();
-    m_app->GetMainFrame()->resize(1200, 900);
-    m_app->GetMainFrame()->show();
+    AppWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     vdOptionsSheet* sheet = m_app->GetOptionsSheet();
     ASSERT_NE(sheet, nullptr);
     sheet->m_displayPage.m_backgroundColorStatus = 1;
     sheet->m_displayPage.m_backgroundColor = vdMakeColorRef(0, 128, 0);
-    vdSetDisplayPrecision(2);
-  }
-  void TearDown() override {
-    m_app.reset();
-    vdResetCadSysFactory();
-    m_messages.reset();
-    vdDialog::SetModalRunner(m_runner);
-    vdSetMessageMode(vdMessageMode::Interactive);
-    m_temp.reset();
   }
   QString WriteStepPlate(const QString& name, const char* cadName, bool turned = false) {
     const QString path = m_dir.path() + QLatin1Char('/') + name;
@@ -116,11 +93,6 @@ class CTarvixViewRoadGl : public ::testing::Test {
     return nullptr;
   }
 
-  QTemporaryDir m_dir;
-  std::unique_ptr<ScopedTemp> m_temp;
-  vdDialog::ModalRunner m_runner;
-  std::unique_ptr<vdMessageRecorder> m_messages;
-  std::unique_ptr<CTarvixApp> m_app;
 };
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "vdMessageBox.h"
 #include "vdRegistry.h"
 #include "vdTestApp.h"
+#include "vdTestAppWindow.h"
 #include "vdTestParts.h"
 #include "vdTestVdWriter.h"
 
@@ -165,23 +166,11 @@ class FakeTool : public pmMetaTool {
   bool m_withPanel;
 };
 
-class ViewApp : public ::testing::Test {
+class ViewApp : public vdtest::AppWindowTest {
  protected:
   void SetUp() override {
-    vdtest::EnsureApp();
-    ASSERT_TRUE(CTarvixView::IsGlAvailable()) << "these tests need a display with OpenGL";
-    ASSERT_TRUE(m_dir.isValid());
-    m_hadTemp = qEnvironmentVariableIsSet("TEMP");
-    m_oldTemp = qgetenv("TEMP");
-    qputenv("TEMP", m_dir.path().toLocal8Bit());
-    CTarvixApp::SetSplashDelay(0);
-    vdRegistry::DeleteValue(vdRegistry::ProgramKey(), QStringLiteral("SettingsPath"));
-    m_runner = vdDialog::SetModalRunner([](vdDialog&) { return 2; });
-    m_messages = std::make_unique<vdMessageRecorder>();
-    vdResetCadSysFactory();
-    m_app = std::make_unique<CTarvixApp>(QStringList{});
-    ASSERT_TRUE(m_app->InitInstance());
-    if (vdSplashScreen* splash = vdSplashScreen::GetCurrent()) splash->HideSplashScreen();
+    AppWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     // The scripted tools take the place of the program's.
     vdToolRegistry* tools = m_app->GetToolRegistry();
     tools->DeleteAllTools();
@@ -191,21 +180,8 @@ class ViewApp : public ::testing::Test {
     tools->AddTool(checker);
     tools->AddTool(section2d);
     tools->AddTool(sectionThickness);
-    m_app->GetMainFrame()->resize(1200, 900);
-    m_app->GetMainFrame()->show();
     sheet = m_app->GetOptionsSheet();
     ASSERT_NE(sheet, nullptr);
-  }
-  void TearDown() override {
-    m_app.reset();
-    vdResetCadSysFactory();
-    m_messages.reset();
-    vdDialog::SetModalRunner(m_runner);
-    vdSetMessageMode(vdMessageMode::Interactive);
-    if (m_hadTemp)
-      qputenv("TEMP", m_oldTemp);
-    else
-      qunsetenv("TEMP");
   }
 
   // Opens the 40 x 20 x 5 box (corner at the origin) and gives its view the size.
@@ -223,14 +199,8 @@ class ViewApp : public ::testing::Test {
     WaitForFrame(view);
     return view;
   }
-  static bool WaitForFrame(CTarvixView* view) {
-    const int start = view->GetPaintCount();
-    for (int round = 0; round < 200 && view->GetPaintCount() == start; ++round) {
-      view->update();
-      QApplication::processEvents();
-    }
-    return view->GetPaintCount() > start;
-  }
+  static bool WaitForFrame(CTarvixView* view) { return vdtest::WaitForFrame(view); }
+
   bool Command(unsigned id) { return m_app->GetMainFrame()->OnCommand(id); }
   vdCommandState State(unsigned id) {
     vdCommandState state;
@@ -239,12 +209,6 @@ class ViewApp : public ::testing::Test {
     return state;
   }
 
-  QTemporaryDir m_dir;
-  bool m_hadTemp = false;
-  QByteArray m_oldTemp;
-  vdDialog::ModalRunner m_runner;
-  std::unique_ptr<vdMessageRecorder> m_messages;
-  std::unique_ptr<CTarvixApp> m_app;
   vdOptionsSheet* sheet = nullptr;
   CTarvixDoc* doc = nullptr;
   FakeTool* checker = nullptr;

@@ -32,6 +32,7 @@
 #include "vdMessageBox.h"
 #include "vdRegistry.h"
 #include "vdTestApp.h"
+#include "vdTestAppWindow.h"
 #include "vdTestParts.h"
 #include "vdTestVdWriter.h"
 #include "vdTestView.h"
@@ -51,50 +52,27 @@ QAction* FindAction(QMenuBar* bar, const QString& popup, const QString& item) {
   return nullptr;
 }
 
-class tklVoxelComparatorRoadGl : public ::testing::Test {
+class tklVoxelComparatorRoadGl : public vdtest::AppWindowTest {
  protected:
-  void SetUp() override {
-    vdtest::EnsureApp();
-    ASSERT_TRUE(CTarvixView::IsGlAvailable());
-    ASSERT_TRUE(m_dir.isValid());
-    CTarvixApp::SetSplashDelay(0);
-    vdRegistry::DeleteValue(vdRegistry::ProgramKey(), QStringLiteral("SettingsPath"));
-    // The input dialog is answered as a user does: the paths and the resolution typed, Return.
-    m_runner = vdDialog::SetModalRunner([this](vdDialog& d) {
-      if (!dynamic_cast<tklVoxelComparatorDlg*>(&d)) return 2;
-      ++m_inputDialogs;
-      d.show();
-      auto type = [&](int id, const QString& text) {
-        auto* edit = d.GetDlgItemAs<QLineEdit>(id);
-        edit->clear();
-        QTest::keyClicks(edit, text);
-      };
-      type(tklVoxelComparatorDlg::kCurrentPathId, m_current);
-      type(tklVoxelComparatorDlg::kBasePathId, m_base);
-      type(tklVoxelComparatorDlg::kResolutionId, QStringLiteral("5"));
-      QTest::keyClick(d.GetDlgItem(tklVoxelComparatorDlg::kResolutionId), Qt::Key_Return);
-      const int result = d.isVisible() ? 2 : d.result();
-      d.hide();
-      return result;
-    });
-    vdResetCadSysFactory();
-    m_app = std::make_unique<CTarvixApp>(QStringList{});
-    ASSERT_TRUE(m_app->InitInstance());
-    if (vdSplashScreen* splash = vdSplashScreen::GetCurrent()) splash->HideSplashScreen();
-    m_app->GetMainFrame()->resize(1200, 900);
-    m_app->GetMainFrame()->show();
-    vdSetDisplayPrecision(2);
-  }
-  void TearDown() override {
-    m_app.reset();
-    vdResetCadSysFactory();
-    vdDialog::SetModalRunner(m_runner);
+  // The input dialog is answered as a user does: the paths and the resolution typed, Return.
+  int RunModal(vdDialog& d) override {
+    if (!dynamic_cast<tklVoxelComparatorDlg*>(&d)) return 2;
+    ++m_inputDialogs;
+    d.show();
+    auto type = [&](int id, const QString& text) {
+      auto* edit = d.GetDlgItemAs<QLineEdit>(id);
+      edit->clear();
+      QTest::keyClicks(edit, text);
+    };
+    type(tklVoxelComparatorDlg::kCurrentPathId, m_current);
+    type(tklVoxelComparatorDlg::kBasePathId, m_base);
+    type(tklVoxelComparatorDlg::kResolutionId, QStringLiteral("5"));
+    QTest::keyClick(d.GetDlgItem(tklVoxelComparatorDlg::kResolutionId), Qt::Key_Return);
+    const int result = d.isVisible() ? 2 : d.result();
+    d.hide();
+    return result;
   }
 
-  QTemporaryDir m_dir;
-  vdDialog::ModalRunner m_runner;
-  vdMessageRecorder m_messages;
-  std::unique_ptr<CTarvixApp> m_app;
   QString m_current, m_base;
   int m_inputDialogs = 0;
 };
@@ -121,7 +99,7 @@ TEST_F(tklVoxelComparatorRoadGl, VoxelCompareFromTheMenuOpensAFramedWindowAndThe
   voxel->trigger();
   QApplication::processEvents();
   EXPECT_EQ(m_inputDialogs, 1);
-  EXPECT_EQ(m_messages.Count(), 0u) << m_messages.LastText().toStdString();
+  EXPECT_EQ(m_messages->Count(), 0u) << m_messages->LastText().toStdString();
 
   // One new document window, the active one, with no active tool.
   ASSERT_EQ(CTarvixDoc::GetDocuments().size(), 2u);

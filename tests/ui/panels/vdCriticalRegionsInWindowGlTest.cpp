@@ -41,6 +41,7 @@
 #include "vdRegistry.h"
 #include "vdSeams.h"
 #include "vdTestApp.h"
+#include "vdTestAppWindow.h"
 #include "vdTestVdWriter.h"
 
 namespace {
@@ -61,62 +62,15 @@ int CountChanged(const QImage& a, const QImage& b, int tolerance) {
   return n;
 }
 
-class vdCriticalRegionsInWindowGl : public ::testing::Test {
+class vdCriticalRegionsInWindowGl : public vdtest::AppWindowTest {
  protected:
   void SetUp() override {
-    vdtest::EnsureApp();
-    ASSERT_TRUE(CTarvixView::IsGlAvailable());
-    ASSERT_TRUE(m_dir.isValid());
-    m_oldTemp = qgetenv("TEMP");
-    qputenv("TEMP", m_dir.path().toLocal8Bit());
-    CTarvixApp::SetSplashDelay(0);
-    vdRegistry::DeleteValue(vdRegistry::ProgramKey(), QStringLiteral("SettingsPath"));
-    m_runner = vdDialog::SetModalRunner([](vdDialog& d) {
-      if (!dynamic_cast<vdSelectMethodDlg*>(&d)) return 2;
-      d.show();
-      QTest::keyClick(&d, Qt::Key_Return);
-      const int result = d.result();
-      d.hide();
-      return result;
-    });
-    m_messages = std::make_unique<vdMessageRecorder>();
-    vdResetCadSysFactory();
-    m_app = std::make_unique<CTarvixApp>(QStringList{});
-    ASSERT_TRUE(m_app->InitInstance());
-    if (vdSplashScreen* splash = vdSplashScreen::GetCurrent()) splash->HideSplashScreen();
-    m_app->GetMainFrame()->resize(1200, 900);
-    m_app->GetMainFrame()->show();
-    vdSetDisplayPrecision(2);
+    AppWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     vdSetRegionSortKey(1);
   }
-  void TearDown() override {
-    m_app.reset();
-    vdResetCadSysFactory();
-    m_messages.reset();
-    vdDialog::SetModalRunner(m_runner);
-    qputenv("TEMP", m_oldTemp);
-  }
-  void PressCtrlT() {
-    CMainFrame* main = m_app->GetMainFrame();
-    // Other windows on the same X server (tests run side by side) may take the focus back:
-    // ask again a few times before giving up.
-    bool active = false;
-    for (int attempt = 0; attempt < 10 && !active; ++attempt) {
-      main->raise();
-      main->activateWindow();
-      QApplication::setActiveWindow(main);
-      active = QTest::qWaitForWindowActive(main, 1000);
-    }
-    ASSERT_TRUE(active);
-    QTest::keyClick(main, Qt::Key_T, Qt::ControlModifier);
-    QApplication::processEvents();
-  }
-
-  QTemporaryDir m_dir;
-  QByteArray m_oldTemp;
-  vdDialog::ModalRunner m_runner;
-  std::unique_ptr<vdMessageRecorder> m_messages;
-  std::unique_ptr<CTarvixApp> m_app;
+  int RunModal(vdDialog& d) override { return CalculateWithDefaultMethod(d); }
+  void PressCtrlT() { PressCtrl(Qt::Key_T); }
 };
 
 TEST_F(vdCriticalRegionsInWindowGl, ApplyListsTheThinBossAClickBlinksItAndExportWritesIt) {

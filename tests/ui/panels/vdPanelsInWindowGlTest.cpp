@@ -33,61 +33,21 @@
 #include "vdMessageBox.h"
 #include "vdRegistry.h"
 #include "vdTestApp.h"
+#include "vdTestAppWindow.h"
 #include "vdTestParts.h"
 #include "vdTestVdWriter.h"
 
 namespace {
 
-class vdPanelsInWindowGl : public ::testing::Test {
+class vdPanelsInWindowGl : public vdtest::AppWindowTest {
  protected:
-  void SetUp() override {
-    vdtest::EnsureApp();
-    ASSERT_TRUE(CTarvixView::IsGlAvailable());
-    ASSERT_TRUE(m_dir.isValid());
-    m_oldTemp = qgetenv("TEMP");
-    qputenv("TEMP", m_dir.path().toLocal8Bit());
-    CTarvixApp::SetSplashDelay(0);
-    vdRegistry::DeleteValue(vdRegistry::ProgramKey(), QStringLiteral("SettingsPath"));
-    // The method dialog is accepted with its default (Calculate); nothing else is answered.
-    m_runner = vdDialog::SetModalRunner([this](vdDialog& d) {
-      if (!dynamic_cast<vdSelectMethodDlg*>(&d)) return 2;
-      ++m_methodDialogs;
-      d.show();
-      QTest::keyClick(&d, Qt::Key_Return);
-      const int result = d.result();
-      d.hide();
-      return result;
-    });
-    m_messages = std::make_unique<vdMessageRecorder>();
-    vdResetCadSysFactory();
-    m_app = std::make_unique<CTarvixApp>(QStringList{});
-    ASSERT_TRUE(m_app->InitInstance());
-    if (vdSplashScreen* splash = vdSplashScreen::GetCurrent()) splash->HideSplashScreen();
-    m_app->GetMainFrame()->resize(1200, 900);
-    m_app->GetMainFrame()->show();
-    vdSetDisplayPrecision(2);
+  // The method dialog is accepted with its default (Calculate); nothing else is answered.
+  int RunModal(vdDialog& d) override {
+    if (dynamic_cast<vdSelectMethodDlg*>(&d)) ++m_methodDialogs;
+    return CalculateWithDefaultMethod(d);
   }
-  void TearDown() override {
-    m_app.reset();
-    vdResetCadSysFactory();
-    m_messages.reset();
-    vdDialog::SetModalRunner(m_runner);
-    qputenv("TEMP", m_oldTemp);
-  }
-  void PressCtrlT() {
-    CMainFrame* main = m_app->GetMainFrame();
-    main->activateWindow();
-    QApplication::setActiveWindow(main);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-    QTest::keyClick(main, Qt::Key_T, Qt::ControlModifier);
-    QApplication::processEvents();
-  }
+  void PressCtrlT() { PressCtrl(Qt::Key_T); }
 
-  QTemporaryDir m_dir;
-  QByteArray m_oldTemp;
-  vdDialog::ModalRunner m_runner;
-  std::unique_ptr<vdMessageRecorder> m_messages;
-  std::unique_ptr<CTarvixApp> m_app;
   int m_methodDialogs = 0;
 };
 

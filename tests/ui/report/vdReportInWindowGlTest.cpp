@@ -33,6 +33,7 @@
 #include "vdRegistry.h"
 #include "vdSeams.h"
 #include "vdTestApp.h"
+#include "vdTestAppWindow.h"
 #include "vdTestParts.h"
 #include "vdTestVdWriter.h"
 
@@ -54,46 +55,22 @@ int CountHue(const QImage& image, const QColor& colour) {
 
 QColor Rgb(const double rgb[3]) { return QColor(int(rgb[0]), int(rgb[1]), int(rgb[2])); }
 
-class vdReportInWindowGl : public ::testing::Test {
+class vdReportInWindowGl : public vdtest::AppWindowTest {
  protected:
   void SetUp() override {
-    vdtest::EnsureApp();
-    ASSERT_TRUE(CTarvixView::IsGlAvailable());
-    ASSERT_TRUE(m_dir.isValid());
-    m_oldTemp = qgetenv("TEMP");
-    qputenv("TEMP", m_dir.path().toLocal8Bit());
     qputenv("VD_TEST_REPORT_INSTALL", QByteArray(VD_REPORT_INSTALL_DIR));
-    CTarvixApp::SetSplashDelay(0);
-    vdRegistry::DeleteValue(vdRegistry::ProgramKey(), QStringLiteral("SettingsPath"));
-    m_runner = vdDialog::SetModalRunner([this](vdDialog& d) { return Answer(d); });
-    m_messages = std::make_unique<vdMessageRecorder>();
-    vdResetCadSysFactory();
-    m_app = std::make_unique<CTarvixApp>(QStringList{});
-    ASSERT_TRUE(m_app->InitInstance());
-    if (vdSplashScreen* splash = vdSplashScreen::GetCurrent()) splash->HideSplashScreen();
-    m_app->GetMainFrame()->resize(1200, 900);
-    m_app->GetMainFrame()->show();
-    vdSetDisplayPrecision(2);
+    AppWindowTest::SetUp();
   }
   void TearDown() override {
-    m_app.reset();
-    vdResetCadSysFactory();
-    m_messages.reset();
-    vdDialog::SetModalRunner(m_runner);
+    AppWindowTest::TearDown();
     vdSetInstallVariableSource(nullptr);
     qunsetenv("VD_TEST_REPORT_INSTALL");
-    qputenv("TEMP", m_oldTemp);
   }
+  int RunModal(vdDialog& d) override { return Answer(d); }
   // The user: Calculate in the method dialog, OK in the add dialog (its picture saved), Publish
   // All then Close in the manager.
   int Answer(vdDialog& d) {
-    if (dynamic_cast<vdSelectMethodDlg*>(&d)) {
-      d.show();
-      QTest::keyClick(&d, Qt::Key_Return);
-      const int result = d.result();
-      d.hide();
-      return result;
-    }
+    if (dynamic_cast<vdSelectMethodDlg*>(&d)) return CalculateWithDefaultMethod(d);
     if (auto* add = dynamic_cast<vdReportAddAnalysisDlg*>(&d)) {
       ++m_addDialogs;
       add->show();
@@ -112,20 +89,8 @@ class vdReportInWindowGl : public ::testing::Test {
     }
     return 2;
   }
-  void Press(Qt::Key key) {
-    CMainFrame* main = m_app->GetMainFrame();
-    main->activateWindow();
-    QApplication::setActiveWindow(main);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-    QTest::keyClick(main, key, Qt::ControlModifier);
-    QApplication::processEvents();
-  }
+  void Press(Qt::Key key) { PressCtrl(key); }
 
-  QTemporaryDir m_dir;
-  QByteArray m_oldTemp;
-  vdDialog::ModalRunner m_runner;
-  std::unique_ptr<vdMessageRecorder> m_messages;
-  std::unique_ptr<CTarvixApp> m_app;
   int m_addDialogs = 0;
   int m_managerDialogs = 0;
 };
