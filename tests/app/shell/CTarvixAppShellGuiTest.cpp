@@ -54,6 +54,8 @@ class ShellGui : public ::testing::Test {
   void SetUp() override {
     vdtest::EnsureApp();
     CTarvixApp::SetSplashDelay(0);
+    // A splash that an earlier test in this process left up would count as this start's.
+    HideLeftSplash();
     // Start-up finds its settings at the default place (other tests may have pointed the
     // registry elsewhere).
     vdRegistry::DeleteValue(vdRegistry::ProgramKey(), QStringLiteral("SettingsPath"));
@@ -65,9 +67,13 @@ class ShellGui : public ::testing::Test {
     });
   }
   void TearDown() override {
+    HideLeftSplash();
     m_app.reset();
     vdDialog::SetModalRunner(m_previousRunner);
     vdSetMessageMode(vdMessageMode::Interactive);
+  }
+  static void HideLeftSplash() {
+    if (vdSplashScreen* splash = vdSplashScreen::GetCurrent()) splash->HideSplashScreen();
   }
 
   CTarvixApp* Start(const QStringList& args = {}) {
