@@ -54,6 +54,9 @@ int Sec2DBitLength(long long count);
 // The widths of the session's section faces (all 1 without a session or section faces).
 Sec2DBitWidths Sec2DComputeBitWidths(rwtklHandle session);
 
+// Where the edge lies among the session's section loops; false when it is none of theirs.
+bool Sec2DFindEdge(rwtklHandle session, const rwtklEdge* edge, Sec2DEdgeAddress* out);
+
 // The loop of a section face by loop number (0 outer, k + 1 inner loop k); null when there is none.
 rwtklLoop* Sec2DGetLoop(rwtklSectionFace* face, int loopNumber);
 

@@ -31,6 +31,7 @@
 #include <QPoint>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "section2d/Sec2DEdgeNames.h"
@@ -40,6 +41,7 @@ class pmMetaDoc;
 class pmMetaView;
 class rwtklEdge;
 class vdIPanelDlgColorBand;
+class vdIRegionPainter;
 
 class Sec2DSectionRenderer {
  public:
@@ -119,6 +121,9 @@ class Sec2DSectionRenderer {
   // The index of the critical region under the window point (the tool's region list drawn for
   // picking in a 5 x 5 box), -1 for none.
   int PickCriticalRegion(const QPoint& point);
+  // The painter the kind-1 region host hands its regions while this view draws: their edges come
+  // to DrawRegionEdges. Owned by the renderer.
+  vdIRegionPainter* GetRegionPainter() const;
 
   // ---- the 5 x 5 corner ---------------------------------------------------------------------------
   // Repaints the 5 x 5 pixel rectangle at the widget's top-left corner at once (after a probe).
@@ -170,6 +175,7 @@ class Sec2DSectionRenderer {
   float m_transparency;
   bool m_resultsShown = false;
   Sec2DEdgeNames m_names;
+  std::unique_ptr<vdIRegionPainter> m_painter;
   rwtklEdge* m_picked = nullptr;
   int32_t m_pickedName = -1;
   QPoint m_pickPoint{0, 0};
