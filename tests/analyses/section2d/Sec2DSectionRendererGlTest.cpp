@@ -21,6 +21,7 @@
 #include "api/rwtklInterface.h"
 #include "cad/vdCadSysFactory.h"
 #include "controls/vdEdit.h"
+#include "core/rwtklColorMap.h"
 #include "dialogs/vdDialog.h"
 #include "dialogs/vdSelectMethodDlg.h"
 #include "document/CTarvixDoc.h"
@@ -331,6 +332,52 @@ TEST_F(Sec2DSectionRendererGl, TheCutShowsItsEdgesInTheirBandColoursAndGreyWitho
   const QImage plain = Frame([&] { m_renderer->DrawScene(); }, "sec2d_box_cut_plain.png");
   const double grey[3] = {51, 51, 51};
   for (rwtklEdge* e : {top, side}) EXPECT_TRUE(Near(plain.pixelColor(PixelOfMidpoint(e)), grey, 3));
+}
+
+TEST_F(Sec2DSectionRendererGl, SmoothEdgesBlendTheirNeighboursButNeverAValueNobodyMeasured) {
+  Cut(0);
+  LookAlongX();
+  vdDialog::SetModalRunner([](vdDialog&) { return 1; });  // confirm the continuous display
+  ASSERT_TRUE(Sec2DTestMakeContinuous(m_doc->band));
+  rwtklLoop* loop = OuterLoop();
+  rwtklEdge* gap = EdgeAlongY(25.0, kHeight);
+  ASSERT_NE(gap, nullptr);
+  const int n = loop->GetEdgeCount();
+  int i = 0;
+  while (loop->GetEdge(i) != gap) ++i;
+  rwtklEdge* next = loop->GetEdge((i + 1) % n);
+  rwtklEdge* prev = loop->GetEdge((i + n - 1) % n);
+  ASSERT_NEAR(next->GetDisplayValue(), kHeight, 1e-6);
+  ASSERT_NEAR(prev->GetDisplayValue(), kHeight, 1e-6);
+  gap->SetDisplayValue(-1.0);  // this edge was not measured
+
+  // The ramp the renderer uses over the band's limits.
+  double lo = 0.0, hi = 0.0;
+  m_doc->band->GetMinLimit(&lo);
+  m_doc->band->GetMaxLimit(&hi);
+  rwtklColorMap map;
+  map.SetValueRange(lo, hi);
+  map.SetHueRange(0, 165, 255, 100);
+  double own[3] = {0, 0, 0};
+  ASSERT_TRUE(map.GetColor(kHeight, &own[0], &own[1], &own[2]));
+
+  const QImage shot = Frame([&] { m_renderer->DrawScene(); }, "sec2d_box_cut_smooth.png");
+  // The neighbours keep their own colour up to the shared ends (a mean with -1 would leave the
+  // band there and fade to grey); the unmeasured edge itself is grey.
+  const double grey[3] = {51, 51, 51};
+  for (rwtklEdge* e : {next, prev}) {
+    const double* end = e == next ? e->GetStart() : e->GetEnd();
+    const double* far = e == next ? e->GetEnd() : e->GetStart();
+    const double at[3] = {end[0] + 0.1 * (far[0] - end[0]), end[1] + 0.1 * (far[1] - end[1]),
+                          end[2] + 0.1 * (far[2] - end[2])};
+    const QColor c = shot.pixelColor(vdtest::PixelOf(m_view, at[0], at[1], at[2]));
+    EXPECT_TRUE(Near(c, own, 6)) << Name(c);
+  }
+  const QColor middle = shot.pixelColor(PixelOfMidpoint(gap));
+  EXPECT_TRUE(Near(middle, grey, 3)) << Name(middle);
+  // Elsewhere the long edges show the colour of their value along their whole length.
+  rwtklEdge* far = EdgeAlongY(45.0, 0.0);
+  EXPECT_TRUE(Near(shot.pixelColor(PixelOfMidpoint(far)), own, 6)) << Name(shot.pixelColor(PixelOfMidpoint(far)));
 }
 
 TEST_F(Sec2DSectionRendererGl, OutsideTheRangeOnlyTheValuesBeyondTheBandAreColoured) {

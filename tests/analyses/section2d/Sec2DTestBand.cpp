@@ -2,6 +2,7 @@
 // analysis kinds and the region lists' kinds share one enum name.
 #include "Sec2DTestBand.h"
 
+#include "panels/vdPanelDlgColorBand.h"
 #include "panels/vdPanelFactory.h"
 
 vdIPanelDlgColorBand* Sec2DTestCreateBand(pmMetaDoc* doc) {
@@ -11,3 +12,10 @@ vdIPanelDlgColorBand* Sec2DTestCreateBand(pmMetaDoc* doc) {
 }
 
 void Sec2DTestDeleteBand(vdIPanelDlgColorBand*& band) { vdDeletePanelDlg(band); }
+
+bool Sec2DTestMakeContinuous(vdIPanelDlgColorBand* band) {
+  auto* panel = dynamic_cast<vdPanelDlgColorBand*>(band);
+  if (!panel) return false;
+  panel->OnContinuous();
+  return panel->IsDiscrete() == 0;
+}
