@@ -455,6 +455,31 @@ TEST_F(Sec2DSectionRendererGl, APickAtALongEdgeMidpointProbesItWithAnArrowToTheO
   EXPECT_TRUE(m_renderer->GetLabelText().isEmpty());
 }
 
+TEST_F(Sec2DSectionRendererGl, APickedEdgeWithoutValueShowsNoProbeAndClearsTheStatusBar) {
+  Cut(0);
+  LookAlongX();
+  vdStatusBar* bar = m_app->GetMainFrame()->GetStatusBar();
+  ASSERT_NE(bar, nullptr);
+  for (const double stored : {-1.0, -2.0}) {
+    SCOPED_TRACE(stored);
+    rwtklEdge* top = EdgeAlongY(25.0, kHeight);
+    ASSERT_NE(top, nullptr);
+    top->SetValue(kHeight);
+    m_renderer->ProbeAt(PixelOfMidpoint(top));
+    ASSERT_EQ(m_renderer->GetPickedEdge(), top);
+    Frame([&] { m_renderer->DrawScene(); });
+    ASSERT_EQ(m_renderer->GetLastProbeKind(), 1);
+    ASSERT_FALSE(bar->GetValueBox(4)->text().isEmpty());
+    // Not computed (-1), or stored as -2 and read as -1.
+    top->SetValue(stored);
+    top->SetDisplayValue(-1.0);
+    Frame([&] { m_renderer->DrawScene(); });
+    EXPECT_EQ(m_renderer->GetLastProbeKind(), 0);
+    EXPECT_TRUE(bar->GetValueBox(4)->text().isEmpty());
+    EXPECT_TRUE(m_renderer->GetLabelText().isEmpty());
+  }
+}
+
 TEST_F(Sec2DSectionRendererGl, TheSphereDiscTouchesThePickedEdgeAtItsMidpoint) {
   Cut(1);
   LookAlongX();
