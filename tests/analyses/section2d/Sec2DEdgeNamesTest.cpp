@@ -12,6 +12,7 @@
 #include "mesh/rwtklLibBody.h"
 #include "mesh/rwtklLoop.h"
 #include "section2d/Sec2DEdgeNames.h"
+#include "section2d/Sec2DSectionFaces.h"
 #include "section2d/Sec2DSectionRenderer.h"
 #include "sections/rwtklSectionFace.h"
 
@@ -224,4 +225,32 @@ TEST(Sec2DSectionRendererGeometry, DiscTouchesTheEdgeMidpointWithTheValueAsDiame
   EXPECT_DOUBLE_EQ(d.centre[0], 5.0);
   EXPECT_DOUBLE_EQ(d.centre[1], -3.0);
   EXPECT_DOUBLE_EQ(d.centre[2], 1.0);
+}
+
+TEST(Sec2DSectionFaces, AnswersTheSessionsLoopsByIndexAndNothingBeyond) {
+  SessionOfLoops s({{{4}}, {{6, 3, 5}, {7}}});
+  const Sec2DSectionFaces faces(s.h);
+  EXPECT_EQ(faces.GetBodyCount(), 2);
+  EXPECT_EQ(faces.GetSectionFaceCount(0), 1);
+  EXPECT_EQ(faces.GetSectionFaceCount(1), 2);
+  EXPECT_EQ(faces.GetSectionFaceCount(2), 0);
+  EXPECT_EQ(faces.GetInnerLoopCount(1, 0), 2);
+  rwtklSectionFace* face = rwtklGetBody(s.h, 1)->GetSectionFace(0);
+  EXPECT_EQ(faces.GetOuterLoop(1, 0), face->GetOuterLoop());
+  EXPECT_EQ(faces.GetLoop(1, 0, -1), face->GetOuterLoop());
+  EXPECT_EQ(faces.GetLoop(1, 0, 1), face->GetInnerLoop(1));
+  EXPECT_EQ(faces.GetLoop(1, 0, 1)->GetEdgeCount(), 5);
+  double n[3] = {0, 0, 0};
+  ASSERT_TRUE(faces.GetPlaneNormal(1, 1, n));
+  EXPECT_DOUBLE_EQ(n[0], 1.0);  // the normal a section face is made with
+  // Nothing beyond the session.
+  EXPECT_EQ(faces.GetOuterLoop(0, 1), nullptr);
+  EXPECT_EQ(faces.GetInnerLoop(1, 0, 2), nullptr);
+  EXPECT_EQ(faces.GetOuterLoop(5, 0), nullptr);
+  EXPECT_FALSE(faces.GetPlaneNormal(0, 3, n));
+  EXPECT_EQ(faces.GetFacetCount(1, 0), 0);
+  EXPECT_EQ(faces.GetFacet(1, 0, 0), nullptr);
+  EXPECT_EQ(faces.FindFacet(1, 0, 0), nullptr);
+  const Sec2DSectionFaces none;
+  EXPECT_EQ(none.GetBodyCount(), 0);
 }

@@ -37,7 +37,7 @@
 #include "regions/sec2dCriticalRegion.h"
 #include "regions/sec2dCriticalRegionList.h"
 #include "regions/vdIRegionHost.h"
-#include "regions/vdISectionFaces.h"
+#include "section2d/Sec2DSectionFaces.h"
 #include "section2d/Sec2DSectionRenderer.h"
 #include "sections/rwtklSectionFace.h"
 #include "shell/CChildFrame.h"
@@ -56,45 +56,6 @@ namespace {
 
 constexpr double kLength = 100.0, kWidth = 60.0, kHeight = 20.0, kCutX = 30.0;
 
-// The toolkit's section faces as the region list sees them.
-class SessionSectionFaces : public vdISectionFaces {
- public:
-  explicit SessionSectionFaces(rwtklHandle h) : m_h(h) {}
-  int GetBodyCount() const override { return rwtklGetBodyCount(m_h); }
-  int GetSectionFaceCount(int body) const override {
-    rwtklLibBody* b = rwtklGetBody(m_h, body);
-    return b ? b->GetSectionFaceCount() : 0;
-  }
-  int GetFacetCount(int, int) const override { return 0; }
-  rwtklLibFacet* GetFacet(int, int, int) const override { return nullptr; }
-  rwtklLibFacet* FindFacet(int, int, int) const override { return nullptr; }
-  rwtklLoop* GetOuterLoop(int body, int face) const override {
-    rwtklSectionFace* f = Face(body, face);
-    return f ? f->GetOuterLoop() : nullptr;
-  }
-  int GetInnerLoopCount(int body, int face) const override {
-    rwtklSectionFace* f = Face(body, face);
-    return f ? f->GetInnerLoopCount() : 0;
-  }
-  rwtklLoop* GetInnerLoop(int body, int face, int index) const override {
-    rwtklSectionFace* f = Face(body, face);
-    return f ? f->GetInnerLoop(index) : nullptr;
-  }
-  bool GetPlaneNormal(int body, int face, double* normal) const override {
-    rwtklSectionFace* f = Face(body, face);
-    if (!f) return false;
-    f->GetPlaneNormal(normal);
-    return true;
-  }
-
- private:
-  rwtklSectionFace* Face(int body, int face) const {
-    rwtklLibBody* b = rwtklGetBody(m_h, body);
-    return b ? b->GetSectionFace(face) : nullptr;
-  }
-  rwtklHandle m_h;
-};
-
 class TestRegionHost : public vdIRegionHost {
  public:
   rwtklHandle GetSession() override { return session; }
@@ -102,7 +63,7 @@ class TestRegionHost : public vdIRegionHost {
   vdIRegionPainter* GetPainter() override { return painter; }
 
   rwtklHandle session = nullptr;
-  std::unique_ptr<SessionSectionFaces> faces;
+  std::unique_ptr<Sec2DSectionFaces> faces;
   vdIRegionPainter* painter = nullptr;
 };
 
@@ -198,7 +159,7 @@ class Sec2DSectionRendererGl : public ::testing::Test {
     m_part = std::make_unique<TestView>(m_doc.get(), m_view);
     m_renderer = std::make_unique<Sec2DSectionRenderer>(m_doc.get(), m_part.get());
     m_tool->regionHost.session = m_session;
-    m_tool->regionHost.faces = std::make_unique<SessionSectionFaces>(m_session);
+    m_tool->regionHost.faces = std::make_unique<Sec2DSectionFaces>(m_session);
     m_tool->regionHost.painter = m_renderer->GetRegionPainter();
   }
   void TearDown() override {
