@@ -341,6 +341,59 @@ TEST_F(Sec2DSectionRendererGl, SmoothEdgesBlendTheirNeighboursButNeverAValueNobo
   EXPECT_TRUE(Near(shot.pixelColor(PixelOfMidpoint(far)), own, 6)) << Name(shot.pixelColor(PixelOfMidpoint(far)));
 }
 
+TEST_F(Sec2DSectionRendererGl, ZoomedInTheEdgesDrawFourPixelsWide) {
+  Cut(0);
+  LookAlongX();
+  IPlexaCamera* camera = m_view->GetCamera();
+  const double h = camera->halfSize;
+  rwtklEdge* top = EdgeAlongY(25.0, kHeight);
+  ASSERT_NE(top, nullptr);
+  const struct {
+    double halfWidth;  // of the view volume, in half sizes
+    float lineWidth;
+  } cases[] = {{1.0, 2.5f}, {0.66, 2.5f}, {0.6, 4.0f}, {0.25, 4.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.halfWidth);
+    camera->left = camera->bottom = -c.halfWidth * h;
+    camera->right = camera->top = c.halfWidth * h;
+    const QImage shot = Frame([&] { m_renderer->DrawScene(); });
+    EXPECT_FLOAT_EQ(m_renderer->LastEdgeLineWidth(), c.lineWidth);
+    EXPECT_TRUE(m_renderer->LastEdgesDepthTested());
+    // Wide or narrow, the edge shows its band colour.
+    double rgb[3] = {0, 0, 0};
+    int found = 0;
+    m_doc->band->GetColorForValue(kHeight, rgb, &found);
+    EXPECT_TRUE(Near(shot.pixelColor(PixelOfMidpoint(top)), rgb, 6)) << Name(shot.pixelColor(PixelOfMidpoint(top)));
+  }
+}
+
+TEST_F(Sec2DSectionRendererGl, TheOverlayPassDrawsTheEdgesAndTheProbeOverTheModel) {
+  Cut(0);
+  LookAlongX();
+  rwtklEdge* top = EdgeAlongY(25.0, kHeight);
+  ASSERT_NE(top, nullptr);
+  m_renderer->ProbeAt(PixelOfMidpoint(top));
+  ASSERT_EQ(m_renderer->GetPickedEdge(), top);
+  const QImage shot = Frame([&] { m_renderer->DrawOverlay(); }, "sec2d_box_cut_overlay.png");
+  EXPECT_EQ(m_renderer->GetLastProbeKind(), 1);
+  double rgb[3] = {0, 0, 0};
+  int found = 0;
+  m_doc->band->GetColorForValue(kWidth, rgb, &found);
+  rwtklEdge* side = EdgeAlongZ(0.0);
+  EXPECT_TRUE(Near(shot.pixelColor(PixelOfMidpoint(side)), rgb)) << Name(shot.pixelColor(PixelOfMidpoint(side)));
+  double m[3];
+  top->GetMidpoint(m);
+  const QColor shaft = shot.pixelColor(vdtest::PixelOf(m_view, kCutX, m[1], kHeight / 2));
+  EXPECT_GT(shaft.green(), 200) << Name(shaft);
+  EXPECT_LT(shaft.red(), 180) << Name(shaft);
+
+  // Without results the overlay draws no edge and no probe.
+  m_doc->results = false;
+  const QImage none = Frame([&] { m_renderer->DrawOverlay(); });
+  EXPECT_EQ(none.pixelColor(PixelOfMidpoint(side)), QColor(Qt::white));
+  EXPECT_EQ(none.pixelColor(vdtest::PixelOf(m_view, kCutX, m[1], kHeight / 2)), QColor(Qt::white));
+}
+
 TEST_F(Sec2DSectionRendererGl, OutsideTheRangeOnlyTheValuesBeyondTheBandAreColoured) {
   Cut(0);
   LookAlongX();
