@@ -20,6 +20,7 @@
 #include "IPlexaCamera.h"
 #include "api/rwtklInterface.h"
 #include "cad/vdCadSysFactory.h"
+#include "cad/vdICadSys.h"
 #include "controls/vdEdit.h"
 #include "core/rwtklColorMap.h"
 #include "dialogs/vdDialog.h"
@@ -492,6 +493,26 @@ TEST_F(Sec2DSectionRendererGl, APickedEdgeWithoutValueShowsNoProbeAndClearsTheSt
     EXPECT_TRUE(bar->GetValueBox(4)->text().isEmpty());
     EXPECT_TRUE(m_renderer->GetLabelText().isEmpty());
   }
+}
+
+TEST_F(Sec2DSectionRendererGl, ALeftClickProbesOnlyInProbeMode) {
+  Cut(0);
+  LookAlongX();
+  vdICadSys* cad = m_view->GetCadSys();
+  ASSERT_NE(cad, nullptr);
+  rwtklEdge* top = EdgeAlongY(25.0, kHeight);
+  ASSERT_NE(top, nullptr);
+  const QPoint p = PixelOfMidpoint(top);
+  // Select mode places plane points (there is no plane panel here): the pick stays as it was.
+  cad->SetMouseMode(5);
+  ASSERT_EQ(m_view->GetMouseMode(), 5);
+  m_renderer->HandleMouse(p);
+  EXPECT_EQ(m_renderer->GetPickedEdge(), nullptr);
+  cad->SetMouseMode(6);
+  ASSERT_EQ(m_view->GetMouseMode(), 6);
+  m_renderer->HandleMouse(p);
+  EXPECT_EQ(m_renderer->GetPickedEdge(), top);
+  EXPECT_EQ(m_renderer->GetPickPoint(), p);
 }
 
 TEST_F(Sec2DSectionRendererGl, TheSphereDiscTouchesThePickedEdgeAtItsMidpoint) {
