@@ -9,7 +9,8 @@
 
 int Sec2DBitLength(long long count) {
   int bits = 0;
-  for (unsigned long long x = count > 0 ? static_cast<unsigned long long>(count) : 0ull; x != 0; x >>= 1) ++bits;
+  for (unsigned long long x = count > 0 ? static_cast<unsigned long long>(count) : 0ull; x != 0; x >>= 1)
+    ++bits;
   return bits < 1 ? 1 : bits;
 }
 

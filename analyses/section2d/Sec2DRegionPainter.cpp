@@ -11,7 +11,8 @@ void Sec2DRegionPainter::LoadPickName(int index) { vdGLRegionPainter::Get()->Loa
 
 void Sec2DRegionPainter::DrawFacetRegion(const float* vertices, const float* normals, int facetCount,
                                          const float rgb[3], float regionAlpha, bool cap, bool highlighted) {
-  vdGLRegionPainter::Get()->DrawFacetRegion(vertices, normals, facetCount, rgb, regionAlpha, cap, highlighted);
+  vdGLRegionPainter::Get()->DrawFacetRegion(vertices, normals, facetCount, rgb, regionAlpha, cap,
+                                            highlighted);
 }
 
 void Sec2DRegionPainter::DrawSectionFacets(const std::vector<rwtklLibFacet*>& facets, const float rgb255[3],
@@ -19,6 +20,7 @@ void Sec2DRegionPainter::DrawSectionFacets(const std::vector<rwtklLibFacet*>& fa
   vdGLRegionPainter::Get()->DrawSectionFacets(facets, rgb255, alpha);
 }
 
-void Sec2DRegionPainter::DrawSectionEdges(const std::vector<rwtklEdge*>& edges, const float rgb[3], float alpha) {
+void Sec2DRegionPainter::DrawSectionEdges(const std::vector<rwtklEdge*>& edges, const float rgb[3],
+                                          float alpha) {
   if (m_renderer) m_renderer->DrawRegionEdges(edges, rgb, alpha);
 }

@@ -19,7 +19,8 @@ class Sec2DRegionPainter : public vdIRegionPainter {
   void LoadPickName(int index) override;
   void DrawFacetRegion(const float* vertices, const float* normals, int facetCount, const float rgb[3],
                        float regionAlpha, bool cap, bool highlighted) override;
-  void DrawSectionFacets(const std::vector<rwtklLibFacet*>& facets, const float rgb255[3], float alpha) override;
+  void DrawSectionFacets(const std::vector<rwtklLibFacet*>& facets, const float rgb255[3],
+                         float alpha) override;
   void DrawSectionEdges(const std::vector<rwtklEdge*>& edges, const float rgb[3], float alpha) override;
 
  private:

@@ -158,7 +158,8 @@ void Sec2DSectionRenderer::HandleMouse(const QPoint& point) {
     plxPointSelector selector;
     selector.SetWindowForSelection(viewer);
     float p[3];
-    if (!selector.Select(point.x(), point.y(), viewer->GetDrawMode(), 255) || selector.GetSelectionModelPoint(p) != 0)
+    if (!selector.Select(point.x(), point.y(), viewer->GetDrawMode(), 255) ||
+        selector.GetSelectionModelPoint(p) != 0)
       return;
     const double model[3] = {p[0], p[1], p[2]};
     panel->SetPlanePoint(model, point.x(), point.y());
@@ -225,7 +226,8 @@ std::vector<uint32_t> Sec2DSectionRenderer::Select(const QPoint& point, Draw dra
     if (!found || zmin < best) {
       found = true;
       best = zmin;
-      names.assign(buffer.begin() + static_cast<long>(at + 3), buffer.begin() + static_cast<long>(at + 3 + count));
+      names.assign(buffer.begin() + static_cast<long>(at + 3),
+                   buffer.begin() + static_cast<long>(at + 3 + count));
     }
     at += 3 + count;
   }

@@ -252,7 +252,8 @@ void Sec2DSectionRenderer::DrawRegionEdges(const std::vector<rwtklEdge*>& edges,
   glPopAttrib();
 }
 
-void Sec2DSectionRenderer::DrawRegionEdges(const std::vector<rwtklEdge*>& edges, const float rgb[3], float alpha) {
+void Sec2DSectionRenderer::DrawRegionEdges(const std::vector<rwtklEdge*>& edges, const float rgb[3],
+                                           float alpha) {
   const double rgba[4] = {rgb[0], rgb[1], rgb[2], alpha};
   DrawRegionEdges(edges, rgba);
 }

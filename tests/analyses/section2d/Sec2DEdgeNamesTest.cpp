@@ -88,9 +88,24 @@ TEST(Sec2DEdgeNames, BitWidthIsTheExactBitLengthAtLeastOne) {
   const struct {
     long long count;
     int bits;
-  } cases[] = {{0, 1},  {1, 1},   {2, 2},   {3, 2},   {4, 3},         {7, 3},          {8, 4},
-               {9, 4},  {31, 5},  {32, 6},  {255, 8}, {256, 9},       {1023, 10},      {1024, 11},
-               {-5, 1}, {(1ll << 30), 31}, {(1ll << 31) - 1, 31},     {(1ll << 31), 32}};
+  } cases[] = {{0, 1},
+               {1, 1},
+               {2, 2},
+               {3, 2},
+               {4, 3},
+               {7, 3},
+               {8, 4},
+               {9, 4},
+               {31, 5},
+               {32, 6},
+               {255, 8},
+               {256, 9},
+               {1023, 10},
+               {1024, 11},
+               {-5, 1},
+               {(1ll << 30), 31},
+               {(1ll << 31) - 1, 31},
+               {(1ll << 31), 32}};
   for (const auto& c : cases) EXPECT_EQ(Sec2DBitLength(c.count), c.bits) << c.count;
 }
 
@@ -122,7 +137,9 @@ TEST(Sec2DEdgeNames, NamesThatNameNothingDecodeToNoEdge) {
   SessionOfLoops s({{{4}, {6, 3}}, {{5}}});
   const Sec2DEdgeNames names(s.h);
   const Sec2DBitWidths& w = names.GetWidths();
-  const auto pack = [&w](int b, int f, int l, int e) { return (((b << w.face | f) << w.loop | l) << w.edge) | e; };
+  const auto pack = [&w](int b, int f, int l, int e) {
+    return (((b << w.face | f) << w.loop | l) << w.edge) | e;
+  };
   const struct {
     const char* what;
     int32_t name;
@@ -178,7 +195,8 @@ TEST(Sec2DEdgeNames, ASmoothEndBesideAnEdgeWithoutValueKeepsItsOwnValue) {
       {3.0, -2.0, 3.0},   // nor here
       {-1.0, 5.0, -1.0},  // an edge without value stays without colour
   };
-  for (const auto& c : cases) EXPECT_DOUBLE_EQ(Sec2DSmoothEndValue(c.own, c.neighbour), c.end) << c.own << " " << c.neighbour;
+  for (const auto& c : cases)
+    EXPECT_DOUBLE_EQ(Sec2DSmoothEndValue(c.own, c.neighbour), c.end) << c.own << " " << c.neighbour;
 }
 
 TEST(Sec2DSectionRendererGeometry, LoopStyleFollowsResultsDiscreteAndOutside) {
@@ -187,8 +205,8 @@ TEST(Sec2DSectionRendererGeometry, LoopStyleFollowsResultsDiscreteAndOutside) {
     bool shown, discrete, outside;
     S style;
   } cases[] = {
-      {false, true, false, S::kPlain},   {false, false, true, S::kPlain},  {true, true, false, S::kBanded},
-      {true, false, false, S::kSmooth},  {true, true, true, S::kOutside},  {true, false, true, S::kOutside},
+      {false, true, false, S::kPlain},  {false, false, true, S::kPlain}, {true, true, false, S::kBanded},
+      {true, false, false, S::kSmooth}, {true, true, true, S::kOutside}, {true, false, true, S::kOutside},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Sec2DSectionRenderer::ChooseLoopStyle(c.shown, c.discrete, c.outside), c.style)

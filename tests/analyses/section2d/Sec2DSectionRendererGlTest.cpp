@@ -2,22 +2,22 @@
 // across by the plane x = 30 straight through the toolkit, its section drawn, probed and picked
 // in the program's 3-D view. Frames are drawn by the test with the view's camera and read back;
 // screenshots go to the test output folder.
-#include <gtest/gtest.h>
-
 #include <GL/gl.h>
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QPaintEvent>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
-#include <QTemporaryDir>
 #include <cmath>
 #include <functional>
 #include <memory>
 
 #include "CTarvixView.h"
 #include "IPlexaCamera.h"
+#include "Sec2DTestBand.h"
 #include "api/rwtklInterface.h"
 #include "cad/vdCadSysFactory.h"
 #include "cad/vdICadSys.h"
@@ -44,7 +44,6 @@
 #include "shell/CChildFrame.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTarvixApp.h"
-#include "Sec2DTestBand.h"
 #include "vdDisplayPrecision.h"
 #include "vdMessageBox.h"
 #include "vdRegistry.h"
@@ -83,9 +82,7 @@ class TestTool : public pmMetaTool {
 // kind 1 and the method dialog.
 class TestDoc : public pmMetaDoc {
  public:
-  TestDoc(pmMetaTool* tool, CTarvixDoc* doc) : pmMetaDoc(tool, doc) {
-    band = Sec2DTestCreateBand(this);
-  }
+  TestDoc(pmMetaTool* tool, CTarvixDoc* doc) : pmMetaDoc(tool, doc) { band = Sec2DTestCreateBand(this); }
   ~TestDoc() override { Sec2DTestDeleteBand(band); }
   vdIPanelDlgColorBand* GetColorBandPanel() override { return band; }
   vdSelectMethodDlg* GetMethodDlg() override { return &method; }
@@ -339,7 +336,8 @@ TEST_F(Sec2DSectionRendererGl, SmoothEdgesBlendTheirNeighboursButNeverAValueNobo
   EXPECT_TRUE(Near(middle, grey, 3)) << Name(middle);
   // Elsewhere the long edges show the colour of their value along their whole length.
   rwtklEdge* far = EdgeAlongY(45.0, 0.0);
-  EXPECT_TRUE(Near(shot.pixelColor(PixelOfMidpoint(far)), own, 6)) << Name(shot.pixelColor(PixelOfMidpoint(far)));
+  EXPECT_TRUE(Near(shot.pixelColor(PixelOfMidpoint(far)), own, 6))
+      << Name(shot.pixelColor(PixelOfMidpoint(far)));
 }
 
 TEST_F(Sec2DSectionRendererGl, ZoomedInTheEdgesDrawFourPixelsWide) {
@@ -364,7 +362,8 @@ TEST_F(Sec2DSectionRendererGl, ZoomedInTheEdgesDrawFourPixelsWide) {
     double rgb[3] = {0, 0, 0};
     int found = 0;
     m_doc->band->GetColorForValue(kHeight, rgb, &found);
-    EXPECT_TRUE(Near(shot.pixelColor(PixelOfMidpoint(top)), rgb, 6)) << Name(shot.pixelColor(PixelOfMidpoint(top)));
+    EXPECT_TRUE(Near(shot.pixelColor(PixelOfMidpoint(top)), rgb, 6))
+        << Name(shot.pixelColor(PixelOfMidpoint(top)));
   }
 }
 
@@ -381,7 +380,8 @@ TEST_F(Sec2DSectionRendererGl, TheOverlayPassDrawsTheEdgesAndTheProbeOverTheMode
   int found = 0;
   m_doc->band->GetColorForValue(kWidth, rgb, &found);
   rwtklEdge* side = EdgeAlongZ(0.0);
-  EXPECT_TRUE(Near(shot.pixelColor(PixelOfMidpoint(side)), rgb)) << Name(shot.pixelColor(PixelOfMidpoint(side)));
+  EXPECT_TRUE(Near(shot.pixelColor(PixelOfMidpoint(side)), rgb))
+      << Name(shot.pixelColor(PixelOfMidpoint(side)));
   double m[3];
   top->GetMidpoint(m);
   const QColor shaft = shot.pixelColor(vdtest::PixelOf(m_view, kCutX, m[1], kHeight / 2));
@@ -410,9 +410,11 @@ TEST_F(Sec2DSectionRendererGl, OutsideTheRangeOnlyTheValuesBeyondTheBandAreColou
   m_doc->band->GetOutsideColor(kWidth, above, &found);
   const QImage shot = Frame([&] { m_renderer->DrawScene(); }, "sec2d_box_cut_outside.png");
   const double grey[3] = {51, 51, 51};
-  EXPECT_TRUE(Near(shot.pixelColor(PixelOfMidpoint(top)), grey, 3)) << Name(shot.pixelColor(PixelOfMidpoint(top)));
+  EXPECT_TRUE(Near(shot.pixelColor(PixelOfMidpoint(top)), grey, 3))
+      << Name(shot.pixelColor(PixelOfMidpoint(top)));
   if (found) {
-    EXPECT_TRUE(Near(shot.pixelColor(PixelOfMidpoint(side)), above)) << Name(shot.pixelColor(PixelOfMidpoint(side)));
+    EXPECT_TRUE(Near(shot.pixelColor(PixelOfMidpoint(side)), above))
+        << Name(shot.pixelColor(PixelOfMidpoint(side)));
   } else {
     // The panel's outside display is off: every edge stays grey.
     EXPECT_TRUE(Near(shot.pixelColor(PixelOfMidpoint(side)), grey, 3));
@@ -626,7 +628,8 @@ TEST_F(Sec2DSectionRendererGl, CriticalRegionsDrawTheirEdgesAndArePickedByIndex)
   const QImage shot = Frame([&] { m_tool->regions.Draw(); }, "sec2d_box_cut_regions.png");
   const float* colour = m_tool->regions.GetAt(topRegion)->GetDrawColor();
   const double rgb[3] = {colour[0] * 255.0, colour[1] * 255.0, colour[2] * 255.0};
-  EXPECT_TRUE(Near(shot.pixelColor(PixelOfMidpoint(top)), rgb, 6)) << Name(shot.pixelColor(PixelOfMidpoint(top)));
+  EXPECT_TRUE(Near(shot.pixelColor(PixelOfMidpoint(top)), rgb, 6))
+      << Name(shot.pixelColor(PixelOfMidpoint(top)));
   EXPECT_EQ(shot.pixelColor(PixelOfMidpoint(EdgeAlongZ(0.0))), QColor(Qt::white));
 }
 
