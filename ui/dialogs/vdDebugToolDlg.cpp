@@ -237,8 +237,10 @@ void vdDebugToolDlg::OnSave() {
 }
 
 void vdDebugToolDlg::reject() {
-  // Escape destroys the window; its owner finds none next time and makes a new one.
+  // Escape destroys the window; its owner finds none next time and makes a new one. Hidden, it
+  // draws nothing more: the owner's views are redrawn without its facet.
   hide();
+  if (m_picked) Changed();
   deleteLater();
 }
 

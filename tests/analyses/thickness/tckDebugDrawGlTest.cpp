@@ -1,7 +1,7 @@
 // The Thickness Checker's debug window drawing in a real 3-D view: a plate 20 x 20 x 2 seen from
 // above, a top facet picked with Go; each check box makes its own colour appear in the read-back
-// pixels and unchecking it takes it away; a box change repaints the view by itself; Clear draws
-// nothing whatever is checked. Screenshots go to the test output folder of the build tree.
+// pixels and unchecking it takes it away; a box change repaints the view by itself; Clear and
+// Escape leave nothing drawn whatever is checked. Screenshots go to the test output folder of the build tree.
 
 #include <gtest/gtest.h>
 
@@ -252,6 +252,16 @@ TEST_F(tckDebugDrawGl, TheSphereMethodDrawsTheInscribedSphere) {
   EXPECT_GT(nearRim, 0);
   ASSERT_TRUE(ToggleAndWaitForRepaint(vdDebugToolDlg::kShowRaySphereId));
   EXPECT_EQ(PixelsOf(Shot("tck_debug_sphere_off.png"), tckDebugDrawing::kRaySphereColour), 0);
+
+  // Checked again, then Escape: the window goes and the view repaints without its sphere.
+  ASSERT_TRUE(ToggleAndWaitForRepaint(vdDebugToolDlg::kShowRaySphereId));
+  ASSERT_GT(PixelsOf(Shot("tck_debug_sphere.png"), tckDebugDrawing::kRaySphereColour), 0);
+  const int before = m_view->GetPaintCount();
+  QTest::keyClick(m_debug, Qt::Key_Escape);
+  m_debug = nullptr;
+  for (int round = 0; round < 200 && m_view->GetPaintCount() == before; ++round) QApplication::processEvents();
+  EXPECT_GT(m_view->GetPaintCount(), before);
+  EXPECT_EQ(PixelsOf(Shot("tck_debug_sphere_escaped.png"), tckDebugDrawing::kRaySphereColour), 0);
   EXPECT_EQ(m_messages->Count(), 0u);
 }
 

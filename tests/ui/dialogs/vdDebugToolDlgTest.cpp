@@ -116,6 +116,17 @@ TEST_F(vdDebugToolDlgGui, EveryChangeOfABoxOrOfThePickedFacetAsksForARedraw) {
     EXPECT_EQ(d->GetShowMidSurface(), step.mid) << step.what;
   }
   EXPECT_EQ(d->GetPickedFacet(), nullptr);
+  // Escape with a picked facet: the hidden window's drawing goes from the views.
+  d->SetBody(m_body);
+  go("0", id);
+  ASSERT_NE(d->GetPickedFacet(), nullptr);
+  const int before = redraws;
+  QPointer<vdDebugToolDlg> gone = d;
+  d->reject();
+  EXPECT_GT(redraws, before);
+  EXPECT_TRUE(gone->isHidden());
+  Flush();
+  EXPECT_TRUE(gone.isNull());
 }
 
 TEST_F(vdDebugToolDlgGui, GoIgnoresAFaceOrFacetOutsideTheBody) {
