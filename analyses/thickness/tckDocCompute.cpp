@@ -49,7 +49,10 @@ void tckDoc::StartComputation() {
   else
     CalculateResults();
   if (vdDebugShowUI())
-    vdDebugToolDlg::ShowFor(this, rwtklGetBody(GetDocument()->GetSession(), 0), vdFindMainWindow());
+    if (vdDebugToolDlg* debug =
+            vdDebugToolDlg::ShowFor(this, rwtklGetBody(GetDocument()->GetSession(), 0), vdFindMainWindow()))
+      // Its boxes and its picked facet change what the views draw (tckRenderer::DrawDebug).
+      debug->SetRedrawHandler([this] { UpdateViews(); });
   UpdateViews();
   vdLogWriteDuration(QStringLiteral("Tck Computation Time"), start, vdNowSeconds());
 }

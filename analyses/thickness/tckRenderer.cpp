@@ -8,6 +8,7 @@
 #include "core/rwtklGeometry.h"
 #include "core/rwtklVector.h"
 #include "core/vdPtrArray.h"
+#include "dialogs/vdDebugToolDlg.h"
 #include "dialogs/vdSelectMethodDlg.h"
 #include "document/CTarvixDoc.h"
 #include "framework/pmMetaTool.h"
@@ -115,6 +116,16 @@ void tckRenderer::UseSelectedRegion() {
 }
 
 // ---- sphere geometry ------------------------------------------------------------------------
+
+tckDebugDrawing tckRenderer::GetDebugDrawing() const {
+  vdDebugToolDlg* debug = m_doc ? vdDebugToolDlg::Find(m_doc) : nullptr;
+  if (!debug || debug->isHidden() || !debug->GetPickedFacet()) return tckDebugDrawing();
+  tckDebugDrawing::Switches switches;
+  switches.raySphere = debug->GetShowRaySphere() != 0;
+  switches.tessellation = debug->GetShowTessellation() != 0;
+  switches.midSurface = debug->GetShowMidSurface() != 0;
+  return tckDebugDrawing::Build(debug->GetPickedFacet(), Method(), Sag(), switches);
+}
 
 bool tckRenderer::SphereOf(const rwtklLibFacet* facet, double sag, double centre[3], double* radius) {
   if (!facet) return false;

@@ -13,6 +13,9 @@
 // facet id is ever mistaken for "back face" and ids that repeat across bodies land in the body
 // that was hit.
 //
+// With the debug window open its checked boxes add, for its picked facet, the ray or sphere, the
+// face's triangles and the face's mid-surface (tckDebugDrawing), drawn last in the overlay.
+//
 // Method: 0 ray, 1 five rays (no probe drawing, no labels), 2 sphere (the toolkit operation of
 // the document part's method dialog). Values in model units.
 //
@@ -25,6 +28,7 @@
 #include <array>
 #include <vector>
 
+#include "thickness/tckDebugDrawing.h"
 #include "vdRenderer.h"
 
 class rwtklFacet;
@@ -83,6 +87,9 @@ class tckRenderer : public vdRenderer {
   // for the sphere method every kept sphere's, then the live sphere's (without a number); for
   // the ray method the probed facet's.
   std::vector<QString> GetLabelTexts(std::vector<std::array<double, 3>>* points = nullptr);
+  // What the document part's debug window asks to be drawn for its picked facet (its boxes);
+  // empty without a window, while it is hidden, without a picked facet or with no box checked.
+  tckDebugDrawing GetDebugDrawing() const;
 
   // ---- geometry (no GL) ----------------------------------------------------------------------
   // The sphere of a facet with value v, ray origin o and inward normal n: radius v / 2 at
@@ -125,6 +132,8 @@ class tckRenderer : public vdRenderer {
   void DrawArrowHead(const double tip[3], const double n[3], double length);
   void SetLightsSpecular(float level);
   void DrawModel();
+  // The debug window's drawing, over everything (no depth test), unlit in its own colours.
+  void DrawDebug();
   QString ValueText(double value) const;
 
   tckDoc* m_doc;    // not owned

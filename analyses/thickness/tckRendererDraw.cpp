@@ -251,6 +251,62 @@ void tckRenderer::DrawProbeGl() {
   SetLightsSpecular(0.0f);
 }
 
+void tckRenderer::DrawDebug() {
+  const tckDebugDrawing d = GetDebugDrawing();
+  if (d.IsEmpty()) return;
+  // Exact colours over the finished picture: no light, texture, blend, smoothing or depth test.
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_COLOR_MATERIAL);
+  glDisable(GL_TEXTURE_1D);
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_LINE_SMOOTH);
+  glDisable(GL_POINT_SMOOTH);
+  glDisable(GL_CULL_FACE);
+  glShadeModel(GL_FLAT);
+  auto outlines = [](const std::vector<tckDebugDrawing::Triangle>& triangles, const unsigned char* rgb) {
+    glColor3ub(rgb[0], rgb[1], rgb[2]);
+    for (const tckDebugDrawing::Triangle& t : triangles) {
+      glBegin(GL_LINE_LOOP);
+      for (const tckDebugDrawing::Point& p : t) glVertex3dv(p.data());
+      glEnd();
+    }
+  };
+  glLineWidth(1.0f);
+  outlines(d.faceTriangles, tckDebugDrawing::kTessellationColour);
+  outlines(d.midSurface, tckDebugDrawing::kMidSurfaceColour);
+  const unsigned char* rgb = tckDebugDrawing::kRaySphereColour;
+  glColor3ub(rgb[0], rgb[1], rgb[2]);
+  if (d.hasRay) {
+    glLineWidth(3.0f);
+    glBegin(GL_LINES);
+    glVertex3dv(d.rayStart.data());
+    glVertex3dv(d.rayEnd.data());
+    glEnd();
+    glPointSize(7.0f);
+    glBegin(GL_POINTS);
+    glVertex3dv(d.rayStart.data());
+    glVertex3dv(d.rayEnd.data());
+    glEnd();
+  }
+  if (d.hasSphere) {
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glTranslated(d.sphereCentre[0], d.sphereCentre[1], d.sphereCentre[2]);
+    if (GLUquadric* quadric = gluNewQuadric()) {
+      // A wire sphere: the walls it touches stay visible through it.
+      gluQuadricDrawStyle(quadric, GLU_LINE);
+      gluQuadricNormals(quadric, GLU_NONE);
+      gluSphere(quadric, d.sphereRadius, 20, 20);
+      gluDeleteQuadric(quadric);
+    }
+    glPopMatrix();
+  }
+  glPopAttrib();
+}
+
 void tckRenderer::DrawOverlay() {
   const int method = Method();
   if (method == 2) m_showContactDistance = m_doc && m_doc->GetMethodDlg()->IsContactDistance();
@@ -267,6 +323,7 @@ void tckRenderer::DrawOverlay() {
   glDisable(GL_BLEND);
   if (CriticalMode() && m_doc && m_doc->GetTool())
     if (vdICriticalRegionList* list = m_doc->GetTool()->GetCriticalRegionList()) list->Draw();
+  DrawDebug();
   glPopAttrib();
 }
 

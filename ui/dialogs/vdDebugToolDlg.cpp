@@ -63,9 +63,18 @@ vdDebugToolDlg::vdDebugToolDlg(QWidget* parent) : vdDialog(kTemplateId, parent) 
   connect(go, &QPushButton::clicked, this, [this] { OnGo(); });
   connect(clear, &QPushButton::clicked, this, [this] { OnClear(); });
   connect(save, &QPushButton::clicked, this, [this] { OnSave(); });
-  connect(ray, &QCheckBox::toggled, this, [this](bool on) { m_showRaySphere = on ? 1 : 0; });
-  connect(tess, &QCheckBox::toggled, this, [this](bool on) { m_showTessellation = on ? 1 : 0; });
-  connect(mid, &QCheckBox::toggled, this, [this](bool on) { m_showMidSurface = on ? 1 : 0; });
+  connect(ray, &QCheckBox::toggled, this, [this](bool on) {
+    m_showRaySphere = on ? 1 : 0;
+    Changed();
+  });
+  connect(tess, &QCheckBox::toggled, this, [this](bool on) {
+    m_showTessellation = on ? 1 : 0;
+    Changed();
+  });
+  connect(mid, &QCheckBox::toggled, this, [this](bool on) {
+    m_showMidSurface = on ? 1 : 0;
+    Changed();
+  });
 }
 
 vdDebugToolDlg::~vdDebugToolDlg() = default;
@@ -107,9 +116,15 @@ void vdDebugToolDlg::DestroyFor(const void* owner) {
 }
 
 void vdDebugToolDlg::SetBody(rwtklLibBody* body) {
+  const bool dropped = body != m_body && m_picked;
   if (body != m_body) m_picked = nullptr;
   m_body = body;
   FillLists();
+  if (dropped) Changed();
+}
+
+void vdDebugToolDlg::Changed() {
+  if (m_redraw) m_redraw();
 }
 
 void vdDebugToolDlg::OnGo() {
@@ -127,11 +142,14 @@ void vdDebugToolDlg::OnGo() {
   if (!picked) return;
   m_picked = picked;
   FillLists();
+  Changed();
 }
 
 void vdDebugToolDlg::OnClear() {
+  const bool had = m_picked != nullptr;
   m_picked = nullptr;
   FillLists();
+  if (had) Changed();
 }
 
 QStringList vdDebugToolDlg::TriangleLines() const {
@@ -219,8 +237,10 @@ void vdDebugToolDlg::OnSave() {
 }
 
 void vdDebugToolDlg::reject() {
-  // Escape destroys the window; its owner finds none next time and makes a new one.
+  // Escape destroys the window; its owner finds none next time and makes a new one. Hidden, it
+  // draws nothing more: the owner's views are redrawn without its facet.
   hide();
+  if (m_picked) Changed();
   deleteLater();
 }
 

@@ -5,8 +5,9 @@
 // drops it; list 1001 shows the facet's own data (face, id, corners, normal, area, thickness),
 // list 1000 what the thickness algorithm left on it (ray origin, hit facet and point, or the
 // sphere's diameter and centre, and the face's triangles). "&Save" writes both lists as a text
-// file chosen through the file-dialog seam. The three check boxes keep their states for the view
-// (Show Ray/Sphere, Show Tessellation, Show Mid-Surface).
+// file chosen through the file-dialog seam. The three check boxes (Show Ray/Sphere, Show
+// Tessellation, Show Mid-Surface) say what the owner's view draws for the picked facet; every change
+// of a box or of the picked facet calls the owner's redraw handler.
 //
 // One window per owner (the Thickness Checker's document part) through ShowFor / HideFor /
 // DestroyFor: the owner destroys it when it goes; Escape destroys it and the owner forgets it, so a
@@ -17,6 +18,8 @@
 #include "dialogs/vdDialog.h"
 
 #include <QString>
+#include <functional>
+#include <utility>
 #include <QStringList>
 
 class QCheckBox;
@@ -65,6 +68,9 @@ class vdDebugToolDlg : public vdDialog {
   int GetShowRaySphere() const { return m_showRaySphere; }
   int GetShowTessellation() const { return m_showTessellation; }
   int GetShowMidSurface() const { return m_showMidSurface; }
+  // Called after a box or the picked facet changed (the owner redraws its views); replaces the
+  // previous handler.
+  void SetRedrawHandler(std::function<void()> handler) { m_redraw = std::move(handler); }
 
   void reject() override;
 
@@ -73,6 +79,7 @@ class vdDebugToolDlg : public vdDialog {
 
  private:
   void FillLists();
+  void Changed();
 
   QListWidget* m_triangleList = nullptr;
   QListWidget* m_algorithmList = nullptr;
@@ -85,4 +92,5 @@ class vdDebugToolDlg : public vdDialog {
   rwtklLibFacet* m_picked = nullptr;
   int m_faceId = 1;
   int m_facetId = 1;
+  std::function<void()> m_redraw;
 };

@@ -63,12 +63,11 @@ bool vdDisplayMesh::RefreshValues(uint64_t key, const std::vector<float>& values
       v.s = 0.0f;
     }
   }
-  // The colouring state of a new mesh.
+  // The colouring state of a new mesh; the model transparency (alpha) is kept.
   ReleaseGlResources();
   m_texels.clear();
   m_textureStale = false;
   m_map = vdBandTextureMap();
-  m_alpha = 0.99f;
   m_resultColors = false;
   return true;
 }

@@ -70,7 +70,8 @@ class vdDisplayMesh {
   // match its record, and leaves it as the builder would make it from the same feed, bar the
   // vertex copies the colour pass split off (they differ only in the texture coordinate, which
   // is 0 on every vertex again): vertex values the means over each weld point summed in the
-  // builder's order, no colour band, no texture, no lists, alpha 0.99 and result colours off.
+  // builder's order, no colour band, no texture, no lists and result colours off. The alpha
+  // stays: it is the model transparency the user chose, and the model is the same.
   // False, with nothing changed, when the record does not match.
   bool RefreshValues(uint64_t key, const std::vector<float>& values, const std::vector<uint8_t>& noColour);
 

@@ -513,3 +513,52 @@ TEST_F(tckToolGui, AreaLabelNamesTheUnit) {
 }
 
 }  // namespace
+
+// The model transparency the user chose (the critical-regions panel's "Model Visibility" puts it
+// into the document's mesh) outlives every road that shows new values on the same model.
+TEST_F(tckToolGui, TheChosenModelTransparencyOutlivesNewResults) {
+  using Dlg = vdSelectMethodDlg;
+  auto change = [this](std::function<void(Dlg&)> act) {
+    return [this, act] {
+      user = [act](Dlg& d) {
+        act(d);
+        d.GetDlgItemAs<QPushButton>(1)->click();
+        return d.result();
+      };
+      checker->ChangeMethod();
+    };
+  };
+  auto click = [](int id) { return [id](Dlg& d) { d.GetDlgItemAs<QAbstractButton>(id)->click(); }; };
+  struct Road {
+    const char* what;
+    std::function<void()> go;
+  };
+  const std::vector<Road> roads = {
+      {"another method, computed afresh", change(click(Dlg::kSphereId))},
+      {"the sphere result, values derived again", change(click(Dlg::kContactDistanceId))},
+      {"edges ignored, marks set again", change([](Dlg& d) {
+         d.GetDlgItemAs<QAbstractButton>(Dlg::kIgnoreEdgesId)->click();
+         d.GetDlgItemAs<QLineEdit>(Dlg::kThresholdId)->setText(QStringLiteral("1.9"));
+       })},
+      {"closed and started again, the stored results put back",
+       [this] {
+         ASSERT_TRUE(tools->OnCommand(ThicknessChecker));  // closes: the results are stored
+         ASSERT_FALSE(checker->IsRunning());
+         ASSERT_TRUE(tools->OnCommand(ThicknessChecker));
+       }},
+  };
+  Open(vdtest::MakeStepPlate());
+  ASSERT_TRUE(tools->OnCommand(ThicknessChecker));  // the ray method
+  ASSERT_NE(doc->GetDisplayMesh(), nullptr);
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.what);
+    doc->SetModelTransparency(0.3f);
+    road.go();
+    ASSERT_TRUE(checker->HasResults());
+    ASSERT_NE(doc->GetDisplayMesh(), nullptr);
+    EXPECT_TRUE(doc->GetDisplayMesh()->GetResultColors());
+    EXPECT_EQ(doc->GetDisplayMesh()->GetAlpha(), 0.3f);
+    doc->SetModelTransparency(1.0f);  // the slider at 100 percent
+  }
+  EXPECT_EQ(messages.Count(), 0u);
+}

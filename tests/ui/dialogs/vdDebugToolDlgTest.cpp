@@ -12,6 +12,7 @@
 #include "vdTestToolkitFill.h"
 #include "vdUiTestApp.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
@@ -23,6 +24,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -73,6 +76,57 @@ TEST_F(vdDebugToolDlgGui, GoFillsBothListsClearEmptiesThem) {
   d->GetDlgItemAs<QPushButton>(vdDebugToolDlg::kClearId)->click();
   EXPECT_EQ(d->GetPickedFacet(), nullptr);
   EXPECT_EQ(List(d, vdDebugToolDlg::kTriangleListId)->count(), 0);
+}
+
+TEST_F(vdDebugToolDlgGui, EveryChangeOfABoxOrOfThePickedFacetAsksForARedraw) {
+  vdDebugToolDlg* d = vdDebugToolDlg::ShowFor(&m_owner, m_body);
+  int redraws = 0;
+  d->SetRedrawHandler([&] { ++redraws; });
+  auto box = [d](int id) { return d->GetDlgItemAs<QCheckBox>(id); };
+  auto go = [d](const char* face, int facet) {
+    d->GetDlgItemAs<QLineEdit>(vdDebugToolDlg::kFaceIdEdit)->setText(face);
+    d->GetDlgItemAs<QLineEdit>(vdDebugToolDlg::kFacetIdEdit)->setText(QString::number(facet));
+    d->OnGo();
+  };
+  const int id = m_body->GetFace(0)->GetFacet(0)->GetId();
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool redraw;
+    int ray, tessellation, mid;
+  };
+  const Step steps[] = {
+      {"Show Ray/Sphere on", [&] { box(vdDebugToolDlg::kShowRaySphereId)->click(); }, true, 1, 0, 0},
+      {"Show Tessellation on", [&] { box(vdDebugToolDlg::kShowTessellationId)->click(); }, true, 1, 1, 0},
+      {"Show Mid-Surface on", [&] { box(vdDebugToolDlg::kShowMidSurfaceId)->click(); }, true, 1, 1, 1},
+      {"Show Ray/Sphere off", [&] { box(vdDebugToolDlg::kShowRaySphereId)->click(); }, true, 0, 1, 1},
+      {"Go on a facet", [&] { go("0", id); }, true, 0, 1, 1},
+      {"Go outside the body", [&] { go("9999", 0); }, false, 0, 1, 1},
+      {"Clear", [&] { d->OnClear(); }, true, 0, 1, 1},
+      {"Clear with nothing picked", [&] { d->OnClear(); }, false, 0, 1, 1},
+      {"Go on the facet again", [&] { go("0", id); }, true, 0, 1, 1},
+      {"the body goes", [&] { d->SetBody(nullptr); }, true, 0, 1, 1},
+  };
+  for (const Step& step : steps) {
+    const int before = redraws;
+    step.act();
+    EXPECT_EQ(redraws > before, step.redraw) << step.what;
+    EXPECT_EQ(d->GetShowRaySphere(), step.ray) << step.what;
+    EXPECT_EQ(d->GetShowTessellation(), step.tessellation) << step.what;
+    EXPECT_EQ(d->GetShowMidSurface(), step.mid) << step.what;
+  }
+  EXPECT_EQ(d->GetPickedFacet(), nullptr);
+  // Escape with a picked facet: the hidden window's drawing goes from the views.
+  d->SetBody(m_body);
+  go("0", id);
+  ASSERT_NE(d->GetPickedFacet(), nullptr);
+  const int before = redraws;
+  QPointer<vdDebugToolDlg> gone = d;
+  d->reject();
+  EXPECT_GT(redraws, before);
+  EXPECT_TRUE(gone->isHidden());
+  Flush();
+  EXPECT_TRUE(gone.isNull());
 }
 
 TEST_F(vdDebugToolDlgGui, GoIgnoresAFaceOrFacetOutsideTheBody) {

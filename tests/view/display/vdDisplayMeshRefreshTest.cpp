@@ -1,5 +1,6 @@
 // New values put into an existing display mesh: after the same colour band it must equal a mesh
-// built afresh from the session, bit for bit; a changed geometry is refused.
+// built afresh from the session, bit for bit, and keep the model transparency it had; a changed
+// geometry is refused.
 #include "display/vdDisplayMesh.h"
 #include "display/vdDisplayMeshBuilder.h"
 #include "display/vdDisplayMeshFeed.h"
@@ -124,12 +125,14 @@ TEST_F(vdDisplayMeshRefresh, NewValuesEqualAFreshBuildForEveryBandMode) {
         ASSERT_EQ(v.s, 0.0f);
       }
     }
-    EXPECT_EQ(kept->GetAlpha(), fresh->GetAlpha());
+    // New values on the same model keep the transparency the user chose for it.
+    EXPECT_EQ(kept->GetAlpha(), 0.5f);
     EXPECT_FALSE(kept->GetResultColors());
     EXPECT_TRUE(kept->GetTextureTexels().empty());
 
     ASSERT_TRUE(kept->SetColorBand(kThree, 3, kBand, 4, k.continuous, k.twoColour, 0xff, 0xff00));
     ASSERT_TRUE(fresh->SetColorBand(kThree, 3, kBand, 4, k.continuous, k.twoColour, 0xff, 0xff00));
+    fresh->SetAlpha(0.5f);
     ExpectSameMesh(*kept, *fresh);
     // A second refresh on the same values changes nothing after the band either.
     ASSERT_TRUE(vdRefreshSessionDisplayMesh(m_h, *kept));
