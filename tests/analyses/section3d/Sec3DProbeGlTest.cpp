@@ -1,0 +1,283 @@
+// Section Thickness probing on a real display: a plate 40 x 30 x 16 cut through its mid-plane
+// z = 8 and seen from the top. A probe click on a section triangle picks the triangle under the
+// cursor, labels its value at its centroid (the label box is read back) and shows it in the
+// status bar; a click on empty space clears both. Reset View turns the camera face-on to the
+// plane. The GL selection helper grows its buffer when the hits overflow it.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <memory>
+
+#include "CTarvixView.h"
+#include "IPlexaCamera.h"
+#include "cad/vdCadSysFactory.h"
+#include "common/vdUtils.h"
+#include "controls/vdEdit.h"
+#include "dialogs/vdDialog.h"
+#include "document/CTarvixDoc.h"
+#include "frames/vdSplashScreen.h"
+#include "frames/vdStatusBar.h"
+#include "framework/pmMetaTool.h"
+#include "mesh/rwtklLibFacet.h"
+#include "mesh/rwtklLibVertex.h"
+#include "panels/vdIPanelDlgSectionPlane.h"
+#include "section3d/Sec3DDoc.h"
+#include "section3d/Sec3DSectionRenderer.h"
+#include "section3d/Sec3DView.h"
+#include "shell/CChildFrame.h"
+#include "shell/CMainFrame.h"
+#include "shell/CTarvixApp.h"
+#include "vdDisplayPrecision.h"
+#include "vdGlSelection.h"
+#include "vdMessageBox.h"
+#include "vdRegistry.h"
+#include "vdTestApp.h"
+#include "vdTestParts.h"
+#include "vdTestVdWriter.h"
+
+namespace {
+
+bool WaitForFrame(CTarvixView* view) {
+  const int start = view->GetPaintCount();
+  for (int round = 0; round < 200 && view->GetPaintCount() == start; ++round) {
+    view->update();
+    QApplication::processEvents();
+  }
+  return view->GetPaintCount() > start;
+}
+
+// Window pixel (y downwards) of a model point, and the GL window point (y upwards).
+bool Project(CTarvixView* view, const double* p, float window[3]) {
+  const float model[3] = {static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])};
+  return view->GetCamera() && view->GetCamera()->Project(model, window);
+}
+
+QPoint PixelOf(CTarvixView* view, double x, double y, double z) {
+  const double p[3] = {x, y, z};
+  float w[3] = {0, 0, 0};
+  if (!Project(view, p, w)) return QPoint(-1, -1);
+  return QPoint(static_cast<int>(w[0]), view->GetCamera()->GetHeight() - 1 - static_cast<int>(w[1]));
+}
+
+// The point (x, y) lies in the triangle's projection onto z (edges included).
+bool TriangleHolds(rwtklLibFacet* f, double x, double y) {
+  const double* a = f->Vertex(0)->Position();
+  const double* b = f->Vertex(1)->Position();
+  const double* c = f->Vertex(2)->Position();
+  auto side = [](const double* p, const double* q, double x0, double y0) {
+    return (q[0] - p[0]) * (y0 - p[1]) - (q[1] - p[1]) * (x0 - p[0]);
+  };
+  const double s0 = side(a, b, x, y), s1 = side(b, c, x, y), s2 = side(c, a, x, y);
+  const double eps = 1e-9;
+  return (s0 >= -eps && s1 >= -eps && s2 >= -eps) || (s0 <= eps && s1 <= eps && s2 <= eps);
+}
+
+class Sec3DProbeGl : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vdtest::EnsureApp();
+    ASSERT_TRUE(CTarvixView::IsGlAvailable());
+    ASSERT_TRUE(m_dir.isValid());
+    CTarvixApp::SetSplashDelay(0);
+    vdRegistry::DeleteValue(vdRegistry::ProgramKey(), QStringLiteral("SettingsPath"));
+    m_runner = vdDialog::SetModalRunner([](vdDialog&) { return 2; });
+    m_messages = std::make_unique<vdMessageRecorder>();
+    vdResetCadSysFactory();
+    m_app = std::make_unique<CTarvixApp>(QStringList{});
+    ASSERT_TRUE(m_app->InitInstance());
+    if (vdSplashScreen* splash = vdSplashScreen::GetCurrent()) splash->HideSplashScreen();
+    m_app->GetMainFrame()->resize(1200, 900);
+    m_app->GetMainFrame()->show();
+    vdSetDisplayPrecision(2);
+
+    const QString path = m_dir.filePath(QStringLiteral("plate.vd"));
+    ASSERT_TRUE(vdtest::WriteVdFile(vdtest::MakePlate(40.0, 30.0, 16.0), path.toStdString()));
+    ASSERT_TRUE(m_app->OpenDocumentFile(path));
+    CChildFrame* frame = m_app->GetActiveChildFrame();
+    ASSERT_NE(frame, nullptr);
+    m_view = frame->Get3DView();
+    ASSERT_NE(m_view, nullptr);
+    m_view->setFixedSize(640, 480);
+    ASSERT_TRUE(WaitForFrame(m_view));
+    CMainFrame* main = m_app->GetMainFrame();
+    main->activateWindow();
+    QApplication::setActiveWindow(main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    QTest::keyClick(main, Qt::Key_N, Qt::ControlModifier);
+    m_part = dynamic_cast<Sec3DDoc*>(m_app->GetActiveTool() ? m_app->GetActiveTool()->GetActiveDoc() : nullptr);
+    ASSERT_NE(m_part, nullptr);
+    ASSERT_NE(m_part->GetSectionPlanePanel(), nullptr);
+    m_part->GetSectionPlanePanel()->Apply();  // the plane through the centre: z = 8
+    ASSERT_TRUE(m_part->HasResults());
+    m_toolView = dynamic_cast<Sec3DView*>(m_part->GetActiveView());
+    ASSERT_NE(m_toolView, nullptr);
+    ASSERT_EQ(m_view->GetMouseMode(), 6);  // probe mode with results
+    m_view->ShowStandardView(3);           // Top: from +Z
+    ASSERT_TRUE(WaitForFrame(m_view));
+  }
+  void TearDown() override {
+    m_app.reset();
+    vdResetCadSysFactory();
+    m_messages.reset();
+    vdDialog::SetModalRunner(m_runner);
+  }
+  void Click(const QPoint& p) {
+    QTest::mouseClick(m_view, Qt::LeftButton, Qt::NoModifier, p);
+    ASSERT_TRUE(WaitForFrame(m_view));
+  }
+  vdStatusBar* Bar() { return m_app->GetMainFrame()->GetStatusBar(); }
+
+  QTemporaryDir m_dir;
+  vdDialog::ModalRunner m_runner;
+  std::unique_ptr<vdMessageRecorder> m_messages;
+  std::unique_ptr<CTarvixApp> m_app;
+  CTarvixView* m_view = nullptr;
+  Sec3DDoc* m_part = nullptr;
+  Sec3DView* m_toolView = nullptr;
+};
+
+TEST_F(Sec3DProbeGl, AClickOnATriangleShowsItsValueAndAClickOnEmptySpaceClearsIt) {
+  // The middle of the plate reads its half thickness; near the rim the distance to the side.
+  const struct {
+    const char* name;
+    double x, y;
+    bool middle;
+  } spots[] = {{"middle", 20.3, 15.2, true}, {"near x = 0", 1.3, 15.2, false}};
+  for (const auto& s : spots) {
+    SCOPED_TRACE(s.name);
+    const QPoint p = PixelOf(m_view, s.x, s.y, 8.0);
+    ASSERT_TRUE(m_view->rect().contains(p));
+    Click(p);
+    rwtklLibFacet* facet = m_toolView->GetPickedFacet();
+    ASSERT_NE(facet, nullptr);
+    EXPECT_EQ(m_toolView->GetPickedId(), facet->GetId());
+    EXPECT_EQ(m_toolView->GetPickPoint(), p);
+    EXPECT_EQ(m_part->FindSectionFacet(facet->GetId()), facet);
+    double c[3];
+    facet->GetCentroid(c);
+    EXPECT_NEAR(c[2], 8.0, 1e-9);
+    // The picked triangle is the one under the cursor: it holds the model point of the pixel's
+    // centre, to within a pixel's width.
+    double px = 0, py = 0;
+    {
+      IPlexaCamera* camera = m_view->GetCamera();
+      const float wx = p.x() + 0.5f, wy = static_cast<float>(camera->GetHeight() - 1 - p.y()) + 0.5f;
+      const float nearWin[3] = {wx, wy, 0.0f}, farWin[3] = {wx, wy, 1.0f};
+      float a[3], b[3];
+      ASSERT_TRUE(camera->Unproject(nearWin, a));
+      ASSERT_TRUE(camera->Unproject(farWin, b));
+      ASSERT_NE(a[2], b[2]);
+      const double t = (8.0 - a[2]) / (b[2] - a[2]);  // where the pixel's ray meets z = 8
+      px = a[0] + t * (b[0] - a[0]), py = a[1] + t * (b[1] - a[1]);
+    }
+    EXPECT_TRUE(TriangleHolds(facet, px, py) || std::hypot(c[0] - px, c[1] - py) < 2.0);
+    const double value = facet->GetValue();
+    EXPECT_NEAR(value, s.middle ? 8.0 : c[0], 0.011);
+    EXPECT_EQ(m_toolView->GetRenderer()->GetLabelText(), QString::asprintf("%4.2f mm", value));
+    EXPECT_EQ(Bar()->GetValueBox(4)->text(), vdFormatFixed(value, 2));
+    EXPECT_EQ(Bar()->GetValueBox(6)->text(), vdFormatNumber(c[0], 2));
+    EXPECT_EQ(Bar()->GetValueBox(7)->text(), vdFormatNumber(c[1], 2));
+    EXPECT_EQ(Bar()->GetValueBox(8)->text(), vdFormatNumber(c[2], 2));
+    // The label's pale box sits right of and above the centroid.
+    float w[3];
+    ASSERT_TRUE(Project(m_view, c, w));
+    const QImage shot = m_view->grabFramebuffer();
+    const QPoint inBox(static_cast<int>(w[0]) + 8 + 2, shot.height() - 1 - (static_cast<int>(w[1]) + 8 + 2));
+    ASSERT_TRUE(shot.rect().contains(inBox));
+    EXPECT_EQ(shot.pixelColor(inBox), QColor(255, 255, 204)) << shot.pixelColor(inBox).name().toStdString();
+  }
+  m_view->grabFramebuffer().save(QString::fromLocal8Bit(vdtest::OutputDir()) + QStringLiteral("/sec3d_probe.png"),
+                                 "PNG");
+
+  // Empty space: nothing picked, no label, the status bar's values cleared.
+  const QPoint empty(2, 2);
+  const QPoint corner = PixelOf(m_view, 0.0, 30.0, 8.0);  // the plate's top-left corner on screen
+  ASSERT_TRUE(corner.x() > 4 || corner.y() > 4) << corner.x() << " " << corner.y();
+  Click(empty);
+  EXPECT_EQ(m_toolView->GetPickedFacet(), nullptr);
+  EXPECT_EQ(m_toolView->GetPickedId(), -1);
+  EXPECT_EQ(m_toolView->GetPickPoint(), QPoint(0, 0));
+  EXPECT_TRUE(m_toolView->GetRenderer()->GetLabelText().isEmpty());
+  for (int pane : {4, 6, 7, 8}) EXPECT_TRUE(Bar()->GetValueBox(pane)->text().isEmpty()) << pane;
+}
+
+TEST_F(Sec3DProbeGl, ResetViewLooksAlongThePlaneNormal) {
+  // Plane normal -> the camera's rotation rows: right (elements 0, 4, 8), up (1, 5, 9) and the
+  // normal (2, 6, 10); world Z up, or world Y for a normal along Z.
+  const struct {
+    const char* name;
+    int command;
+    double right[3], up[3], normal[3];
+  } cases[] = {
+      {"XY", 32808, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+      {"YZ", 32809, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
+      {"XZ", 32810, {-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+  };
+  vdIPanelDlgSectionPlane* panel = m_part->GetSectionPlanePanel();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    panel->SelectPlaneType(c.command);
+    m_view->ShowStandardView(1);  // Front: anything but face-on
+    m_toolView->ResetView();
+    double m[16];
+    m_view->SaveCamera(m);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(m[4 * i + 0], c.right[i], 1e-12) << i;
+      EXPECT_NEAR(m[4 * i + 1], c.up[i], 1e-12) << i;
+      EXPECT_NEAR(m[4 * i + 2], c.normal[i], 1e-12) << i;
+    }
+  }
+  // Without a current plane Reset View leaves the camera as it is, and a frame still draws.
+  panel->DeletePlane();
+  m_view->ShowStandardView(1);
+  double before[16], after[16];
+  m_view->SaveCamera(before);
+  m_toolView->ResetView();
+  m_view->SaveCamera(after);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(after[i], before[i]) << i;
+  EXPECT_TRUE(WaitForFrame(m_view));
+}
+
+TEST_F(Sec3DProbeGl, ASelectionBufferThatOverflowsGrowsAndThePickRunsAgain) {
+  ASSERT_TRUE(m_view->MakeCurrent());
+  // 600 triangles over the pixel (100, 100), each with its name; 600 hits need 2400 entries,
+  // more than the first buffer of 1000 holds. The one nearest the eye is name 42.
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(0, 640, 0, 480, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glViewport(0, 0, 640, 480);
+  const int count = 600;
+  const std::vector<vdGlSelectionHit> hits = vdGlSelect(100, 480 - 100, 5.0, 0u, [] {
+    for (int i = 0; i < count; ++i) {
+      glLoadName(static_cast<GLuint>(i));
+      const double z = i == 42 ? 0.9 : -0.5 + i * 0.001;  // larger z: nearer with this ortho
+      glBegin(GL_TRIANGLES);
+      glVertex3d(90, 90, z);
+      glVertex3d(110, 90, z);
+      glVertex3d(100, 110, z);
+      glEnd();
+    }
+  });
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  ASSERT_EQ(hits.size(), static_cast<std::size_t>(count));
+  const int best = vdNearestSelectionHit(hits);
+  ASSERT_GE(best, 0);
+  EXPECT_EQ(hits[static_cast<std::size_t>(best)].names, std::vector<uint32_t>{42u});
+  GLint mode = 0;
+  glGetIntegerv(GL_RENDER_MODE, &mode);
+  EXPECT_EQ(mode, GL_RENDER);
+}
+
+}  // namespace
