@@ -25,7 +25,10 @@
 #include "framework/pmMetaTool.h"
 #include "mesh/rwtklLibFacet.h"
 #include "mesh/rwtklLibVertex.h"
+#include "panels/vdICriticalPanelHost.h"
 #include "panels/vdIPanelDlgSectionPlane.h"
+#include "regions/vdCriticalRegion.h"
+#include "regions/vdICriticalRegionList.h"
 #include "section3d/Sec3DDoc.h"
 #include "section3d/Sec3DSectionRenderer.h"
 #include "section3d/Sec3DView.h"
@@ -278,6 +281,48 @@ TEST_F(Sec3DProbeGl, ASelectionBufferThatOverflowsGrowsAndThePickRunsAgain) {
   GLint mode = 0;
   glGetIntegerv(GL_RENDER_MODE, &mode);
   EXPECT_EQ(mode, GL_RENDER);
+}
+
+TEST_F(Sec3DProbeGl, ACriticalRegionIsPickedWhereItsTrianglesAreAndNowhereElse) {
+  // Below 2.0 the section's rim is critical: the triangles within 2 of a side face.
+  vdICriticalRegionList* list = m_app->GetActiveTool()->GetCriticalRegionList();
+  ASSERT_NE(list, nullptr);
+  list->FindBelow(2.0f);
+  ASSERT_GE(list->GetCount(), 1);
+  for (int i = 0; i < list->GetCount(); ++i) ASSERT_GT(list->GetAt(i)->GetItemCount(), 0) << i;
+  const struct {
+    const char* name;
+    double x, y;
+    bool onRegion;
+  } spots[] = {{"rim at x = 0", 0.6, 15.2, true}, {"rim at y = 30", 20.3, 29.4, true}, {"middle", 20.3, 15.2, false}};
+  for (const auto& s : spots) {
+    SCOPED_TRACE(s.name);
+    const QPoint p = PixelOf(m_view, s.x, s.y, 8.0);
+    ASSERT_TRUE(m_view->rect().contains(p));
+    const int index = m_toolView->PickCriticalRegion(p);
+    // The critical-regions panel asks the same through the application's host.
+    EXPECT_EQ(vdGetAppCriticalPanelHost()->PickRegion(p), index);
+    if (!s.onRegion) {
+      EXPECT_EQ(index, -1);
+      continue;
+    }
+    ASSERT_GE(index, 0);
+    ASSERT_LT(index, list->GetCount());
+    // The region holds a triangle within a few pixels of the point, all of whose values are
+    // below the cut-off.
+    vdCriticalRegion* region = list->GetAt(index);
+    bool near = false;
+    for (rwtklEntity* e : region->GetItems()) {
+      auto* f = static_cast<rwtklLibFacet*>(e);
+      EXPECT_LT(f->GetValue(), 2.0 + 0.011);
+      double c[3];
+      f->GetCentroid(c);
+      near = near || std::hypot(c[0] - s.x, c[1] - s.y) < 1.5;
+    }
+    EXPECT_TRUE(near);
+  }
+  list->Clear();
+  EXPECT_EQ(m_toolView->PickCriticalRegion(PixelOf(m_view, 0.6, 15.2, 8.0)), -1);
 }
 
 }  // namespace
