@@ -27,6 +27,10 @@
 #include "mesh/rwtklLibVertex.h"
 #include "panels/vdICriticalPanelHost.h"
 #include "panels/vdIPanelDlgSectionPlane.h"
+#include "panels/vdPanelDlgSectionPlane.h"
+#include "dialogs/vdCreateSectionPlaneDlg.h"
+#include "cad/vdICadSys.h"
+#include <QComboBox>
 #include "regions/vdCriticalRegion.h"
 #include "regions/vdICriticalRegionList.h"
 #include "section3d/Sec3DDoc.h"
@@ -323,6 +327,73 @@ TEST_F(Sec3DProbeGl, ACriticalRegionIsPickedWhereItsTrianglesAreAndNowhereElse) 
   }
   list->Clear();
   EXPECT_EQ(m_toolView->PickCriticalRegion(PixelOf(m_view, 0.6, 15.2, 8.0)), -1);
+}
+
+TEST_F(Sec3DProbeGl, ClicksInSelectModeDefineTheFaceAndThreePointPlanes) {
+  auto* panel = dynamic_cast<vdPanelDlgSectionPlane*>(m_part->GetSectionPlanePanel());
+  ASSERT_NE(panel, nullptr);
+  vdCreateSectionPlaneDlg* dlg = panel->GetCreatePlaneDlg();
+  ASSERT_NE(dlg, nullptr);
+  vdIPanelDlgSectionPlane* plane = m_part->GetSectionPlanePanel();
+  // Seen from the top with the clip off, the clicks land on the plate's top face z = 16.
+  // Before "Change" a click in select mode gives the dialog nothing.
+  m_view->GetCadSys()->ResetMouseMode();
+  ASSERT_EQ(m_view->GetMouseMode(), 5);
+  m_view->SetClipOn(false);
+  ASSERT_TRUE(WaitForFrame(m_view));
+  const QPoint first = PixelOf(m_view, 20.0, 12.0, 16.0);
+  ASSERT_TRUE(m_view->rect().contains(first));
+  Click(first);
+  EXPECT_TRUE(dlg->GetPickedPoints().empty());
+  double o[3] = {0, 0, 0}, n[3] = {0, 0, 0};
+  plane->GetPlanePoint(o);
+  EXPECT_EQ(o[2], 8.0);  // still through the centre
+
+  // Face selection: the click's model point becomes Point 1 and the plane lies on that face.
+  panel->OnChange();
+  ASSERT_EQ(m_view->GetMouseMode(), 5);
+  dlg->SelectMode(3);
+  emit dlg->GetCombo()->activated(3);
+  m_view->SetClipOn(false);
+  ASSERT_TRUE(WaitForFrame(m_view));
+  Click(first);
+  ASSERT_EQ(dlg->GetPickedPoints().size(), 1u);
+  const vdCreateSectionPlaneDlg::PickedPoint got = dlg->GetPickedPoints()[0];
+  EXPECT_EQ(got.name, QStringLiteral(" Point 1"));
+  EXPECT_NEAR(got.x, 20.0, 0.2);
+  EXPECT_NEAR(got.y, 12.0, 0.2);
+  EXPECT_NEAR(got.z, 16.0, 1e-4);
+  plane->GetPlanePoint(o);
+  EXPECT_NEAR(o[2], 16.0, 1e-4);
+  plane->GetPlaneNormal(n);
+  EXPECT_EQ(std::fabs(n[0]) + std::fabs(n[1]), 0.0);
+  EXPECT_EQ(std::fabs(n[2]), 1.0);
+
+  // Three points clicked one after the other (the dialog moves on by itself) make their plane:
+  // (P2 - P1) x (P3 - P1) = (0, 10, 0) x (20, 0, 0), the normal (0, 0, -1).
+  dlg->SelectMode(4);
+  emit dlg->GetCombo()->activated(4);
+  m_view->SetClipOn(false);
+  ASSERT_TRUE(WaitForFrame(m_view));
+  const double at[3][3] = {{10.0, 10.0, 16.0}, {10.0, 20.0, 16.0}, {30.0, 10.0, 16.0}};
+  for (const auto& a : at) Click(PixelOf(m_view, a[0], a[1], a[2]));
+  ASSERT_EQ(dlg->GetPickedPoints().size(), 3u);
+  for (int k = 0; k < 3; ++k) {
+    const auto& e = dlg->GetPickedPoints()[static_cast<std::size_t>(k)];
+    EXPECT_EQ(e.name, QStringLiteral(" Point %1").arg(k + 1));
+    EXPECT_NEAR(e.x, at[k][0], 0.2) << k;
+    EXPECT_NEAR(e.y, at[k][1], 0.2) << k;
+    EXPECT_NEAR(e.z, 16.0, 1e-4) << k;
+  }
+  ASSERT_TRUE(dlg->OnOk());
+  EXPECT_EQ(m_messages->Count(), 0u);
+  plane->GetPlaneNormal(n);
+  EXPECT_NEAR(n[0], 0.0, 1e-6);
+  EXPECT_NEAR(n[1], 0.0, 1e-6);
+  EXPECT_NEAR(n[2], -1.0, 1e-6);
+  QString type;
+  plane->GetPlaneTypeText(&type);
+  EXPECT_EQ(type, QStringLiteral("Three Point"));
 }
 
 }  // namespace
