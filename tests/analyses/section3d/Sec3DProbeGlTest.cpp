@@ -23,7 +23,9 @@
 #include "frames/vdSplashScreen.h"
 #include "frames/vdStatusBar.h"
 #include "framework/pmMetaTool.h"
+#include "mesh/rwtklLibBody.h"
 #include "mesh/rwtklLibFacet.h"
+#include "sections/rwtklSectionFace.h"
 #include "mesh/rwtklLibVertex.h"
 #include "panels/vdICriticalPanelHost.h"
 #include "panels/vdIPanelDlgSectionPlane.h"
@@ -394,6 +396,50 @@ TEST_F(Sec3DProbeGl, ClicksInSelectModeDefineTheFaceAndThreePointPlanes) {
   QString type;
   plane->GetPlaneTypeText(&type);
   EXPECT_EQ(type, QStringLiteral("Three Point"));
+}
+
+TEST_F(Sec3DProbeGl, TrianglesWithoutAValueAreNeitherDrawnNorPickedAndZeroIs) {
+  // The triangles around the plate's middle get the values of the table in turn.
+  const double mx = 20.3, my = 15.2;
+  std::vector<rwtklLibFacet*> around;
+  rwtklHandle session = m_part->GetSession();
+  for (int b = 0; b < rwtklGetBodyCount(session); ++b) {
+    rwtklLibBody* body = rwtklGetBody(session, b);
+    for (int f = 0; f < body->GetSectionFaceCount(); ++f) {
+      rwtklSectionFace* face = body->GetSectionFace(f);
+      for (int t = 0; t < face->GetFacetCount(); ++t) {
+        double c[3];
+        face->GetFacet(t)->GetCentroid(c);
+        if (std::hypot(c[0] - mx, c[1] - my) < 3.0) around.push_back(face->GetFacet(t));
+      }
+    }
+  }
+  ASSERT_FALSE(around.empty());
+  const QPoint p = PixelOf(m_view, mx, my, 8.0);
+  const struct {
+    double value;
+    bool picked;
+    const char* label;
+  } cases[] = {{-1.0, false, ""}, {-2.0, false, ""}, {0.0, true, "0.00 mm"}, {3.25, true, "3.25 mm"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    for (rwtklLibFacet* f : around) f->SetValue(c.value);
+    Click(p);
+    EXPECT_EQ(m_toolView->GetPickedFacet() != nullptr, c.picked);
+    EXPECT_EQ(m_toolView->GetRenderer()->GetLabelText(), QString::fromLatin1(c.label));
+    if (c.picked) {
+      ASSERT_NE(Bar()->GetValueBox(4), nullptr);
+      EXPECT_DOUBLE_EQ(m_toolView->GetPickedFacet()->GetValue(), c.value);
+      EXPECT_EQ(Bar()->GetValueBox(4)->text(), vdFormatFixed(c.value, 2));
+    } else {
+      // The value boxes exist only once a value was shown.
+      vdEdit* box = Bar()->GetValueBox(4);
+      EXPECT_TRUE(!box || box->text().isEmpty());
+      // Not drawn: no grey triangle (the colour of a value outside the band) shows there.
+      const QColor seen = m_view->grabFramebuffer().pixelColor(p);
+      EXPECT_NE(seen, QColor(171, 171, 171)) << seen.name().toStdString();
+    }
+  }
 }
 
 }  // namespace
