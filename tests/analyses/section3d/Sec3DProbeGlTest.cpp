@@ -27,7 +27,13 @@
 #include "mesh/rwtklLibFacet.h"
 #include "sections/rwtklSectionFace.h"
 #include "mesh/rwtklLibVertex.h"
+#include "panels/vdCriticalPanelFormView.h"
 #include "panels/vdICriticalPanelHost.h"
+#include "framework/vdToolRegistry.h"
+#include <QLineEdit>
+#include <QTreeWidgetItem>
+#include "controls/vdCriticalRegionListCtrl.h"
+#include <QPushButton>
 #include "panels/vdIPanelDlgSectionPlane.h"
 #include "panels/vdPanelDlgSectionPlane.h"
 #include "dialogs/vdCreateSectionPlaneDlg.h"
@@ -440,6 +446,47 @@ TEST_F(Sec3DProbeGl, TrianglesWithoutAValueAreNeitherDrawnNorPickedAndZeroIs) {
       EXPECT_NE(seen, QColor(171, 171, 171)) << seen.name().toStdString();
     }
   }
+}
+
+TEST_F(Sec3DProbeGl, AProbeClickInCriticalModeSelectsTheRegionUnderIt) {
+  m_app->GetMainFrame()->OnCommand(vdToolCommand::LocateCriticalRegions);
+  QApplication::processEvents();
+  ASSERT_TRUE(m_app->GetCriticalMode());
+  auto* panel = dynamic_cast<vdCriticalPanelFormView*>(m_app->GetActiveCriticalPanel());
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->GetKind(), 2);
+  using P = vdCriticalPanelFormView;
+  auto* cutOff = dynamic_cast<QLineEdit*>(panel->GetDlgItem(P::kFirstCutOff));
+  auto* apply = dynamic_cast<QPushButton*>(panel->GetDlgItem(P::kApply));
+  ASSERT_TRUE(cutOff && apply);
+  cutOff->setText(QStringLiteral("2"));
+  emit cutOff->textEdited(cutOff->text());
+  ASSERT_TRUE(apply->isEnabled());
+  apply->click();
+  QApplication::processEvents();
+  vdICriticalRegionList* list = m_app->GetActiveTool()->GetCriticalRegionList();
+  ASSERT_GE(list->GetCount(), 1);
+  EXPECT_FALSE(list->IsAnySelected());
+
+  m_view->ShowStandardView(3);
+  ASSERT_TRUE(WaitForFrame(m_view));
+  ASSERT_EQ(m_view->GetMouseMode(), 6);
+  // The middle is no region: nothing marked.
+  Click(PixelOf(m_view, 20.3, 15.2, 8.0));
+  EXPECT_EQ(list->GetMarker(), nullptr);
+  // The rim is: its region is marked and its row selected.
+  m_view->ShowStandardView(3);
+  ASSERT_TRUE(WaitForFrame(m_view));
+  const QPoint rim = PixelOf(m_view, 0.6, 15.2, 8.0);
+  const int index = m_toolView->PickCriticalRegion(rim);
+  ASSERT_GE(index, 0);
+  Click(rim);
+  vdCriticalRegion* region = list->GetAt(index);
+  EXPECT_EQ(list->GetMarker(), region);
+  vdCriticalRegionListCtrl* rows = panel->GetListCtrl();
+  const QList<QTreeWidgetItem*> selected = rows->selectedItems();
+  ASSERT_EQ(selected.size(), 1);
+  EXPECT_EQ(selected[0]->text(0), QString::fromStdString(region->GetName()));
 }
 
 }  // namespace
