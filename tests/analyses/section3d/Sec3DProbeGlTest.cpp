@@ -28,6 +28,8 @@
 #include "sections/rwtklSectionFace.h"
 #include "mesh/rwtklLibVertex.h"
 #include "panels/vdCriticalPanelFormView.h"
+#include "panels/vdIPanelDlgColorBand.h"
+#include "core/rwtklVector.h"
 #include "panels/vdICriticalPanelHost.h"
 #include "framework/vdToolRegistry.h"
 #include <QLineEdit>
@@ -487,6 +489,59 @@ TEST_F(Sec3DProbeGl, AProbeClickInCriticalModeSelectsTheRegionUnderIt) {
   const QList<QTreeWidgetItem*> selected = rows->selectedItems();
   ASSERT_EQ(selected.size(), 1);
   EXPECT_EQ(selected[0]->text(0), QString::fromStdString(region->GetName()));
+}
+
+TEST_F(Sec3DProbeGl, BelowHalfOpacityTheSectionShowsThroughTheModel) {
+  // From below, the bottom face z = 0 hides the section at z = 8 unless the model is mostly
+  // transparent, when the section is drawn without depth testing, in its band colour.
+  vdIPanelDlgColorBand* band = m_part->GetColorBandPanel();
+  ASSERT_NE(band, nullptr);
+  const double v = m_part->GetValueAt(rwtklVector(20.0, 15.0, 8.0));
+  ASSERT_GT(v, 0.0);
+  double rgb[3] = {0, 0, 0};
+  int found = 0;
+  band->GetColorForValue(v, rgb, &found);
+  ASSERT_TRUE(found);
+  const QColor sectionColour(static_cast<int>(std::lround(rgb[0])), static_cast<int>(std::lround(rgb[1])),
+                             static_cast<int>(std::lround(rgb[2])));
+  const struct {
+    float transparency;
+    bool seen;
+  } cases[] = {{1.0f, false}, {0.3f, true}, {0.6f, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.transparency);
+    m_toolView->SetTransparency(c.transparency);
+    m_view->ShowStandardView(4);  // Bottom: from -Z
+    ASSERT_TRUE(WaitForFrame(m_view));
+    const QColor at = m_view->grabFramebuffer().pixelColor(PixelOf(m_view, 20.0, 15.0, 8.0));
+    const bool same = std::abs(at.red() - sectionColour.red()) <= 3 && std::abs(at.green() - sectionColour.green()) <= 3 &&
+                      std::abs(at.blue() - sectionColour.blue()) <= 3;
+    EXPECT_EQ(same, c.seen) << at.name().toStdString() << " " << sectionColour.name().toStdString();
+  }
+}
+
+TEST_F(Sec3DProbeGl, F7DrawsTheSectionTrianglesOutlinesInBlue) {
+  auto blueAround = [this](const QImage& shot) {
+    const QPoint c = PixelOf(m_view, 20.0, 15.0, 8.0);
+    int blue = 0;
+    for (int dy = -20; dy <= 20; ++dy)
+      for (int dx = -20; dx <= 20; ++dx) {
+        const QColor q = shot.pixelColor(c + QPoint(dx, dy));
+        if (q.red() < 40 && q.green() < 40 && q.blue() > 200) ++blue;
+      }
+    return blue;
+  };
+  const int before = blueAround(m_view->grabFramebuffer());
+  EXPECT_EQ(before, 0);
+  m_toolView->ToggleAlternateDisplay();
+  EXPECT_TRUE(m_toolView->IsOutlineOn());
+  ASSERT_TRUE(WaitForFrame(m_view));
+  const QImage on = m_view->grabFramebuffer();
+  on.save(QString::fromLocal8Bit(vdtest::OutputDir()) + QStringLiteral("/sec3d_outlines.png"), "PNG");
+  EXPECT_GT(blueAround(on), 40);
+  m_toolView->ToggleAlternateDisplay();
+  ASSERT_TRUE(WaitForFrame(m_view));
+  EXPECT_EQ(blueAround(m_view->grabFramebuffer()), 0);
 }
 
 }  // namespace
