@@ -53,7 +53,7 @@ class Sec3DView : public pmMetaView, public vdIRegionPicker {
   void SetPick(int id, rwtklLibFacet* facet, const QPoint& point);
   QPoint GetPickPoint() const { return QPoint(m_pickX, m_pickY); }
   Sec3DSectionRenderer* GetRenderer() const { return m_renderer.get(); }
-  // The tool named "Section Thickness" runs.
+  // The analysis runs in the view's document.
   bool IsToolRunning() const;
   int GetPickedId() const { return m_pickedId; }
   rwtklLibFacet* GetPickedFacet() const { return m_picked; }
