@@ -473,6 +473,12 @@ TEST_F(Sec3DProbeGl, AProbeClickInCriticalModeSelectsTheRegionUnderIt) {
   m_view->ShowStandardView(3);
   ASSERT_TRUE(WaitForFrame(m_view));
   ASSERT_EQ(m_view->GetMouseMode(), 6);
+  // The regions are drawn over the section triangles they lie on, in their colour.
+  const QImage regions = m_view->grabFramebuffer();
+  regions.save(QString::fromLocal8Bit(vdtest::OutputDir()) + QStringLiteral("/sec3d_regions.png"), "PNG");
+  EXPECT_EQ(regions.pixelColor(PixelOf(m_view, 0.6, 15.2, 8.0)), QColor(128, 128, 10))
+      << regions.pixelColor(PixelOf(m_view, 0.6, 15.2, 8.0)).name().toStdString();
+  EXPECT_NE(regions.pixelColor(PixelOf(m_view, 20.3, 15.2, 8.0)), QColor(128, 128, 10));
   // The middle is no region: nothing marked.
   Click(PixelOf(m_view, 20.3, 15.2, 8.0));
   EXPECT_EQ(list->GetMarker(), nullptr);
