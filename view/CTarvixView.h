@@ -91,6 +91,8 @@ class CTarvixView : public QOpenGLWidget, public IPlexaViewListener, public vdGL
   bool IsPrintPreview() const { return m_printPreview; }
   int GetProbeMode() const { return m_probeMode; }
   IPlexaView* GetViewer() const { return m_viewer; }
+  // The picker of the model point under the cursor (its last Select's result).
+  plxPointSelector* GetPointSelector() const { return m_pointPicker.get(); }
   vdPlaneWidget* GetPlaneWidget() const { return m_widget.get(); }
   bool IsClipOn() const { return m_clipOn; }
   void SetClipOn(bool on);

@@ -7,6 +7,8 @@
 #include "cad/vdICadSys.h"
 #include "document/CTarvixDoc.h"
 #include "framework/pmMetaView.h"
+#include "panels/vdICriticalPanelFormView.h"
+#include "shell/CTarvixApp.h"
 #include "plane/vdPlaneWidget.h"
 #include "plxPointSelector.h"
 
@@ -99,7 +101,13 @@ void CTarvixView::mouseReleaseEvent(QMouseEvent* event) {
   const bool bound = BindAdapter();
   if (event->button() == Qt::LeftButton) {
     if (bound) m_adapter->OnLButtonUp(flags, point);
-    if (GetMouseMode() == 6 && m_viewer) m_pointPicker->Select(point.x(), point.y(), m_viewer->GetDrawMode(), 255);
+    if (GetMouseMode() == 6 && m_viewer) {
+      m_pointPicker->Select(point.x(), point.y(), m_viewer->GetDrawMode(), 255);
+      // In critical-regions mode a probe click selects the region under it.
+      CTarvixApp* app = vdGetApp();
+      if (app && app->GetCriticalMode())
+        if (vdICriticalPanelFormView* panel = app->GetActiveCriticalPanel()) panel->SelectRegionAt(point);
+    }
     m_widget->OnLButtonUp(point);
     if (pmMetaView* tool = ToolView()) {
       tool->OnProbe(flags, point.x(), point.y());

@@ -6,12 +6,12 @@
 #include "regions/vdICriticalRegionList.h"
 #include "section3d/Sec3DDoc.h"
 #include "shell/CChildFrame.h"
-#include "thickness/tckRegionHost.h"
+#include "section3d/Sec3DRegionHost.h"
 #include "vdAnalysisTools.h"
 #include "vdDisplayPrecision.h"
 #include "vdStrings.h"
 
-Sec3DTool::Sec3DTool(pmMetaHost* app) : pmMetaTool(app), m_regionHost(std::make_unique<tckRegionHost>(this)) {
+Sec3DTool::Sec3DTool(pmMetaHost* app) : pmMetaTool(app), m_regionHost(std::make_unique<Sec3DRegionHost>(this)) {
   vdCreateCriticalRegionList(&m_regionList, vdKindSection3D, m_regionHost.get());
 }
 

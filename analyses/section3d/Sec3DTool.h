@@ -13,7 +13,7 @@
 
 #include "framework/pmMetaTool.h"
 
-class tckRegionHost;
+class Sec3DRegionHost;
 
 class Sec3DTool : public pmMetaTool {
  public:
@@ -34,6 +34,6 @@ class Sec3DTool : public pmMetaTool {
   void Run();
 
  private:
-  std::unique_ptr<tckRegionHost> m_regionHost;  // the session and view of the active document
+  std::unique_ptr<Sec3DRegionHost> m_regionHost;  // the session, section and view of the active document
   vdICriticalRegionList* m_regionList = nullptr;  // owned
 };

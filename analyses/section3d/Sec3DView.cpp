@@ -5,16 +5,21 @@
 #include "CTarvixView.h"
 #include "core/rwtklVector.h"
 #include "document/CTarvixDoc.h"
-#include "mesh/rwtklLibBody.h"
 #include "mesh/rwtklLibFacet.h"
-#include "mesh/rwtklLibVertex.h"
-#include "panels/vdIPanelDlgColorBand.h"
-#include "panels/vdIPanelDlgSectionPlane.h"
-#include "plane/vdPlaneWidget.h"
 #include "section3d/Sec3DDoc.h"
-#include "sections/rwtklSectionFace.h"
+#include "section3d/Sec3DSectionRenderer.h"
 
-Sec3DView::Sec3DView(Sec3DDoc* doc, CTarvixView* view) : pmMetaView(doc, view) {}
+Sec3DView::Sec3DView(Sec3DDoc* doc, CTarvixView* view)
+    : pmMetaView(doc, view), m_renderer(std::make_unique<Sec3DSectionRenderer>(this)) {}
+
+Sec3DView::~Sec3DView() = default;
+
+void Sec3DView::SetPick(int id, rwtklLibFacet* facet, const QPoint& point) {
+  m_pickedId = id;
+  m_picked = facet;
+  m_pickX = point.x();
+  m_pickY = point.y();
+}
 
 void Sec3DView::ClearPick() {
   m_pickedId = -1;
@@ -28,6 +33,7 @@ void Sec3DView::SetCurrentRegion(rwtklFacet* facet) {
     m_picked = f;
     m_pickedId = f->GetId();
   } else {
+    // The pick point stays.
     m_pickedId = -1;
     m_picked = nullptr;
   }
@@ -56,73 +62,38 @@ void Sec3DView::DrawTransparentModel() {
   glDisable(GL_BLEND);
 }
 
-void Sec3DView::DrawSectionFacets() {
-  auto* doc = dynamic_cast<Sec3DDoc*>(GetDoc());
-  if (!doc || !doc->HasResults()) return;
-  vdIPanelDlgColorBand* band = doc->GetColorBandPanel();
-  rwtklHandle session = doc->GetSession();
-  glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_POLYGON_BIT);
-  // The section lies in the clip plane: it is drawn unclipped, unlit, in its band colours.
-  glDisable(GL_CLIP_PLANE0);
-  glDisable(GL_LIGHTING);
-  glDisable(GL_CULL_FACE);
-  glBegin(GL_TRIANGLES);
-  for (int b = 0; b < rwtklGetBodyCount(session); ++b) {
-    rwtklLibBody* body = rwtklGetBody(session, b);
-    for (int f = 0; body && f < body->GetSectionFaceCount(); ++f) {
-      rwtklSectionFace* face = body->GetSectionFace(f);
-      for (int t = 0; face && t < face->GetFacetCount(); ++t) {
-        rwtklLibFacet* facet = face->GetFacet(t);
-        double rgb[3] = {178, 178, 178};  // 0..255, as the band gives its colours
-        int found = 0;
-        if (band) band->GetColorForValue(facet->GetValue(), rgb, &found);
-        if (!found && band) band->GetOutsideColor(facet->GetValue(), rgb, &found);
-        if (facet == m_picked) rgb[0] = rgb[1] = rgb[2] = 255.0;
-        glColor3d(rgb[0] / 255.0, rgb[1] / 255.0, rgb[2] / 255.0);
-        rwtklLibVertex* const* v = facet->GetVertices();
-        for (int k = 0; k < 3; ++k) glVertex3dv(v[k]->Position());
-      }
-    }
+void Sec3DView::DrawScene() { m_renderer->DrawScene(); }
+
+void Sec3DView::DrawOverlay() { m_renderer->DrawOverlay(); }
+
+void Sec3DView::DrawLabels() { m_renderer->DrawLabels(); }
+
+bool Sec3DView::IsToolRunning() const { return GetDoc() && GetDoc()->IsRunning(); }
+
+void Sec3DView::OnProbe(const QPoint& point) {
+  if (!IsToolRunning()) return;
+  CTarvixView* view = GetView();
+  if (view && view->GetMouseMode() == 6) {
+    ClearPick();
+    m_renderer->HandleMouse(point);
+    Redraw();
   }
-  glEnd();
-  if (m_outline) {
-    glColor3f(0.0f, 0.0f, 1.0f);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-    glBegin(GL_TRIANGLES);
-    for (int b = 0; b < rwtklGetBodyCount(session); ++b) {
-      rwtklLibBody* body = rwtklGetBody(session, b);
-      for (int f = 0; body && f < body->GetSectionFaceCount(); ++f) {
-        rwtklSectionFace* face = body->GetSectionFace(f);
-        for (int t = 0; face && t < face->GetFacetCount(); ++t) {
-          rwtklLibVertex* const* v = face->GetFacet(t)->GetVertices();
-          for (int k = 0; k < 3; ++k) glVertex3dv(v[k]->Position());
-        }
-      }
-    }
-    glEnd();
-  }
-  glPopAttrib();
 }
 
-void Sec3DView::DrawScene() {
-  CTarvixDoc* doc = GetDoc() ? GetDoc()->GetDocument() : nullptr;
-  if (!doc) return;
-  // The view's plane follows the section plane, so the model is clipped where it is cut.
-  if (vdIPanelDlgSectionPlane* panel = GetDoc()->GetSectionPlanePanel()) panel->DrawPlane();
-  // Over results the quad would tint the band colours: it shows while the plane is defined.
-  if (GetDoc()->HasResults() && GetView())
-    if (vdPlaneWidget* widget = GetView()->GetPlaneWidget()) widget->SetVisible(false, false);
-  glPushAttrib(GL_LIGHTING_BIT | GL_ENABLE_BIT | GL_CURRENT_BIT);
-  glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-  glEnable(GL_COLOR_MATERIAL);
-  glEnable(GL_LIGHTING);
-  glEnable(GL_LIGHT0);
-  if (m_transparency < 1.0f)
-    DrawTransparentModel();
-  else
-    doc->DrawModel();
-  glPopAttrib();
-  DrawSectionFacets();
+void Sec3DView::OnLButtonDown(const QPoint& point) {
+  m_renderer->HandleMouse(point);
+  // The overlay is drawn by the repaint, inside the view's frame.
+  Redraw();
 }
 
-void Sec3DView::DrawOverlay() {}
+void Sec3DView::OnPointPicked(const QPoint& point) {
+  if (!IsToolRunning()) return;
+  m_renderer->HandleMouse(point);
+  Redraw();
+}
+
+void Sec3DView::ResetView() {
+  if (IsToolRunning()) m_renderer->LookAlongPlaneNormal();
+}
+
+int Sec3DView::PickCriticalRegion(const QPoint& point) { return m_renderer->PickCriticalRegion(point); }

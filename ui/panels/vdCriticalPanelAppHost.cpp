@@ -7,6 +7,7 @@
 #include "framework/pmMetaTool.h"
 #include "framework/pmMetaView.h"
 #include "panels/vdICriticalPanelHost.h"
+#include "regions/vdIRegionPicker.h"
 #include "settings/vdOptionsSheet.h"
 #include "shell/CTarvixApp.h"
 
@@ -65,7 +66,11 @@ class AppHost : public vdICriticalPanelHost {
     *logUser = sheet->m_plmTrackingPage.m_logUserInfo == 1;
     *logTime = sheet->m_plmTrackingPage.m_logDateTime == 1;
   }
-  int PickRegion(const QPoint&) override { return -1; }
+  // The active tool's view part picks when it can (vdIRegionPicker).
+  int PickRegion(const QPoint& point) override {
+    auto* picker = dynamic_cast<vdIRegionPicker*>(GetActiveToolView());
+    return picker ? picker->PickCriticalRegion(point) : -1;
+  }
 
  private:
   static pmMetaTool* Tool() {

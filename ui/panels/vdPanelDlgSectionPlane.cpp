@@ -95,6 +95,8 @@ vdPanelDlgSectionPlane::vdPanelDlgSectionPlane(pmMetaDoc* document, QWidget* par
   (new QLabel(QStringLiteral("Step Size :"), this))->setGeometry(12, 98, 60, 20);
   m_stepEdit = AddControl(kStepEdit, new QLineEdit(this));
   m_stepEdit->setGeometry(76, 98, 80, 20);
+  AddControl(kOffsetUnit, new QLabel(this))->setGeometry(160, 74, 36, 20);
+  AddControl(kStepUnit, new QLabel(this))->setGeometry(160, 98, 36, 20);
   (new QLabel(QStringLiteral("Plane Location:"), this))->setGeometry(12, 122, 90, 20);
   auto* plus = AddControl(kPlus, new QPushButton(QStringLiteral("+"), this));
   plus->setGeometry(110, 120, 36, 24);
@@ -159,7 +161,19 @@ bool vdPanelDlgSectionPlane::OnInitDialog() {
   }
   m_step = ReadStoredStep();
   ShowData();
+  m_toolTips = std::make_unique<vdToolTipCtrl>(this);
+  m_toolTips->AddTool(kStepEdit, vdLoadString(61579));
+  m_toolTips->AddTool(kPlus, vdLoadString(61580));
+  m_toolTips->AddTool(kMinus, vdLoadString(61581));
+  const QString unit = vdGetModelUnitName();
+  if (auto* label = qobject_cast<QLabel*>(GetDlgItem(kOffsetUnit))) label->setText(unit);
+  if (auto* label = qobject_cast<QLabel*>(GetDlgItem(kStepUnit))) label->setText(unit);
   return true;
+}
+
+bool vdPanelDlgSectionPlane::event(QEvent* e) {
+  if (m_toolTips) m_toolTips->RelayEvent(e);
+  return vdPanelDialog::event(e);
 }
 
 void vdPanelDlgSectionPlane::AddToPanel(const QString& caption, int bitmapId, int templateId) {

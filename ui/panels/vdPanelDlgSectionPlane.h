@@ -34,7 +34,7 @@ class vdPanelDlgSectionPlane : public vdPanelDialog, public vdIPanelDlgSectionPl
  public:
   enum : int {
     kTypeLabel = 1234, kChange = 1233, kOffsetEdit = 1235, kStepEdit = 1114, kPlus = 1019, kMinus = 1020,
-    kResolutionGroup = 1193, kSlider = 1077, kCalculate = 1
+    kResolutionGroup = 1193, kSlider = 1077, kCalculate = 1, kOffsetUnit = 1255, kStepUnit = 1152
   };
 
   explicit vdPanelDlgSectionPlane(pmMetaDoc* document, QWidget* parent = nullptr);
@@ -99,6 +99,8 @@ class vdPanelDlgSectionPlane : public vdPanelDialog, public vdIPanelDlgSectionPl
 
  protected:
   bool OnInitDialog() override;
+  // Puts the tool tips of the step edit and the "+" and "-" buttons back on every event.
+  bool event(QEvent* event) override;
 
  private:
   void ComputeNormal();

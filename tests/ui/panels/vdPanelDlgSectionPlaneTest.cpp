@@ -4,6 +4,10 @@
 // Cancel, the three-point command, the plane state record and states no panel writes.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -389,6 +393,118 @@ TEST_F(SectionPlaneGui, ThePlaneStateRoundTripsAndStatesNoPanelWritesGiveTheDefa
     EXPECT_EQ(c[0], 5.0f);
     EXPECT_EQ(c[1], 10.0f);
     EXPECT_EQ(c[2], 15.0f);
+  }
+}
+
+TEST_F(SectionPlaneGui, PicksFollowTheDialogsOwnFocusMovesAndTheEditsFocus) {
+  // Three picks in a row fill Point 1, 2 and 3: the dialog moves its own focus (and with it the
+  // current point) after each, also while it is hidden and gets no focus events.
+  ASSERT_FALSE(Dlg().isVisible());
+  Dlg().SelectMode(4);
+  Dlg().OnPlaneModeChanged(4);
+  EXPECT_EQ(Dlg().GetCurrentPointIndex(), 0);
+  const float p[3][3] = {{0, 0, 3}, {4, 0, 3}, {0, 5, 3}};
+  for (int k = 0; k < 3; ++k) {
+    Dlg().AddPickedPoint(p[k]);
+    EXPECT_EQ(Dlg().GetEdit(k)->text(), vdCreateSectionPlaneDlg::FormatPoint(p[k])) << k;
+    EXPECT_EQ(Dlg().GetCurrentPointIndex(), k < 2 ? k + 1 : 2) << k;
+  }
+  EXPECT_EQ(Dlg().GetPickedPoints().size(), 3u);
+  EXPECT_EQ(Normal(), (std::array<double, 3>{0, 0, 1}));  // (4, 0, 0) x (0, 5, 0), unit
+
+  // A focus-in on an edit makes it the current point: the next pick replaces that point only.
+  const struct {
+    int edit;
+    float q[3];
+  } focus[] = {{1, {7, 0, 3}}, {0, {1, 1, 3}}, {2, {0, 9, 3}}};
+  for (const auto& f : focus) {
+    SCOPED_TRACE(f.edit);
+    QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(Dlg().GetEdit(f.edit), &in);
+    EXPECT_EQ(Dlg().GetCurrentPointIndex(), f.edit);
+    const QString others[2] = {Dlg().GetEdit((f.edit + 1) % 3)->text(), Dlg().GetEdit((f.edit + 2) % 3)->text()};
+    Dlg().AddPickedPoint(f.q);
+    EXPECT_EQ(Dlg().GetEdit(f.edit)->text(), vdCreateSectionPlaneDlg::FormatPoint(f.q));
+    EXPECT_EQ(Dlg().GetEdit((f.edit + 1) % 3)->text(), others[0]);
+    EXPECT_EQ(Dlg().GetEdit((f.edit + 2) % 3)->text(), others[1]);
+  }
+  // Face selection keeps filling Point 1: each pick rebuilds the plane at once.
+  Dlg().SelectMode(3);
+  Dlg().OnPlaneModeChanged(3);
+  EXPECT_EQ(Dlg().GetCurrentPointIndex(), 0);
+  const float face[3] = {5, 12, 30};
+  for (int k = 0; k < 2; ++k) {
+    Dlg().AddPickedPoint(face);
+    EXPECT_EQ(Dlg().GetCurrentPointIndex(), 0) << k;
+  }
+  EXPECT_EQ(Dlg().GetPickedPoints().size(), 1u);
+  EXPECT_EQ(Origin(), (std::array<double, 3>{5, 12, 30}));
+  const std::array<double, 3> n = Normal();  // the box's top face, whichever way it faces
+  EXPECT_EQ(std::fabs(n[0]) + std::fabs(n[1]), 0.0);
+  EXPECT_EQ(std::fabs(n[2]), 1.0);
+}
+
+TEST_F(SectionPlaneGui, EditsAndModeChoicesEnableOkOnlyWhenTheyDifferFromTheShownState) {
+  Panel().OnChange();  // shows the dialog: XY through the centre (5, 10, 15), OK off
+  ASSERT_TRUE(Dlg().isVisible());
+  ASSERT_FALSE(Dlg().GetOkButton()->isEnabled());
+  const struct {
+    int edit;
+    const char* text;
+    bool enabled;
+  } edits[] = {
+      {0, "5.000000, 10.000000, 15.000000", false},
+      {0, "5, 10, 15", false},
+      {1, "", false},
+      {0, "5, 10", true},  // lenient: z reads 0
+      {0, "5, 10, 15.5", true},
+      {2, "0, 0, 1", true},
+  };
+  for (const auto& e : edits) {
+    SCOPED_TRACE(e.text);
+    Dlg().GetOkButton()->setEnabled(false);
+    const QString before = Dlg().GetEdit(0)->text();
+    Dlg().GetEdit(e.edit)->setText(QString::fromLatin1(e.text));
+    emit Dlg().GetEdit(e.edit)->textEdited(QString::fromLatin1(e.text));
+    EXPECT_EQ(Dlg().GetOkButton()->isEnabled(), e.enabled);
+    Dlg().GetEdit(e.edit)->setText(e.edit == 0 ? before : QString());
+  }
+  // A mode chosen in the combo box: OK exactly when it is not the shown mode.
+  const struct {
+    int mode;
+    bool enabled;
+  } modes[] = {{4, true}, {0, false}, {1, true}, {0, false}};
+  for (const auto& m : modes) {
+    SCOPED_TRACE(m.mode);
+    Dlg().SelectMode(m.mode);
+    emit Dlg().GetCombo()->activated(m.mode);
+    EXPECT_EQ(Dlg().GetOkButton()->isEnabled(), m.enabled);
+  }
+  Dlg().OnCancel();
+  EXPECT_FALSE(Dlg().isVisible());
+}
+
+TEST_F(SectionPlaneGui, TheStepAndPlusMinusButtonsCarryTheirToolTipsAndUnits) {
+  const struct {
+    int id;
+    int text;
+  } tips[] = {{vdPanelDlgSectionPlane::kStepEdit, 61579},
+              {vdPanelDlgSectionPlane::kPlus, 61580},
+              {vdPanelDlgSectionPlane::kMinus, 61581}};
+  for (const auto& t : tips) {
+    QWidget* control = Panel().GetDlgItem(t.id);
+    ASSERT_NE(control, nullptr) << t.id;
+    EXPECT_EQ(control->toolTip(), vdLoadString(t.text)) << t.id;
+    // A tip overwritten elsewhere comes back with the next event the panel sees.
+    control->setToolTip(QString());
+    QEvent any(QEvent::ToolTip);
+    QCoreApplication::sendEvent(&Panel(), &any);
+    EXPECT_EQ(control->toolTip(), vdLoadString(t.text)) << t.id;
+  }
+  for (int id : {vdPanelDlgSectionPlane::kOffsetUnit, vdPanelDlgSectionPlane::kStepUnit}) {
+    auto* label = qobject_cast<QLabel*>(Panel().GetDlgItem(id));
+    ASSERT_NE(label, nullptr) << id;
+    EXPECT_EQ(label->text(), QStringLiteral("mm")) << id;
   }
 }
 
