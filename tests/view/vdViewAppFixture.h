@@ -35,7 +35,8 @@
 
 namespace vdviewapp {
 
-// The plane panel of the scripted Section 2D: records the plane types and applies.
+// The plane panel of the scripted section tools: records the plane types, applies and the
+// offsets the plane widget's quad drag reports.
 class FakeSectionPanel : public vdIPanelDlgSectionPlane {
  public:
   void AddToPanel(const QString&, int, int) override {}
@@ -59,7 +60,10 @@ class FakeSectionPanel : public vdIPanelDlgSectionPlane {
   void GetPlaneNormal(double[3]) override {}
   void SetPlaneNormal(const double[3]) override {}
   void ReversePlaneNormal() override {}
-  void MoveOffset(const float*, const double[3]) override {}
+  void MoveOffset(const float* delta, const double origin[3]) override {
+    offsets.push_back(delta ? *delta : 0.0f);
+    for (int i = 0; i < 3; ++i) lastOrigin[i] = origin ? origin[i] : 0.0;
+  }
   bool IsPlaneDlgVisible() override { return false; }
   void GetPlaneTypeText(QString*) override {}
   void GetThreePoints(double[3], double[3], double[3]) override {}
@@ -73,6 +77,8 @@ class FakeSectionPanel : public vdIPanelDlgSectionPlane {
 
   std::vector<int> types;
   int applies = 0;
+  std::vector<float> offsets;
+  double lastOrigin[3] = {0, 0, 0};
 };
 
 // A discrete colour band of three intervals (red, green, blue) over 0 to 6.
