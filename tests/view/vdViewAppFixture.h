@@ -64,7 +64,7 @@ class FakeSectionPanel : public vdIPanelDlgSectionPlane {
     offsets.push_back(delta ? *delta : 0.0f);
     for (int i = 0; i < 3; ++i) lastOrigin[i] = origin ? origin[i] : 0.0;
   }
-  bool IsPlaneDlgVisible() override { return false; }
+  bool IsPlaneDlgVisible() override { return planeDlgVisible; }
   void GetPlaneTypeText(QString*) override {}
   void GetThreePoints(double[3], double[3], double[3]) override {}
   void GetResolutionName(QString*) override {}
@@ -78,6 +78,7 @@ class FakeSectionPanel : public vdIPanelDlgSectionPlane {
   std::vector<int> types;
   int applies = 0;
   std::vector<float> offsets;
+  bool planeDlgVisible = false;
   double lastOrigin[3] = {0, 0, 0};
 };
 

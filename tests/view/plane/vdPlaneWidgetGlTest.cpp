@@ -171,8 +171,13 @@ TEST_F(vdPlaneWidgetGl, UnderASectionToolTheHandlesAreNotPickedAndTheQuadDragRep
   WaitForFrame(view);
   vdviewtest::SaveShot(view->grabFramebuffer(), QStringLiteral("plane_widget_section_tool.png"));
 
-  // The quad dragged up the screen: each step moves the plane along +z and tells the panel.
+  // Nothing is picked while the tool's create-plane dialog is shown.
   const QPoint start = Client(view, targets[0].at);
+  section2d->panel.planeDlgVisible = true;
+  Press(view, start);
+  EXPECT_FALSE(w->IsGrabbed());
+  section2d->panel.planeDlgVisible = false;
+  // The quad dragged up the screen: each step moves the plane along +z and tells the panel.
   Press(view, start);
   ASSERT_EQ(w->GetHeldPart(), vdPlanePartQuad);
   Move(view, start + QPoint(0, -6));
@@ -250,4 +255,34 @@ TEST_F(vdPlaneWidgetGl, TheQuadIsGreenishAndReddishWhileASectionToolRuns) {
   const auto section = Added(true);
   EXPECT_GT(section.first, 15);  // red x 0.1
   EXPECT_LT(section.second, 5);
+}
+
+TEST_F(vdPlaneWidgetGl, BackToTheThicknessCheckerTheClipStateIsItsOwnAgain) {
+  CTarvixView* view = OpenBox("DEFAULT");
+  ASSERT_NE(view, nullptr);
+  vdPlaneWidget* w = view->GetPlaneWidget();
+  ASSERT_TRUE(Command(32993));  // clip on without a tool: the checker's clip too
+  ASSERT_TRUE(Command(32883));  // Section 2D
+  ASSERT_TRUE(Command(32993));  // its clip off; the plane stays, without handles
+  EXPECT_FALSE(view->IsClipOn());
+  EXPECT_TRUE(w->IsPlaneShown());
+  EXPECT_FALSE(w->AreHandlesShown());
+  ASSERT_TRUE(Command(32790));  // the Thickness Checker takes over
+  ASSERT_EQ(m_app->GetActiveToolName(), QStringLiteral("Thickness Checker"));
+  EXPECT_TRUE(view->IsClipOn());
+  EXPECT_TRUE(w->IsPlaneShown());
+  EXPECT_TRUE(w->AreHandlesShown());
+}
+
+TEST_F(vdPlaneWidgetGl, PixelsToAngleReadsTheActiveViewsCamera) {
+  CTarvixView* view = OpenBox("DEFAULT");
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(m_app->GetActive3DView(), view);
+  IPlexaCamera* camera = view->GetCamera();
+  camera->bottom = -camera->halfSize;
+  camera->top = camera->halfSize;
+  EXPECT_NEAR(vdPixelsToAngle(30), 15 * 3.14159265358979323846 / 180, 1e-12);
+  camera->bottom = -camera->halfSize * 0.5;
+  camera->top = camera->halfSize * 0.5;
+  EXPECT_NEAR(vdPixelsToAngle(30), std::pow(2.0, 0.035) * 0.5 * 15 * 3.14159265358979323846 / 180, 1e-12);
 }
