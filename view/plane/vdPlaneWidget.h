@@ -82,6 +82,7 @@ class vdPlaneWidget {
   // The clip-plane equation ApplyClipPlane gives GL.
   void GetClipEquation(double* abcd) const;
 
+  // Clears the grabbed and held flags; without an active tool the view redraws.
   void ClearGrab();
   // Sets the grabbed flag and the held flag of one part (vdPlanePart); vdPlanePartNone clears
   // the grabbed flag and all six held flags.
@@ -94,6 +95,7 @@ class vdPlaneWidget {
   bool IsRingAHeld() const { return m_ringAHeld; }
   bool IsRingBHeld() const { return m_ringBHeld; }
   bool IsCentreSphereHeld() const { return m_centreHeld; }
+  // The plane with the reversed normal and its quad built again (GL gets it at the next paint).
   void Flip();
   void ToggleVisible();
   void SetVisible(bool planeShown, bool handlesShown);

@@ -268,8 +268,10 @@ bool vdPlaneWidget::Pick(const QPoint& point) {
   const bool handles = HandlesDrawn();
   std::size_t size = static_cast<std::size_t>(m_selectSize);
   GLint hits = -1;
-  // A buffer too small for the hits overflows (-1): it grows and the pick runs again.
-  for (int attempt = 0; attempt < 16 && hits < 0; ++attempt) {
+  // A buffer too small for the hits overflows (-1): it grows and the pick runs again (up to 4M
+  // entries; the manipulator's seven names never come near that).
+  constexpr std::size_t kLargest = std::size_t(1) << 22;
+  while (hits < 0 && size <= kLargest) {
     m_selectBuffer.assign(size, 0u);
     glSelectBuffer(static_cast<GLsizei>(size), m_selectBuffer.data());
     glRenderMode(GL_SELECT);
