@@ -107,6 +107,10 @@ CTarvixView::CTarvixView(QWidget* parent)
   setMinimumSize(0, 0);
   m_widget->SetRedraw([this] { RedrawScene(0); });
   m_widget->SetToolActiveQuery([this] { return HasActiveTool(); });
+  m_widget->SetCameraSource([this] { return GetCamera(); });
+  m_widget->SetMouseModeSource([this] { return GetMouseMode(); });
+  m_widget->SetMakeCurrent([this] { return MakeCurrent(); });
+  m_widget->SetClipRefresh([this] { UpdateClipPlane(); });
   m_hoverTimer = new QTimer(this);
   m_hoverTimer->setSingleShot(true);
   m_hoverTimer->setInterval(5);
@@ -383,7 +387,8 @@ void CTarvixView::SetClipOn(bool on) {
 }
 
 void CTarvixView::UpdateClipPlane() {
-  // The plane reaches GL with the next frame (OnDrawScene applies it while clip is on).
+  // The plane reaches GL with the next frame: OnDrawScene applies it while clip is on and
+  // disables the clip planes while it is off.
   if (m_clipOn) m_widget->ClearGrab();
   update();
 }

@@ -133,7 +133,10 @@ void CTarvixView::DrawPlainModel() {
 }
 
 void CTarvixView::OnDrawScene() {
-  if (m_clipOn) m_widget->ApplyClipPlane();
+  if (m_clipOn)
+    m_widget->ApplyClipPlane();
+  else
+    vdPlaneWidget::DisableClipPlanes();
   if (pmMetaView* tool = ToolView()) {
     tool->DrawScene();
   } else if (!HasActiveTool()) {
@@ -148,8 +151,12 @@ void CTarvixView::OnDrawScene() {
 
 void CTarvixView::OnDrawOverlay() {
   pmMetaView* tool = ToolView();
-  // The model again with the scene pass' state, so both passes give the same picture.
-  if (!HasActiveTool()) DrawPlainModel();
+  // The model again with the scene pass' state (its clip plane included), so both passes give
+  // the same picture.
+  if (!HasActiveTool()) {
+    if (m_clipOn) m_widget->ApplyClipPlane();
+    DrawPlainModel();
+  }
   if (tool) tool->DrawOverlay();
   vdOptionsSheet* sheet = GetOptionsSheet();
   const bool origin = sheet && sheet->m_displayPage.GetDisplayOrigin() != 0;

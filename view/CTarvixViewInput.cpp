@@ -139,6 +139,7 @@ void CTarvixView::mouseReleaseEvent(QMouseEvent* event) {
 void CTarvixView::OnMouseMovePass(unsigned flags, const QPoint& point) {
   if (IPlexaCamera* camera = GetCamera()) camera->TrackPointer(point.x(), point.y());
   if (flags == vdMK_LBUTTON && m_widget->IsGrabbed()) {
+    m_hoverTimer->stop();
     m_widget->OnDrag(flags, point);
   } else {
     // Hover probing: only with the probe on hover, nothing held, and an analysis to ask.

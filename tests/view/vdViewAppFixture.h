@@ -36,7 +36,8 @@
 
 namespace vdviewapp {
 
-// The plane panel of the scripted Section 2D: records the plane types and applies.
+// The plane panel of the scripted section tools: records the plane types, applies and the
+// offsets the plane widget's quad drag reports.
 class FakeSectionPanel : public vdIPanelDlgSectionPlane {
  public:
   void AddToPanel(const QString&, int, int) override {}
@@ -60,8 +61,11 @@ class FakeSectionPanel : public vdIPanelDlgSectionPlane {
   void GetPlaneNormal(double[3]) override {}
   void SetPlaneNormal(const double[3]) override {}
   void ReversePlaneNormal() override {}
-  void MoveOffset(const float*, const double[3]) override {}
-  bool IsPlaneDlgVisible() override { return false; }
+  void MoveOffset(const float* delta, const double origin[3]) override {
+    offsets.push_back(delta ? *delta : 0.0f);
+    for (int i = 0; i < 3; ++i) lastOrigin[i] = origin ? origin[i] : 0.0;
+  }
+  bool IsPlaneDlgVisible() override { return planeDlgVisible; }
   void GetPlaneTypeText(QString*) override {}
   void GetThreePoints(double[3], double[3], double[3]) override {}
   void GetResolutionName(QString*) override {}
@@ -74,6 +78,9 @@ class FakeSectionPanel : public vdIPanelDlgSectionPlane {
 
   std::vector<int> types;
   int applies = 0;
+  std::vector<float> offsets;
+  bool planeDlgVisible = false;
+  double lastOrigin[3] = {0, 0, 0};
 };
 
 // A discrete colour band of three intervals (red, green, blue) over 0 to 6.

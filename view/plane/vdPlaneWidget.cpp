@@ -1,5 +1,12 @@
 #include "plane/vdPlaneWidget.h"
 
+#include "CTarvixView.h"
+#include "IPlexaCamera.h"
+#include "framework/pmMetaDoc.h"
+#include "framework/pmMetaTool.h"
+#include "framework/vdToolRegistry.h"
+#include "panels/vdIPanelDlgSectionPlane.h"
+#include "shell/CTarvixApp.h"
 #include "vdMessageBox.h"
 
 #include <GL/gl.h>
@@ -25,7 +32,49 @@ void Project(const double* p, const double* o, const double* n, double* out) {
   const double d = Dot(n, o) - Dot(n, p);
   for (int i = 0; i < 3; ++i) out[i] = p[i] + n[i] * d;
 }
+bool ToScreen(const IPlexaCamera* camera, const double* p, double* screen) {
+  const float model[3] = {static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])};
+  float window[3];
+  if (!camera->Project(model, window)) return false;
+  for (int i = 0; i < 3; ++i) screen[i] = window[i];
+  return true;
+}
+
+QString ActiveToolName() {
+  CTarvixApp* app = vdGetApp();
+  return app ? app->GetActiveToolName() : QString();
+}
+
+bool IsSectionToolName(const QString& name) {
+  return name == QLatin1String(vdToolName::Section2D) || name == QLatin1String(vdToolName::SectionThickness);
+}
+
+// The section-plane panel of the active tool's document part; null without one.
+vdIPanelDlgSectionPlane* ActiveSectionPanel() {
+  CTarvixApp* app = vdGetApp();
+  pmMetaTool* tool = app ? app->GetActiveTool() : nullptr;
+  pmMetaDoc* part = tool ? tool->GetActiveDoc() : nullptr;
+  return part ? part->GetSectionPlanePanel() : nullptr;
+}
 }  // namespace
+
+bool vdIsSectionToolRunning() {
+  CTarvixApp* app = vdGetApp();
+  if (!app) return false;
+  for (const char* name : {vdToolName::Section2D, vdToolName::SectionThickness}) {
+    pmMetaTool* tool = app->FindTool(QString::fromLatin1(name));
+    if (tool && tool->IsRunning()) return true;
+  }
+  return false;
+}
+
+double vdPixelsToAngle(double pixels) {
+  CTarvixApp* app = vdGetApp();
+  CTarvixView* view = app ? app->GetActive3DView() : nullptr;
+  IPlexaCamera* camera = view ? view->GetCamera() : nullptr;
+  if (!camera) return 0.0;
+  return vdPixelsToAngleFor(camera->halfSize, camera->bottom, camera->top, pixels);
+}
 
 vdPlaneWidget::vdPlaneWidget() = default;
 
@@ -179,16 +228,35 @@ void vdPlaneWidget::DisableClipPlanes() {
 }
 
 void vdPlaneWidget::ClearGrab() {
-  m_grabbed = false;
-  m_quadHeld = false;
+  SetGrab(vdPlanePartNone);
   Redraw();
 }
 
+void vdPlaneWidget::SetGrab(int part) {
+  m_quadHeld = part == vdPlanePartQuad;
+  m_normalHeld = part == vdPlanePartNormalHandle;
+  m_originHeld = part == vdPlanePartOriginSphere;
+  m_ringAHeld = part == vdPlanePartRingA;
+  m_ringBHeld = part == vdPlanePartRingB;
+  m_centreHeld = part == vdPlanePartCentreSphere;
+  m_grabbed = m_quadHeld || m_normalHeld || m_originHeld || m_ringAHeld || m_ringBHeld || m_centreHeld;
+}
+
+int vdPlaneWidget::GetHeldPart() const {
+  if (m_quadHeld) return vdPlanePartQuad;
+  if (m_normalHeld) return vdPlanePartNormalHandle;
+  if (m_originHeld) return vdPlanePartOriginSphere;
+  if (m_ringAHeld) return vdPlanePartRingA;
+  if (m_ringBHeld) return vdPlanePartRingB;
+  if (m_centreHeld) return vdPlanePartCentreSphere;
+  return vdPlanePartNone;
+}
+
 void vdPlaneWidget::Flip() {
+  // The flipped plane reaches GL with the next paint.
   const double o[3] = {m_plane.origin[0], m_plane.origin[1], m_plane.origin[2]};
   const double n[3] = {-m_plane.normal[0], -m_plane.normal[1], -m_plane.normal[2]};
   SetPlaneAndFrame(o, n);
-  ApplyClipPlane();
 }
 
 void vdPlaneWidget::ToggleVisible() {
@@ -202,77 +270,176 @@ void vdPlaneWidget::SetVisible(bool planeShown, bool handlesShown) {
   m_handlesShown = handlesShown;
 }
 
-void vdPlaneWidget::Draw(bool scenePass) const {
-  if (!m_planeShown || m_radius <= 0.0) return;
-  glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT | GL_LINE_BIT | GL_POINT_BIT |
-               GL_DEPTH_BUFFER_BIT);
-  glDisable(GL_LIGHTING);
-  glDisable(GL_TEXTURE_1D);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_CLIP_PLANE0);
-  glEnable(GL_BLEND);
-  if (m_transparency < 0.15f) {
-    glDisable(GL_DEPTH_TEST);
-  } else {
-    glEnable(GL_DEPTH_TEST);
-  }
-  // In the scene pass the quad only writes depth, so the model behind it is hidden in the
-  // overlay pass where the quad is drawn in colour.
-  if (scenePass) {
-    glBlendFunc(GL_ZERO, GL_ONE);
-  } else {
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-  }
-  if (m_quadHeld) {
-    glColor4f(0.2f, 0.8f, 0.2f, 0.15f);
-  } else {
-    glColor4f(0.4f, 0.8f, 0.5f, 0.15f);
-  }
-  glBegin(GL_POLYGON);
-  for (const auto& corner : m_corners) glVertex3dv(corner);
-  glEnd();
-  glEnable(GL_LINE_SMOOTH);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  if (m_quadHeld) {
-    glColor4f(0.85f, 0.85f, 0.05f, 1.0f);
-  } else {
-    glColor4f(0.15f, 0.95f, 0.15f, 1.0f);
-  }
-  glLineWidth(1.7f);
-  glBegin(GL_LINE_LOOP);
-  for (const auto& corner : m_corners) glVertex3dv(corner);
-  glEnd();
-  glEnable(GL_POINT_SMOOTH);
-  glPointSize(5.0f);
-  glLineWidth(2.0f);
-  glColor4f(0.0f, 0.0f, 1.0f, 1.0f);
-  glBegin(GL_POINTS);
-  for (const auto& corner : m_corners) glVertex3dv(corner);
-  glEnd();
-  glPopAttrib();
-}
-
-bool vdPlaneWidget::OnLButtonDown(const QPoint& point) {
-  m_mouse[2] = m_mouse[1] = m_mouse[0] = point;
-  return false;
-}
-
-void vdPlaneWidget::OnLButtonUp(const QPoint& point) {
-  m_mouse[0] = point;
-  m_grabbed = false;
-  m_quadHeld = false;
-}
-
-bool vdPlaneWidget::OnDrag(unsigned, const QPoint& point) {
-  m_mouse[1] = m_mouse[0];
-  m_mouse[0] = point;
-  return m_grabbed;
-}
-
 void vdPlaneWidget::CentreQuadOnOrigin() {
   const double* o = m_plane.origin;
   const double shift[3] = {o[0] - m_centre[0], o[1] - m_centre[1], o[2] - m_centre[2]};
   for (auto& corner : m_corners)
     for (int i = 0; i < 3; ++i) corner[i] += shift[i];
   for (int i = 0; i < 3; ++i) m_centre[i] += shift[i];
+}
+
+void vdPlaneWidget::MoveOriginToCentre() {
+  const double centre[3] = {m_centre[0], m_centre[1], m_centre[2]};
+  const double n[3] = {m_plane.normal[0], m_plane.normal[1], m_plane.normal[2]};
+  SetPlaneAndFrame(centre, n);
+  if (m_clipRefresh) m_clipRefresh();
+}
+
+void vdPlaneWidget::SetPlaneRecords(const double* origin, const double* unitNormal) {
+  if (!origin || !unitNormal) return;
+  SetRecords(origin, unitNormal);
+  for (int i = 0; i < 3; ++i)
+    m_centre[i] = (m_corners[0][i] + m_corners[1][i] + m_corners[2][i] + m_corners[3][i]) * 0.25;
+}
+
+void vdPlaneWidget::RotateAboutAxis(const double* axis, double radians) {
+  if (!axis || !std::isfinite(radians)) return;
+  double n[3], corners[4][3];
+  vdTurnPlane(m_plane.origin, m_plane.normal, m_corners, axis, radians, n, corners);
+  if (!Unit(n)) return;
+  for (int c = 0; c < 4; ++c)
+    for (int i = 0; i < 3; ++i) m_corners[c][i] = corners[c][i];
+  const double o[3] = {m_plane.origin[0], m_plane.origin[1], m_plane.origin[2]};
+  SetPlaneRecords(o, n);
+}
+
+IPlexaCamera* vdPlaneWidget::Camera() const { return m_camera ? m_camera() : nullptr; }
+
+const vdPlaneHandles& vdPlaneWidget::UpdateHandleGeometry() {
+  const IPlexaCamera* camera = Camera();
+  const double bottom = camera ? camera->bottom : 0.0, top = camera ? camera->top : 0.0;
+  vdPlaneHandles handles;
+  if (vdComputeHandles(m_plane.origin, m_plane.normal, m_corners, m_radius, bottom, top, &handles))
+    m_handles = handles;
+  return m_handles;
+}
+
+bool vdPlaneWidget::HandlesDrawn() const {
+  return m_handlesShown && !IsSectionToolName(ActiveToolName());
+}
+
+void vdPlaneWidget::MouseStep(double* dx, double* dy) const {
+  *dx = m_mouse[0].x() - m_mouse[1].x();
+  *dy = m_mouse[1].y() - m_mouse[0].y();
+}
+
+bool vdPlaneWidget::OnLButtonDown(const QPoint& point) {
+  m_mouse[1] = m_mouse[0];
+  m_mouse[0] = m_mouse[2] = point;
+  const int mode = m_mouseMode ? m_mouseMode() : 5;
+  if (mode != 5 || !m_planeShown) return false;
+  CTarvixApp* app = vdGetApp();
+  if (app && app->HasActiveTool())
+    if (vdIPanelDlgSectionPlane* panel = ActiveSectionPanel(); panel && panel->IsPlaneDlgVisible()) return false;
+  Pick(point);
+  if (m_redraw) m_redraw();
+  return m_grabbed;
+}
+
+void vdPlaneWidget::OnLButtonUp(const QPoint& point) {
+  m_mouse[1] = m_mouse[0];
+  m_mouse[0] = point;
+  const QPoint moved = point - m_mouse[2];
+  if (std::hypot(moved.x(), moved.y()) < 2.0) {
+    if (m_originHeld)
+      CentreQuadOnOrigin();
+    else if (m_centreHeld)
+      MoveOriginToCentre();
+  }
+  SetGrab(vdPlanePartNone);
+  Redraw();
+}
+
+bool vdPlaneWidget::OnDrag(unsigned, const QPoint& point) {
+  m_mouse[1] = m_mouse[0];
+  m_mouse[0] = point;
+  if (!m_grabbed) return false;
+  if (m_quadHeld) {
+    const double o[3] = {m_plane.origin[0], m_plane.origin[1], m_plane.origin[2]};
+    const double n[3] = {m_plane.normal[0], m_plane.normal[1], m_plane.normal[2]};
+    DragAlongNormal(o, n);
+  } else if (m_normalHeld) {
+    DragNormalHandle();
+  } else if (m_ringAHeld) {
+    UpdateHandleGeometry();
+    const vdPlaneHandles h = m_handles;
+    DragRing(h.ringAStart, h.axisB, -1.0);
+  } else if (m_ringBHeld) {
+    UpdateHandleGeometry();
+    const vdPlaneHandles h = m_handles;
+    DragRing(h.ringBStart, h.axisA, 1.0);
+  }
+  return true;
+}
+
+void vdPlaneWidget::DragAlongNormal(const double* origin, const double* normal) {
+  const IPlexaCamera* camera = Camera();
+  if (!camera || !origin || !normal) return;
+  const double a = m_radius * 0.25;
+  const double tip[3] = {origin[0] + a * normal[0], origin[1] + a * normal[1], origin[2] + a * normal[2]};
+  double so[3], st[3];
+  if (!ToScreen(camera, origin, so) || !ToScreen(camera, tip, st)) return;
+  double dx, dy;
+  MouseStep(&dx, &dy);
+  double w = 0.0;
+  // A normal seen end-on has no screen direction to drag along: the plane stays.
+  if (!vdNormalDragOffset(so, st, a, dx, dy, vdZoomFactor(m_radius, camera->bottom, camera->top), &w)) return;
+  double p[3];
+  for (int i = 0; i < 3; ++i) p[i] = origin[i] + w * normal[i];
+  const bool inside = IsInsideClampBox(p);
+  const double* chosen = inside ? p : origin;
+  CTarvixApp* app = vdGetApp();
+  if (inside && app && app->HasActiveTool() && vdIsSectionToolRunning())
+    if (vdIPanelDlgSectionPlane* panel = ActiveSectionPanel()) {
+      const float offset = static_cast<float>(w);
+      panel->MoveOffset(&offset, p);
+    }
+  double n[3] = {normal[0], normal[1], normal[2]};
+  if (!Unit(n)) return;
+  const double o[3] = {chosen[0], chosen[1], chosen[2]};
+  SetPlaneAndFrame(o, n);
+}
+
+void vdPlaneWidget::DragNormalHandle() {
+  const IPlexaCamera* camera = Camera();
+  if (!camera) return;
+  const double* o = m_plane.origin;
+  const float model[3] = {static_cast<float>(o[0]), static_cast<float>(o[1]), static_cast<float>(o[2])};
+  float window[3];
+  if (!camera->Project(model, window)) return;
+  const float right[3] = {window[0] + 25.0f, window[1], window[2]};
+  const float down[3] = {window[0], window[1] - 25.0f, window[2]};
+  float mr[3], md[3];
+  if (!camera->Unproject(right, mr) || !camera->Unproject(down, md)) return;
+  double a1[3], a2[3];
+  for (int i = 0; i < 3; ++i) {
+    a1[i] = mr[i] - o[i];
+    a2[i] = md[i] - o[i];
+  }
+  if (!Unit(a1) || !Unit(a2)) return;
+  const double k = vdZoomFactor(m_radius, camera->bottom, camera->top);
+  const double s = camera->halfSize;
+  // A zero view volume or half size turns nothing.
+  if (k == 0.0 || !(s > 0.0)) return;
+  const double f = std::fabs(camera->top - camera->bottom) * 0.5 * k / s;
+  const double dx = m_mouse[0].x() - m_mouse[1].x();
+  const double dy = m_mouse[0].y() - m_mouse[1].y();
+  double n[3];
+  if (!vdFreeTurnNormal(m_plane.normal, a1, a2, dx, dy, f, n)) return;
+  const double origin[3] = {o[0], o[1], o[2]};
+  SetPlaneAndFrame(origin, n);
+}
+
+void vdPlaneWidget::DragRing(const double* start, const double* axis, double sign) {
+  const IPlexaCamera* camera = Camera();
+  if (!camera || !start || !axis) return;
+  double sc[3], ss[3];
+  if (!ToScreen(camera, m_handles.ringCentre, sc) || !ToScreen(camera, start, ss)) return;
+  double dx, dy;
+  MouseStep(&dx, &dy);
+  double angle = 0.0;
+  if (!vdRingTurnAngle(sc, ss, dx, dy, camera->halfSize, camera->bottom, camera->top, sign, &angle)) return;
+  if (angle == 0.0) return;
+  const double a[3] = {axis[0], axis[1], axis[2]};
+  RotateAboutAxis(a, angle);
 }
