@@ -20,6 +20,7 @@
 #include "regions/vdICriticalRegionList.h"
 #include "shell/CTarvixApp.h"
 #include "vdDisplayPrecision.h"
+#include "vdGlSelection.h"
 
 namespace {
 
@@ -235,60 +236,25 @@ void gaRenderer::PickFacet() {
   if (!view) return;
   view->makeCurrent();
   const gaBodyList reference = m_doc->GetReferenceBodies();
-  GLint viewport[4];
-  glGetIntegerv(GL_VIEWPORT, viewport);
-  GLdouble projection[16];
-  glGetDoublev(GL_PROJECTION_MATRIX, projection);
-  // A select buffer too small for the hits overflows (-1): pick again with a larger one.
-  std::vector<GLuint> buffer(1000);
-  GLint hits = -1;
-  for (int attempt = 0; attempt < 8 && hits < 0; ++attempt) {
-    glSelectBuffer(static_cast<GLsizei>(buffer.size()), buffer.data());
-    glRenderMode(GL_SELECT);
-    glInitNames();
-    glPushName(static_cast<GLuint>(-1));
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    gluPickMatrix(m_pick.x(), viewport[3] - m_pick.y(), 1.0, 1.0, viewport);
-    glMultMatrixd(projection);
-    glMatrixMode(GL_MODELVIEW);
-    GLuint name = 0;
-    gaForEachFacet(reference, [&](rwtklLibFacet* f) {
-      glLoadName(name++);
-      glBegin(GL_TRIANGLES);
-      for (int k = 0; k < 3; ++k) {
-        double p[3];
-        f->GetVertices()[k]->GetPosition(p);
-        glVertex3dv(p);
-      }
-      glEnd();
-    });
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glFlush();
-    hits = glRenderMode(GL_RENDER);
-    if (hits < 0) buffer.resize(buffer.size() * 4);
-  }
+  const std::vector<vdGlSelectionHit> hits =
+      vdGlSelect(m_pick.x(), m_pick.y(), 1.0, static_cast<uint32_t>(-1), [&reference] {
+        GLuint name = 0;
+        gaForEachFacet(reference, [&](rwtklLibFacet* f) {
+          glLoadName(name++);
+          glBegin(GL_TRIANGLES);
+          for (int k = 0; k < 3; ++k) {
+            double p[3];
+            f->GetVertices()[k]->GetPosition(p);
+            glVertex3dv(p);
+          }
+          glEnd();
+        });
+      });
   m_currentId = -1;
   m_current = nullptr;
-  if (hits <= 0) return;
-  GLuint best = 0xffffffffu;
-  GLuint bestName = 0;
-  bool found = false;
-  std::size_t at = 0;
-  for (GLint i = 0; i < hits && at + 3 <= buffer.size(); ++i) {
-    const GLuint count = buffer[at];
-    const GLuint zmin = buffer[at + 1];
-    if (count > 0 && at + 3 < buffer.size() + 1 && (!found || zmin < best)) {
-      best = zmin;
-      bestName = buffer[at + 3 + count - 1];
-      found = true;
-    }
-    at += 3 + count;
-  }
-  if (!found) return;
+  const int nearest = vdNearestSelectionHit(hits);
+  if (nearest < 0) return;
+  const GLuint bestName = hits[static_cast<size_t>(nearest)].names.back();
   m_currentId = static_cast<int>(bestName);
   m_current = m_doc->FindReferenceFacet(m_currentId);
   if (!m_current) m_currentId = -1;

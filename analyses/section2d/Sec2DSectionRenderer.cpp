@@ -24,12 +24,11 @@
 #include "section2d/Sec2DRegionPainter.h"
 #include "sections/rwtklSectionFace.h"
 #include "vdDisplayPrecision.h"
+#include "vdGlSelection.h"
 
 namespace {
 
 // Selection buffers start at 1000 entries and grow by 4 while they overflow, up to this size.
-constexpr size_t kFirstSelectBuffer = 1000;
-constexpr size_t kLargestSelectBuffer = size_t{1} << 26;
 constexpr GLuint kRootName = 0xffffffffu;  // the name stack's root, -1
 
 }  // namespace
@@ -185,53 +184,10 @@ std::vector<uint32_t> Sec2DSectionRenderer::Select(const QPoint& point, Draw dra
   glClearDepth(1.0);
   // The projection and model view of the view's frame.
   if (IPlexaCamera* camera = view->GetCamera()) camera->Apply();
-  GLint viewport[4];
-  glGetIntegerv(GL_VIEWPORT, viewport);
-  GLdouble projection[16];
-  glGetDoublev(GL_PROJECTION_MATRIX, projection);
-  std::vector<GLuint> buffer(kFirstSelectBuffer);
-  GLint hits = -1;
-  for (;;) {
-    glSelectBuffer(static_cast<GLsizei>(buffer.size()), buffer.data());
-    glRenderMode(GL_SELECT);
-    glInitNames();
-    glPushName(kRootName);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    gluPickMatrix(point.x(), viewport[3] - point.y(), 5.0, 5.0, viewport);
-    glMultMatrixd(projection);
-    glMatrixMode(GL_MODELVIEW);
-    draw();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glFlush();
-    hits = glRenderMode(GL_RENDER);
-    // More hits than the buffer holds: a bigger buffer and the same pick again.
-    if (hits >= 0 || buffer.size() >= kLargestSelectBuffer) break;
-    buffer.assign(buffer.size() * 4, 0);
-  }
+  const std::vector<vdGlSelectionHit> hits = vdGlSelect(point.x(), point.y(), 5.0, kRootName, draw);
   glPopAttrib();
-  std::vector<uint32_t> names;
-  if (hits <= 0) return names;
-  bool found = false;
-  GLuint best = 0;
-  size_t at = 0;
-  for (GLint h = 0; h < hits && at + 3 <= buffer.size(); ++h) {
-    const GLuint count = buffer[at];
-    const GLuint zmin = buffer[at + 1];
-    if (at + 3 + count > buffer.size()) break;
-    // Unsigned depths; the first of equal ones stays.
-    if (!found || zmin < best) {
-      found = true;
-      best = zmin;
-      names.assign(buffer.begin() + static_cast<long>(at + 3),
-                   buffer.begin() + static_cast<long>(at + 3 + count));
-    }
-    at += 3 + count;
-  }
-  return names;
+  const int nearest = vdNearestSelectionHit(hits);
+  return nearest < 0 ? std::vector<uint32_t>{} : hits[static_cast<size_t>(nearest)].names;
 }
 
 void Sec2DSectionRenderer::PickEdge() {

@@ -19,6 +19,7 @@
 #include "thickness/tckDoc.h"
 #include "thickness/tckRenderer.h"
 #include "thickness/tckView.h"
+#include "vdGlSelection.h"
 
 namespace {
 
@@ -352,41 +353,16 @@ int tckRenderer::PickCriticalRegion(const QPoint& point) {
   CTarvixView* view = m_view ? m_view->GetView() : nullptr;
   IPlexaCamera* camera = view ? view->GetCamera() : nullptr;
   if (!list || !camera || !view->MakeCurrent()) return -1;
-  // The regions are few: GL selection over their own picking pass.
-  GLuint buffer[1000];
-  glSelectBuffer(1000, buffer);
-  glRenderMode(GL_SELECT);
-  glInitNames();
-  glPushName(0);
-  GLint viewport[4];
   glMatrixMode(GL_PROJECTION);
   glPushMatrix();
   camera->Apply();
-  glGetIntegerv(GL_VIEWPORT, viewport);
-  GLdouble projection[16];
-  glGetDoublev(GL_PROJECTION_MATRIX, projection);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPickMatrix(point.x(), viewport[3] - point.y(), 1.0, 1.0, viewport);
-  glMultMatrixd(projection);
   glMatrixMode(GL_MODELVIEW);
-  list->DrawForPicking();
-  glFlush();
-  const GLint hits = glRenderMode(GL_RENDER);
+  // The regions' own picking pass loads each region's index as its name.
+  const std::vector<vdGlSelectionHit> hits =
+      vdGlSelect(point.x(), point.y(), 1.0, 0, [list] { list->DrawForPicking(); });
   glMatrixMode(GL_PROJECTION);
   glPopMatrix();
   glMatrixMode(GL_MODELVIEW);
-  int best = -1;
-  GLuint bestDepth = 0xffffffffu;
-  GLuint* record = buffer;
-  for (GLint h = 0; h < hits && record < buffer + 1000; ++h) {
-    const GLuint names = record[0];
-    const GLuint minDepth = record[1];
-    if (names > 0 && (best < 0 || minDepth < bestDepth)) {
-      best = static_cast<int>(record[3]);
-      bestDepth = minDepth;
-    }
-    record += 3 + names;
-  }
-  return best;
+  const int nearest = vdNearestSelectionHit(hits);
+  return nearest < 0 ? -1 : static_cast<int>(hits[static_cast<size_t>(nearest)].names.front());
 }

@@ -24,6 +24,8 @@ void tckView::OnProbe(const QPoint& point) {
 
 void tckView::DrawLabels() { m_renderer->DrawLabels(); }
 
+int tckView::PickCriticalRegion(const QPoint& point) { return m_renderer->PickCriticalRegion(point); }
+
 int tckView::OnAreaSelected(const QPoint& first, const QPoint& second) {
   CTarvixView* view = GetView();
   IPlexaCamera* camera = view ? view->GetCamera() : nullptr;

@@ -12,11 +12,12 @@
 #include <memory>
 
 #include "framework/pmMetaView.h"
+#include "regions/vdIRegionPicker.h"
 
 class tckDoc;
 class tckRenderer;
 
-class tckView : public pmMetaView {
+class tckView : public pmMetaView, public vdIRegionPicker {
  public:
   tckView(tckDoc* doc, CTarvixView* view);
   ~tckView() override;
@@ -41,6 +42,8 @@ class tckView : public pmMetaView {
   void ClearRayRecords() override;
   void DrawRayRecords() override;
   void DrawProbe() override;
+  // The critical region under a window point (the critical-regions panel's clicks in the view).
+  int PickCriticalRegion(const QPoint& point) override;
 
   // Forgets the probed facet (every scene switch).
   void ClearProbe();

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 #include <memory>
 
 #include "CTarvixView.h"
@@ -43,6 +44,7 @@
 #include "vdTestApp.h"
 #include "vdTestAppWindow.h"
 #include "vdTestVdWriter.h"
+#include "vdTestView.h"
 
 namespace {
 
@@ -203,6 +205,56 @@ TEST_F(vdCriticalRegionsInWindowGl, ApplyListsTheThinBossAClickBlinksItAndExport
   EXPECT_EQ(list->GetCount(), 0);
   EXPECT_EQ(rows->GetItemCount(), 0);
   EXPECT_EQ(list->GetMarker(), nullptr);
+}
+
+
+// In critical-regions mode a click in the 3-D view picks the region under it: its row is selected
+// and it becomes the marked region; a click on a wall that is no region marks nothing.
+TEST_F(vdCriticalRegionsInWindowGl, AClickInTheViewOnTheThinBossSelectsItsRow) {
+  const QString path = m_dir.filePath(QStringLiteral("bosses.vd"));
+  ASSERT_TRUE(vdtest::WriteVdFile(vdregionui::MakeTwoBossPlate(1.0, 2.5), path.toStdString()));
+  ASSERT_TRUE(m_app->OpenDocumentFile(path));
+  CChildFrame* frame = m_app->GetActiveChildFrame();
+  ASSERT_NE(frame, nullptr);
+  PressCtrlT();
+  pmMetaTool* tool = m_app->GetActiveTool();
+  ASSERT_TRUE(tool && tool->GetActiveDoc() && tool->GetActiveDoc()->HasResults());
+  m_app->GetMainFrame()->OnCommand(vdToolCommand::LocateCriticalRegions);
+  QApplication::processEvents();
+  auto* panel = dynamic_cast<vdCriticalPanelFormView*>(m_app->GetActiveCriticalPanel());
+  ASSERT_NE(panel, nullptr);
+  auto* first = dynamic_cast<QLineEdit*>(panel->GetDlgItem(P::kFirstCutOff));
+  ASSERT_NE(first, nullptr);
+  first->setFocus();
+  first->selectAll();
+  QTest::keyClicks(first, QStringLiteral("1.5"));
+  QTest::mouseClick(dynamic_cast<QPushButton*>(panel->GetDlgItem(P::kApply)), Qt::LeftButton);
+  QApplication::processEvents();
+  vdICriticalRegionList* list = tool->GetCriticalRegionList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->GetCount(), 1);
+  EXPECT_EQ(list->GetMarker(), nullptr);
+
+  // From -X the thin boss (x 10..11, y 8..12, z 3..9) shows its thin wall; the thick boss behind
+  // it (x 40..42.5, y 6..14) shows its wall beside it.
+  CTarvixView* view = frame->Get3DView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->GetMouseMode(), 6);
+  view->ShowStandardView(2);
+  ASSERT_TRUE(vdtest::WaitForFrame(view));
+  vdCriticalRegionListCtrl* rows = panel->GetListCtrl();
+  QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, vdtest::PixelOf(view, 40.0, 7.0, 6.0));
+  QApplication::processEvents();
+  EXPECT_EQ(list->GetMarker(), nullptr);
+  EXPECT_TRUE(rows->selectedItems().isEmpty());
+
+  ASSERT_TRUE(vdtest::WaitForFrame(view));
+  QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, vdtest::PixelOf(view, 10.0, 10.0, 6.0));
+  QApplication::processEvents();
+  EXPECT_EQ(list->GetMarker(), list->GetAt(0));
+  const QList<QTreeWidgetItem*> selected = rows->selectedItems();
+  ASSERT_EQ(selected.size(), 1);
+  EXPECT_EQ(selected[0]->text(0), QStringLiteral("Area.0"));
 }
 
 }  // namespace
