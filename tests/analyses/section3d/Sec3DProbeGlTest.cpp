@@ -54,31 +54,19 @@
 #include "vdMessageBox.h"
 #include "vdRegistry.h"
 #include "vdTestApp.h"
+#include "vdTestAppWindow.h"
 #include "vdTestParts.h"
 #include "vdTestVdWriter.h"
 
 namespace {
 
-bool WaitForFrame(CTarvixView* view) {
-  const int start = view->GetPaintCount();
-  for (int round = 0; round < 200 && view->GetPaintCount() == start; ++round) {
-    view->update();
-    QApplication::processEvents();
-  }
-  return view->GetPaintCount() > start;
-}
+using vdtest::PixelOf;
+using vdtest::WaitForFrame;
 
-// Window pixel (y downwards) of a model point, and the GL window point (y upwards).
+// The GL window point (y upwards) of a model point.
 bool Project(CTarvixView* view, const double* p, float window[3]) {
   const float model[3] = {static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])};
   return view->GetCamera() && view->GetCamera()->Project(model, window);
-}
-
-QPoint PixelOf(CTarvixView* view, double x, double y, double z) {
-  const double p[3] = {x, y, z};
-  float w[3] = {0, 0, 0};
-  if (!Project(view, p, w)) return QPoint(-1, -1);
-  return QPoint(static_cast<int>(w[0]), view->GetCamera()->GetHeight() - 1 - static_cast<int>(w[1]));
 }
 
 // The point (x, y) lies in the triangle's projection onto z (edges included).
@@ -94,38 +82,14 @@ bool TriangleHolds(rwtklLibFacet* f, double x, double y) {
   return (s0 >= -eps && s1 >= -eps && s2 >= -eps) || (s0 <= eps && s1 <= eps && s2 <= eps);
 }
 
-class Sec3DProbeGl : public ::testing::Test {
+class Sec3DProbeGl : public vdtest::AppWindowTest {
  protected:
   void SetUp() override {
-    vdtest::EnsureApp();
-    ASSERT_TRUE(CTarvixView::IsGlAvailable());
-    ASSERT_TRUE(m_dir.isValid());
-    CTarvixApp::SetSplashDelay(0);
-    vdRegistry::DeleteValue(vdRegistry::ProgramKey(), QStringLiteral("SettingsPath"));
-    m_runner = vdDialog::SetModalRunner([](vdDialog&) { return 2; });
-    m_messages = std::make_unique<vdMessageRecorder>();
-    vdResetCadSysFactory();
-    m_app = std::make_unique<CTarvixApp>(QStringList{});
-    ASSERT_TRUE(m_app->InitInstance());
-    if (vdSplashScreen* splash = vdSplashScreen::GetCurrent()) splash->HideSplashScreen();
-    m_app->GetMainFrame()->resize(1200, 900);
-    m_app->GetMainFrame()->show();
-    vdSetDisplayPrecision(2);
-
-    const QString path = m_dir.filePath(QStringLiteral("plate.vd"));
-    ASSERT_TRUE(vdtest::WriteVdFile(vdtest::MakePlate(40.0, 30.0, 16.0), path.toStdString()));
-    ASSERT_TRUE(m_app->OpenDocumentFile(path));
-    CChildFrame* frame = m_app->GetActiveChildFrame();
-    ASSERT_NE(frame, nullptr);
-    m_view = frame->Get3DView();
+    AppWindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    m_view = OpenPart(vdtest::MakePlate(40.0, 30.0, 16.0), QStringLiteral("plate.vd"));
     ASSERT_NE(m_view, nullptr);
-    m_view->setFixedSize(640, 480);
-    ASSERT_TRUE(WaitForFrame(m_view));
-    CMainFrame* main = m_app->GetMainFrame();
-    main->activateWindow();
-    QApplication::setActiveWindow(main);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-    QTest::keyClick(main, Qt::Key_N, Qt::ControlModifier);
+    PressCtrl(Qt::Key_N);
     m_part = dynamic_cast<Sec3DDoc*>(m_app->GetActiveTool() ? m_app->GetActiveTool()->GetActiveDoc() : nullptr);
     ASSERT_NE(m_part, nullptr);
     ASSERT_NE(m_part->GetSectionPlanePanel(), nullptr);
@@ -137,22 +101,12 @@ class Sec3DProbeGl : public ::testing::Test {
     m_view->ShowStandardView(3);           // Top: from +Z
     ASSERT_TRUE(WaitForFrame(m_view));
   }
-  void TearDown() override {
-    m_app.reset();
-    vdResetCadSysFactory();
-    m_messages.reset();
-    vdDialog::SetModalRunner(m_runner);
-  }
   void Click(const QPoint& p) {
     QTest::mouseClick(m_view, Qt::LeftButton, Qt::NoModifier, p);
     ASSERT_TRUE(WaitForFrame(m_view));
   }
   vdStatusBar* Bar() { return m_app->GetMainFrame()->GetStatusBar(); }
 
-  QTemporaryDir m_dir;
-  vdDialog::ModalRunner m_runner;
-  std::unique_ptr<vdMessageRecorder> m_messages;
-  std::unique_ptr<CTarvixApp> m_app;
   CTarvixView* m_view = nullptr;
   Sec3DDoc* m_part = nullptr;
   Sec3DView* m_toolView = nullptr;

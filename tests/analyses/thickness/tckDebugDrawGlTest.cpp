@@ -38,6 +38,7 @@
 #include "vdRegistry.h"
 #include "vdSeams.h"
 #include "vdTestApp.h"
+#include "vdTestAppWindow.h"
 #include "vdTestParts.h"
 #include "vdTestVdWriter.h"
 #include "vdTestView.h"
@@ -63,65 +64,31 @@ bool Is(const QImage& image, const QPoint& at, const unsigned char* rgb) {
   return qRed(p) == rgb[0] && qGreen(p) == rgb[1] && qBlue(p) == rgb[2];
 }
 
-class tckDebugDrawGl : public ::testing::Test {
+class tckDebugDrawGl : public vdtest::AppWindowTest {
  protected:
   void SetUp() override {
-    vdtest::EnsureApp();
-    ASSERT_TRUE(CTarvixView::IsGlAvailable());
-    ASSERT_TRUE(m_dir.isValid());
-    m_temp = std::make_unique<ScopedTemp>(m_dir.path());
     // The debug settings beside the program ask for the debug window.
+    ASSERT_TRUE(m_dir.isValid());
     vdSetProgramFolder(m_dir.path());
     QFile settings(m_dir.filePath(QStringLiteral("debug.hvs")));
     ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
     settings.write(m_dir.path().toUtf8() + "\n\nShow_Debug_UI\n");
     settings.close();
-    CTarvixApp::SetSplashDelay(0);
-    vdRegistry::DeleteValue(vdRegistry::ProgramKey(), QStringLiteral("SettingsPath"));
-    m_runner = vdDialog::SetModalRunner([this](vdDialog& d) {
-      auto* dlg = dynamic_cast<vdSelectMethodDlg*>(&d);
-      if (!dlg) return 2;
-      d.show();
-      if (m_sphere) dlg->GetDlgItemAs<QAbstractButton>(vdSelectMethodDlg::kSphereId)->click();
-      QTest::keyClick(&d, Qt::Key_Return);
-      const int result = d.result();
-      d.hide();
-      return result;
-    });
-    m_messages = std::make_unique<vdMessageRecorder>();
-    vdResetCadSysFactory();
-    m_app = std::make_unique<CTarvixApp>(QStringList{});
-    ASSERT_TRUE(m_app->InitInstance());
-    if (vdSplashScreen* splash = vdSplashScreen::GetCurrent()) splash->HideSplashScreen();
-    m_app->GetMainFrame()->resize(1200, 900);
-    m_app->GetMainFrame()->show();
+    AppWindowTest::SetUp();
   }
   void TearDown() override {
-    m_app.reset();
-    vdResetCadSysFactory();
-    m_messages.reset();
-    vdDialog::SetModalRunner(m_runner);
+    AppWindowTest::TearDown();
     vdLogClose();
     vdSetProgramFolder(QString());
-    m_temp.reset();
   }
+  // The method dialog: the test's method, then Calculate.
+  int RunModal(vdDialog& d) override { return CalculateWithMethod(d, m_sphere); }
 
   void OpenAndRun(bool sphere) {
     m_sphere = sphere;
-    const QString path = m_dir.filePath(QStringLiteral("plate.vd"));
-    ASSERT_TRUE(vdtest::WriteVdFile(vdtest::MakePlate(20.0, 20.0, 2.0), path.toStdString()));
-    ASSERT_TRUE(m_app->OpenDocumentFile(path));
-    CChildFrame* frame = m_app->GetActiveChildFrame();
-    ASSERT_NE(frame, nullptr);
-    m_view = frame->Get3DView();
+    m_view = OpenPart(vdtest::MakePlate(20.0, 20.0, 2.0), QStringLiteral("plate.vd"));
     ASSERT_NE(m_view, nullptr);
-    m_view->setFixedSize(640, 480);
-    ASSERT_TRUE(WaitForFrame(m_view));
-    CMainFrame* main = m_app->GetMainFrame();
-    main->activateWindow();
-    QApplication::setActiveWindow(main);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-    QTest::keyClick(main, Qt::Key_T, Qt::ControlModifier);
+    PressCtrl(Qt::Key_T);
     m_part = dynamic_cast<tckDoc*>(m_app->GetActiveTool() ? m_app->GetActiveTool()->GetActiveDoc() : nullptr);
     ASSERT_NE(m_part, nullptr);
     ASSERT_TRUE(m_part->HasResults());
@@ -163,11 +130,6 @@ class tckDebugDrawGl : public ::testing::Test {
     return image;
   }
 
-  QTemporaryDir m_dir;
-  std::unique_ptr<ScopedTemp> m_temp;
-  vdDialog::ModalRunner m_runner;
-  std::unique_ptr<vdMessageRecorder> m_messages;
-  std::unique_ptr<CTarvixApp> m_app;
   bool m_sphere = false;
   CTarvixView* m_view = nullptr;
   tckDoc* m_part = nullptr;

@@ -42,6 +42,7 @@
 #include "vdMessageBox.h"
 #include "vdRegistry.h"
 #include "vdTestApp.h"
+#include "vdTestAppWindow.h"
 #include "vdTestParts.h"
 #include "vdTestVdWriter.h"
 #include "vdTestView.h"
@@ -76,60 +77,17 @@ bool IsLabelYellow(const QColor& c) {
   return c.red() > 240 && c.green() > 240 && c.blue() > 180 && c.blue() < 225;
 }
 
-class tckProbeGl : public ::testing::Test {
+class tckProbeGl : public vdtest::AppWindowTest {
  protected:
-  void SetUp() override {
-    vdtest::EnsureApp();
-    ASSERT_TRUE(CTarvixView::IsGlAvailable());
-    ASSERT_TRUE(m_dir.isValid());
-    m_temp = std::make_unique<ScopedTemp>(m_dir.path());
-    CTarvixApp::SetSplashDelay(0);
-    vdRegistry::DeleteValue(vdRegistry::ProgramKey(), QStringLiteral("SettingsPath"));
-    // The method dialog: the test's method, then Calculate.
-    m_runner = vdDialog::SetModalRunner([this](vdDialog& d) {
-      auto* dlg = dynamic_cast<vdSelectMethodDlg*>(&d);
-      if (!dlg) return 2;
-      d.show();
-      if (m_sphere) dlg->GetDlgItemAs<QAbstractButton>(vdSelectMethodDlg::kSphereId)->click();
-      QTest::keyClick(&d, Qt::Key_Return);
-      const int result = d.result();
-      d.hide();
-      return result;
-    });
-    m_messages = std::make_unique<vdMessageRecorder>();
-    vdResetCadSysFactory();
-    m_app = std::make_unique<CTarvixApp>(QStringList{});
-    ASSERT_TRUE(m_app->InitInstance());
-    if (vdSplashScreen* splash = vdSplashScreen::GetCurrent()) splash->HideSplashScreen();
-    m_app->GetMainFrame()->resize(1200, 900);
-    m_app->GetMainFrame()->show();
-    vdSetDisplayPrecision(2);
-  }
-  void TearDown() override {
-    m_app.reset();
-    vdResetCadSysFactory();
-    m_messages.reset();
-    vdDialog::SetModalRunner(m_runner);
-    m_temp.reset();
-  }
+  // The method dialog: the test's method, then Calculate.
+  int RunModal(vdDialog& d) override { return CalculateWithMethod(d, m_sphere); }
 
   // Opens a plate 20 x 20 x 2, runs the checker with Ctrl+T and looks at it from above.
   void OpenAndRun(bool sphere) {
     m_sphere = sphere;
-    const QString path = m_dir.filePath(QStringLiteral("plate.vd"));
-    ASSERT_TRUE(vdtest::WriteVdFile(vdtest::MakePlate(20.0, 20.0, 2.0), path.toStdString()));
-    ASSERT_TRUE(m_app->OpenDocumentFile(path));
-    CChildFrame* frame = m_app->GetActiveChildFrame();
-    ASSERT_NE(frame, nullptr);
-    m_view = frame->Get3DView();
+    m_view = OpenPart(vdtest::MakePlate(20.0, 20.0, 2.0), QStringLiteral("plate.vd"));
     ASSERT_NE(m_view, nullptr);
-    m_view->setFixedSize(640, 480);
-    ASSERT_TRUE(WaitForFrame(m_view));
-    CMainFrame* main = m_app->GetMainFrame();
-    main->activateWindow();
-    QApplication::setActiveWindow(main);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-    QTest::keyClick(main, Qt::Key_T, Qt::ControlModifier);
+    PressCtrl(Qt::Key_T);
     m_part = dynamic_cast<tckDoc*>(m_app->GetActiveTool() ? m_app->GetActiveTool()->GetActiveDoc() : nullptr);
     ASSERT_NE(m_part, nullptr);
     ASSERT_TRUE(m_part->HasResults());
@@ -168,11 +126,6 @@ class tckProbeGl : public ::testing::Test {
         QString::fromLocal8Bit(vdtest::OutputDir()) + QStringLiteral("/") + QString::fromLatin1(name), "PNG");
   }
 
-  QTemporaryDir m_dir;
-  std::unique_ptr<ScopedTemp> m_temp;
-  vdDialog::ModalRunner m_runner;
-  std::unique_ptr<vdMessageRecorder> m_messages;
-  std::unique_ptr<CTarvixApp> m_app;
   bool m_sphere = false;
   CTarvixView* m_view = nullptr;
   tckDoc* m_part = nullptr;

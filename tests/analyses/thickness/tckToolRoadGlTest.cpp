@@ -29,6 +29,7 @@
 #include "vdMessageBox.h"
 #include "vdRegistry.h"
 #include "vdTestApp.h"
+#include "vdTestAppWindow.h"
 #include "vdTestParts.h"
 #include "vdTestVdWriter.h"
 #include "vdTestView.h"
@@ -52,47 +53,14 @@ vdtest::Part TurnedStepPlate() {
   return part;
 }
 
-class tckToolRoadGl : public ::testing::Test {
+class tckToolRoadGl : public vdtest::AppWindowTest {
  protected:
-  void SetUp() override {
-    vdtest::EnsureApp();
-    ASSERT_TRUE(CTarvixView::IsGlAvailable());
-    ASSERT_TRUE(m_dir.isValid());
-    m_temp = std::make_unique<ScopedTemp>(m_dir.path());
-    CTarvixApp::SetSplashDelay(0);
-    vdRegistry::DeleteValue(vdRegistry::ProgramKey(), QStringLiteral("SettingsPath"));
-    // The method dialog is answered as a user does: it shows, and Return presses Calculate.
-    m_runner = vdDialog::SetModalRunner([this](vdDialog& d) {
-      if (!dynamic_cast<vdSelectMethodDlg*>(&d)) return 2;
-      ++m_methodDialogs;
-      d.show();
-      QTest::keyClick(&d, Qt::Key_Return);
-      const int result = d.result();
-      d.hide();
-      return result;
-    });
-    m_messages = std::make_unique<vdMessageRecorder>();
-    vdResetCadSysFactory();
-    m_app = std::make_unique<CTarvixApp>(QStringList{});
-    ASSERT_TRUE(m_app->InitInstance());
-    if (vdSplashScreen* splash = vdSplashScreen::GetCurrent()) splash->HideSplashScreen();
-    m_app->GetMainFrame()->resize(1200, 900);
-    m_app->GetMainFrame()->show();
-    vdSetDisplayPrecision(2);
-  }
-  void TearDown() override {
-    m_app.reset();
-    vdResetCadSysFactory();
-    m_messages.reset();
-    vdDialog::SetModalRunner(m_runner);
-    m_temp.reset();
+  // The method dialog is answered as a user does: it shows, and Return presses Calculate.
+  int RunModal(vdDialog& d) override {
+    if (dynamic_cast<vdSelectMethodDlg*>(&d)) ++m_methodDialogs;
+    return CalculateWithMethod(d);
   }
 
-  QTemporaryDir m_dir;
-  std::unique_ptr<ScopedTemp> m_temp;
-  vdDialog::ModalRunner m_runner;
-  std::unique_ptr<vdMessageRecorder> m_messages;
-  std::unique_ptr<CTarvixApp> m_app;
   int m_methodDialogs = 0;
 };
 

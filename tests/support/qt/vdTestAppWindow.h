@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,12 +21,15 @@
 #include "dialogs/vdDialog.h"
 #include "dialogs/vdSelectMethodDlg.h"
 #include "frames/vdSplashScreen.h"
+#include "shell/CChildFrame.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTarvixApp.h"
 #include "vdDisplayPrecision.h"
 #include "vdMessageBox.h"
 #include "vdRegistry.h"
 #include "vdTestApp.h"
+#include "vdTestPart.h"
+#include "vdTestVdWriter.h"
 #include "vdTestView.h"
 
 namespace vdtest {
@@ -64,15 +68,30 @@ class AppWindowTest : public ::testing::Test {
   // Answers a dialog the program runs modally; by default every dialog is cancelled (2).
   virtual int RunModal(vdDialog&) { return 2; }
 
-  // The method dialog answered as a user does: it shows, and Return presses Calculate. Other
-  // dialogs are cancelled.
-  static int CalculateWithDefaultMethod(vdDialog& d) {
-    if (!dynamic_cast<vdSelectMethodDlg*>(&d)) return 2;
+  // The method dialog answered as a user does: it shows, the sphere method is chosen when asked
+  // (else the dialog's own choice stands), and Return presses Calculate. Other dialogs are
+  // cancelled.
+  static int CalculateWithMethod(vdDialog& d, bool sphere = false) {
+    auto* dlg = dynamic_cast<vdSelectMethodDlg*>(&d);
+    if (!dlg) return 2;
     d.show();
+    if (sphere) dlg->GetDlgItemAs<QAbstractButton>(vdSelectMethodDlg::kSphereId)->click();
     QTest::keyClick(&d, Qt::Key_Return);
     const int result = d.result();
     d.hide();
     return result;
+  }
+
+  // Writes the part as a .vd file of the test's folder, opens it and gives its 3-D view the size;
+  // the view once it has drawn a frame, or null.
+  CTarvixView* OpenPart(const Part& part, const QString& fileName, int width = 640, int height = 480) {
+    const QString path = m_dir.filePath(fileName);
+    if (!WriteVdFile(part, path.toStdString()) || !m_app->OpenDocumentFile(path)) return nullptr;
+    CChildFrame* frame = m_app->GetActiveChildFrame();
+    CTarvixView* view = frame ? frame->Get3DView() : nullptr;
+    if (!view) return nullptr;
+    view->setFixedSize(width, height);
+    return WaitForFrame(view) ? view : nullptr;
   }
 
   // Makes the main window the active one and presses Ctrl with the key there. Other windows on

@@ -71,7 +71,7 @@ class vdCriticalRegionsInWindowGl : public vdtest::AppWindowTest {
     if (HasFatalFailure()) return;
     vdSetRegionSortKey(1);
   }
-  int RunModal(vdDialog& d) override { return CalculateWithDefaultMethod(d); }
+  int RunModal(vdDialog& d) override { return CalculateWithMethod(d); }
   void PressCtrlT() { PressCtrl(Qt::Key_T); }
 };
 

@@ -44,7 +44,7 @@ class vdPanelsInWindowGl : public vdtest::AppWindowTest {
   // The method dialog is accepted with its default (Calculate); nothing else is answered.
   int RunModal(vdDialog& d) override {
     if (dynamic_cast<vdSelectMethodDlg*>(&d)) ++m_methodDialogs;
-    return CalculateWithDefaultMethod(d);
+    return CalculateWithMethod(d);
   }
   void PressCtrlT() { PressCtrl(Qt::Key_T); }
 

@@ -70,7 +70,7 @@ class vdReportInWindowGl : public vdtest::AppWindowTest {
   // The user: Calculate in the method dialog, OK in the add dialog (its picture saved), Publish
   // All then Close in the manager.
   int Answer(vdDialog& d) {
-    if (dynamic_cast<vdSelectMethodDlg*>(&d)) return CalculateWithDefaultMethod(d);
+    if (dynamic_cast<vdSelectMethodDlg*>(&d)) return CalculateWithMethod(d);
     if (auto* add = dynamic_cast<vdReportAddAnalysisDlg*>(&d)) {
       ++m_addDialogs;
       add->show();
