@@ -23,6 +23,8 @@
 #include "panels/vdPanelDlgSectionPlane.h"
 #include "section2d/Sec2DDoc.h"
 #include "sections/rwtklSectionFace.h"
+#include "settings/vdColorBandPage.h"
+#include "settings/vdOptionsSheet.h"
 #include "shell/CTarvixApp.h"
 #include "vdMessageBox.h"
 #include "vdTestApp.h"
@@ -160,6 +162,32 @@ TEST(Sec2DExchangeGui, ExportImportExportGivesTheSameResultsAndTheSameShownValue
   rwtklDestroySession(ha);
   rwtklDestroySession(hb);
   EXPECT_EQ(messages.Count(), 0u) << messages.LastText().toStdString();
+
+  // The colour-band presets: "Section2DRay" for the ray, "Section2DSphere" otherwise, when on.
+  vdColorBandPage& page = app->GetOptionsSheet()->m_colorBandPage;
+  const vdColorBandPage saved = page;
+  page.m_presetMin[2] = 1.0, page.m_presetMax[2] = 2.0;
+  page.m_presetMin[3] = 3.0, page.m_presetMax[3] = 4.0;
+  const struct {
+    int choice;
+    int rayOn, sphereOn;
+    double lo, hi;
+  } presets[] = {
+      {vdSelectMethodDlg::kRay, 1, 1, 1.0, 2.0},      {vdSelectMethodDlg::kSphere, 1, 1, 3.0, 4.0},
+      {vdSelectMethodDlg::kMultiRay, 1, 1, 3.0, 4.0}, {vdSelectMethodDlg::kRay, 0, 1, -1.0, -1.0},
+      {vdSelectMethodDlg::kSphere, 1, 0, -1.0, -1.0},
+  };
+  for (const auto& p : presets) {
+    SCOPED_TRACE(testing::Message() << p.choice << " " << p.rayOn << p.sphereOn);
+    page.m_presetStatus[2] = p.rayOn;
+    page.m_presetStatus[3] = p.sphereOn;
+    back->GetMethodDlg()->SetMethodChoice(p.choice);
+    double lo = -1.0, hi = -1.0;
+    back->GetColorBandOptions(&lo, &hi);
+    EXPECT_EQ(lo, p.lo);
+    EXPECT_EQ(hi, p.hi);
+  }
+  page = saved;
   app.reset();
   vdDialog::SetModalRunner(previous);
 }

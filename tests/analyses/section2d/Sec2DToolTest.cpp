@@ -205,6 +205,9 @@ TEST_F(Sec2DToolGui, TheFirstStartShowsTheResolutionFineAndComputesNothing) {
   panel->GetResolutionName(&resolution);
   EXPECT_EQ(resolution, QStringLiteral("Fine"));
   EXPECT_EQ(part->GetResolutionLabel(), QStringLiteral("Profile Resolution"));
+  QString label;
+  tool->GetAreaLabel(&label);
+  EXPECT_EQ(label, QStringLiteral("Length (mm)"));
   EXPECT_NE(part->GetMethodPanel(), nullptr);
   EXPECT_NE(part->GetColorBandPanel(), nullptr);
   EXPECT_NE(part->GetTransparencyPanel(), nullptr);
@@ -272,6 +275,9 @@ TEST_F(Sec2DToolGui, APlateCutAcrossByRayGivesTheThicknessOnTheLongEdgesAndTheWi
   EXPECT_EQ(point.z, m[2]);
   EXPECT_NEAR(value, kT, 1e-6);
   EXPECT_NEAR(second, value, 1e-9);
+  // A model point reads the shown value of the nearest loop edge.
+  EXPECT_NEAR(part->GetValueAt(rwtklVector(m)), kT, 1e-6);
+  EXPECT_NEAR(part->GetValueAt(rwtklVector(20.0, 0.0, kT / 2)), kW, 1e-6);  // on the short edge
   // An edge without a value answers nothing.
   along->SetValue(-1.0);
   EXPECT_FALSE(view->GetRegionValues(&point, &value, &second));
