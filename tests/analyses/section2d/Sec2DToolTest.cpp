@@ -822,6 +822,11 @@ TEST_F(Sec2DTablesGui, AnImportStartsWithTheStoredChoiceAndThePlaneNormalOfTheFi
     EXPECT_EQ(n[0], 1.0);
     EXPECT_EQ(n[1], 0.0);
     EXPECT_EQ(n[2], 0.0);
+    double origin[3] = {0, 0, 0};
+    panel->GetPlanePoint(origin);
+    EXPECT_EQ(origin[0], 20.0);  // the first point of the first face's outer loop
+    EXPECT_EQ(origin[1], 0.0);
+    EXPECT_EQ(origin[2], 0.0);
     // (Without the application's import mode the panel's plane set-up then drops the faces as a
     // moved plane does; the whole import road keeps them: Sec2DExchangeGui.)
     EXPECT_EQ(Runs(), 0u);
