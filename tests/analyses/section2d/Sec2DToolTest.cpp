@@ -12,7 +12,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <sys/resource.h>
+
 #include <clocale>
+#include <csignal>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -831,6 +834,47 @@ TEST_F(Sec2DTablesGui, AnImportStartsWithTheStoredChoiceAndThePlaneNormalOfTheFi
     // moved plane does; the whole import road keeps them: Sec2DExchangeGui.)
     EXPECT_EQ(Runs(), 0u);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A table whose write fails part way (the file-size limit of the process) keeps the old table
+// whole: the new text goes to a temporary file that is renamed only when complete.
+TEST_F(Sec2DTablesGui, ATableThatFailsHalfwayKeepsTheOldOneWhole) {
+  DebugOn();
+  OpenPlate();
+  Start();
+  ASSERT_TRUE(SetPlane(vdCreateSectionPlaneDlg::kYZ, QStringLiteral("20, 0, 0")));
+  panel->Apply();
+  ASSERT_TRUE(part->HasResults());
+  QByteArray edges, loops;
+  part->BuildDebugTables(&edges, &loops);
+  constexpr rlim_t kLimit = 4096;
+  ASSERT_GT(edges.size(), static_cast<int>(kLimit));
+  const QByteArray old(3 * kLimit, 'p');
+  for (const char* name : {"plate.sec2d", "plate.sec2dl"}) {
+    QFile f(dir.filePath(QString::fromLatin1(name)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(old), old.size());
+  }
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = kLimit;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  part->WriteDebugTables();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(Bytes(dir.filePath("plate.sec2d")), old);
+  // The loop table is short enough: it is replaced.
+  ASSERT_LT(loops.size(), static_cast<int>(kLimit));
+  EXPECT_EQ(Bytes(dir.filePath("plate.sec2dl")), loops);
+  QStringList names = QDir(dir.path()).entryList({QStringLiteral("plate*")}, QDir::Files | QDir::Hidden);
+  names.sort();
+  EXPECT_EQ(names.join(QLatin1Char(' ')), QStringLiteral("plate.sec2d plate.sec2dl"));
 }
 
 }  // namespace
