@@ -6,13 +6,13 @@
 #include "panels/vdCriticalPanelFormView.h"
 #include "regions/vdICriticalRegionList.h"
 #include "section2d/Sec2DDoc.h"
+#include "section2d/Sec2DRegionHost.h"
 #include "shell/CChildFrame.h"
-#include "thickness/tckRegionHost.h"
 #include "vdAnalysisTools.h"
 #include "vdDisplayPrecision.h"
 #include "vdStrings.h"
 
-Sec2DTool::Sec2DTool(pmMetaHost* app) : pmMetaTool(app), m_regionHost(std::make_unique<tckRegionHost>(this)) {
+Sec2DTool::Sec2DTool(pmMetaHost* app) : pmMetaTool(app), m_regionHost(std::make_unique<Sec2DRegionHost>(this)) {
   vdCreateCriticalRegionList(&m_regionList, vdKindSection2D, m_regionHost.get());
 }
 

@@ -14,7 +14,7 @@
 
 #include "framework/pmMetaTool.h"
 
-class tckRegionHost;
+class Sec2DRegionHost;
 
 class Sec2DTool : public pmMetaTool {
  public:
@@ -37,6 +37,6 @@ class Sec2DTool : public pmMetaTool {
   void Run();
 
  private:
-  std::unique_ptr<tckRegionHost> m_regionHost;  // the session and view of the active document
+  std::unique_ptr<Sec2DRegionHost> m_regionHost;  // the section faces, plane and view of the active document
   vdICriticalRegionList* m_regionList = nullptr;  // owned
 };

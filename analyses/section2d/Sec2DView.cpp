@@ -10,7 +10,6 @@
 #include "framework/pmMetaHost.h"
 #include "framework/pmMetaTool.h"
 #include "mesh/rwtklEdge.h"
-#include "mesh/rwtklLibFacet.h"
 #include "panels/vdIPanelDlgSectionPlane.h"
 #include "regions/sec2dCriticalRegion.h"
 #include "regions/vdICriticalRegionList.h"
@@ -107,8 +106,9 @@ void Sec2DView::ShowRegion(rwtklFacet* item, const double* box) {
   if (!view || !list || !item) return;
   for (int i = 0; i < list->GetCount(); ++i) {
     vdCriticalRegion* region = list->GetAt(i);
-    // The same conversion the list made on its way here.
-    if (region && static_cast<rwtklFacet*>(static_cast<rwtklLibFacet*>(region->GetExtremeItem())) == item) {
+    // The list passed the item on as a facet pointer; entity, facet and triangle share their
+    // address (single inheritance), so the addresses are compared without a cast to either.
+    if (region && static_cast<const void*>(region->GetExtremeItem()) == static_cast<const void*>(item)) {
       view->ShowSection2DRegion(region, box);
       return;
     }

@@ -25,6 +25,8 @@
 #include "panels/vdIPanelDlgSectionPlane.h"
 #include "section2d/Sec2DDoc.h"
 #include "section2d/Sec2DView.h"
+#include "regions/sec2dCriticalRegion.h"
+#include "regions/vdICriticalRegionList.h"
 #include "sections/rwtklSectionFace.h"
 #include "shell/CChildFrame.h"
 #include "shell/CMainFrame.h"
@@ -174,6 +176,22 @@ TEST_F(Sec2DToolRoadGl, CtrlMThenCalculateAndAProbeAtALongEdgeReadsTheThickness)
   viewPart->OnProbe(QPoint(3, 3));
   EXPECT_EQ(viewPart->GetPickedEdge(), nullptr);
   EXPECT_FALSE(viewPart->GetRegionValues(&point, &value, &second));
+
+  // A critical region shown from its list becomes the pick: its extreme edge.
+  vdICriticalRegionList* regions = tool->GetCriticalRegionList();
+  ASSERT_NE(regions, nullptr);
+  regions->FindBelow(10.0f);  // the two long walls (8); the ends read 30
+  ASSERT_GT(regions->GetCount(), 0);
+  auto* region = dynamic_cast<sec2dCriticalRegion*>(regions->GetAt(0));
+  ASSERT_NE(region, nullptr);
+  ASSERT_NE(region->GetExtremeEdge(), nullptr);
+  // The list control hands the extreme item on as the view part's facet argument.
+  viewPart->ShowRegion(reinterpret_cast<rwtklFacet*>(region->GetExtremeItem()), region->GetBox());
+  EXPECT_EQ(viewPart->GetPickedEdge(), region->GetExtremeEdge());
+  ASSERT_TRUE(viewPart->GetRegionValues(&point, &value, &second));
+  EXPECT_NEAR(value, kT, 1e-6);
+  regions->Clear();
+  viewPart->ClearPick();
 
   // Another tool and back: the results come back from the snapshot.
   tool->ClearActiveDocs();

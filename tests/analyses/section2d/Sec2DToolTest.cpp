@@ -39,6 +39,8 @@
 #include "mesh/rwtklLoop.h"
 #include "panels/vdIPanelDlgColorBand.h"
 #include "panels/vdPanelDlgSectionPlane.h"
+#include "regions/sec2dCriticalRegion.h"
+#include "regions/vdICriticalRegionList.h"
 #include "section2d/Sec2DDoc.h"
 #include "section2d/Sec2DTool.h"
 #include "section2d/Sec2DView.h"
@@ -875,6 +877,42 @@ TEST_F(Sec2DTablesGui, ATableThatFailsHalfwayKeepsTheOldOneWhole) {
   QStringList names = QDir(dir.path()).entryList({QStringLiteral("plate*")}, QDir::Files | QDir::Hidden);
   names.sort();
   EXPECT_EQ(names.join(QLatin1Char(' ')), QStringLiteral("plate.sec2d plate.sec2dl"));
+}
+
+}  // namespace
+
+namespace {
+
+// The tool's region list finds its regions in the running analysis' section: runs of loop
+// edges below the cut-off, each on its wall, facing across it.
+TEST_F(Sec2DToolGui, TheRegionListFindsTheThinWallsOfTheSection) {
+  OpenPlate();
+  Start();
+  SetMethod(vdSelectMethodDlg::kRay);
+  CutPlateAcross();
+  vdICriticalRegionList* list = tool->GetCriticalRegionList();
+  ASSERT_NE(list, nullptr);
+  list->FindBelow(static_cast<float>(kT + 1.0));
+  ASSERT_EQ(list->GetCount(), 2);  // the two long walls; the ends read W
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    auto* region = dynamic_cast<sec2dCriticalRegion*>(list->GetAt(i));
+    ASSERT_NE(region, nullptr);
+    EXPECT_EQ(region->GetLoopIndex(), -1);  // the outer loop
+    EXPECT_EQ(region->GetSectionFaceIndex(), 0);
+    EXPECT_EQ(region->GetBodyIndex(), 0);
+    EXPECT_NEAR(region->GetArea(), kW, 1e-6);  // the wall's length
+    ASSERT_NE(region->GetExtremeEdge(), nullptr);
+    EXPECT_NEAR(region->GetExtremeEdge()->GetValue(), kT, 1e-6);
+    double point[3], normal[3];
+    ASSERT_TRUE(region->GetLocation(point, normal));
+    EXPECT_NEAR(point[0], 20.0, 1e-9);
+    EXPECT_NEAR(std::fabs(normal[2]), 1.0, 1e-9);  // across the thickness
+    double planeNormal[3] = {0, 0, 0};
+    region->Select(planeNormal);
+    EXPECT_EQ(planeNormal[0], 1.0);  // the panel's plane while the tool runs
+  }
+  list->Clear();
 }
 
 }  // namespace
