@@ -1,16 +1,24 @@
 // Section 2D as a user runs it on a real display: a plate opened from a .vd file, Ctrl+M, the plane
 // x = 20 and Calculate; Reset View looks straight at the cut, a probe at a long edge's midpoint
 // picks that edge and reads the plate's thickness, a probe on empty space clears the pick, and a
-// tool switch and back keeps the results. The screenshot is saved in the test output folder.
+// tool switch and back keeps the results; Locate Critical Regions lists the thin walls and a row
+// click picks the region's edge. The screenshots are saved in the test output folder.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 #include <memory>
 
 #include "CTarvixView.h"
+#include "controls/vdCriticalRegionListCtrl.h"
+#include "dialogs/vdSelectMethodDlg.h"
+#include "frames/vdSplitterWnd.h"
+#include "framework/vdToolRegistry.h"
+#include "panels/vdCriticalPanelFormView.h"
 #include "IPlexaCamera.h"
 #include "cad/vdCadSysFactory.h"
 #include "core/rwtklVector.h"
@@ -39,6 +47,8 @@
 #include "vdTestVdWriter.h"
 
 namespace {
+
+using P = vdCriticalPanelFormView;
 
 bool WaitForFrame(CTarvixView* view) {
   const int start = view->GetPaintCount();
@@ -86,6 +96,72 @@ class Sec2DToolRoadGl : public ::testing::Test {
   std::unique_ptr<vdMessageRecorder> m_messages;
   std::unique_ptr<CTarvixApp> m_app;
 };
+
+TEST_F(Sec2DToolRoadGl, LocateCriticalRegionsListsTheThinWallsAndARowClickPicksItsEdge) {
+  constexpr double kT = 8.0;
+  const QString path = m_dir.filePath(QStringLiteral("plate.vd"));
+  ASSERT_TRUE(vdtest::WriteVdFile(vdtest::MakePlate(40.0, 30.0, kT), path.toStdString()));
+  ASSERT_TRUE(m_app->OpenDocumentFile(path));
+  CChildFrame* frame = m_app->GetActiveChildFrame();
+  ASSERT_NE(frame, nullptr);
+  CTarvixView* view = frame->Get3DView();
+  ASSERT_NE(view, nullptr);
+  view->setFixedSize(640, 480);
+  ASSERT_TRUE(WaitForFrame(view));
+  CMainFrame* main = m_app->GetMainFrame();
+  main->activateWindow();
+  QApplication::setActiveWindow(main);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+  QTest::keyClick(main, Qt::Key_M, Qt::ControlModifier);
+  pmMetaTool* tool = m_app->GetActiveTool();
+  ASSERT_NE(tool, nullptr);
+  auto* part = dynamic_cast<Sec2DDoc*>(tool->GetActiveDoc());
+  ASSERT_NE(part, nullptr);
+  part->GetMethodDlg()->SetMethodChoice(vdSelectMethodDlg::kRay);
+  part->GetSectionPlanePanel()->SelectPlaneType(32809);  // x = 20
+  part->GetSectionPlanePanel()->Apply();
+  ASSERT_TRUE(part->HasResults());
+
+  // Locate Critical Regions shows the Section 2D panel (view 3).
+  main->OnCommand(vdToolCommand::LocateCriticalRegions);
+  QApplication::processEvents();
+  EXPECT_TRUE(m_app->GetCriticalMode());
+  EXPECT_EQ(frame->GetSplitter()->GetCurrentViewId(), 3);
+  auto* panel = dynamic_cast<vdCriticalPanelFormView*>(m_app->GetActiveCriticalPanel());
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->GetKind(), 1);
+  auto* first = dynamic_cast<QLineEdit*>(panel->GetDlgItem(P::kFirstCutOff));
+  auto* apply = dynamic_cast<QPushButton*>(panel->GetDlgItem(P::kApply));
+  ASSERT_TRUE(first && apply);
+  first->setFocus();
+  first->selectAll();
+  QTest::keyClicks(first, QStringLiteral("10"));
+  ASSERT_TRUE(apply->isEnabled());
+  QTest::mouseClick(apply, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(m_messages->Count(), 0u) << m_messages->LastText().toStdString();
+  vdICriticalRegionList* list = tool->GetCriticalRegionList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->GetCount(), 2);  // the two long walls
+  vdCriticalRegionListCtrl* rows = panel->GetListCtrl();
+  ASSERT_EQ(rows->GetItemCount(), 2);
+
+  // A click on a row shows its region: its extreme edge becomes the view part's pick.
+  const QRect cell = rows->visualRect(rows->model()->index(0, 0));
+  QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+  QApplication::processEvents();
+  auto* region = dynamic_cast<sec2dCriticalRegion*>(list->GetMarker());
+  ASSERT_NE(region, nullptr);
+  auto* viewPart = dynamic_cast<Sec2DView*>(part->GetActiveView());
+  ASSERT_NE(viewPart, nullptr);
+  EXPECT_EQ(viewPart->GetPickedEdge(), region->GetExtremeEdge());
+  rwtklVector point;
+  double value = 0, second = 0;
+  ASSERT_TRUE(viewPart->GetRegionValues(&point, &value, &second));
+  EXPECT_NEAR(value, kT, 1e-6);
+  ASSERT_TRUE(WaitForFrame(view));
+  main->grab().save(QString::fromLocal8Bit(vdtest::OutputDir()) + QStringLiteral("/sec2d_critical_regions.png"), "PNG");
+}
 
 TEST_F(Sec2DToolRoadGl, CtrlMThenCalculateAndAProbeAtALongEdgeReadsTheThickness) {
   constexpr double kT = 8.0;
