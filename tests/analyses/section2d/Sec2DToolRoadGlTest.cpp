@@ -252,6 +252,11 @@ TEST_F(Sec2DToolRoadGl, CtrlMThenCalculateAndAProbeAtALongEdgeReadsTheThickness)
   viewPart->OnProbe(QPoint(3, 3));
   EXPECT_EQ(viewPart->GetPickedEdge(), nullptr);
   EXPECT_FALSE(viewPart->GetRegionValues(&point, &value, &second));
+  // A left click in probe mode picks as the probe does.
+  viewPart->OnLButtonDown(at);
+  ASSERT_NE(viewPart->GetPickedEdge(), nullptr);
+  EXPECT_NEAR(viewPart->GetPickedEdge()->GetValue(), kT, 1e-6);
+  viewPart->ClearPick();
 
   // A critical region shown from its list becomes the pick: its extreme edge.
   vdICriticalRegionList* regions = tool->GetCriticalRegionList();
