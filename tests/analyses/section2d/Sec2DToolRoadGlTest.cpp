@@ -278,7 +278,7 @@ TEST_F(Sec2DToolRoadGl, CtrlMThenCalculateAndAProbeAtALongEdgeReadsTheThickness)
   tool->ClearActiveDocs();
   EXPECT_FALSE(part->IsRunning());
   EXPECT_TRUE(part->HasResults());
-  QTest::keyClick(main, Qt::Key_M, Qt::ControlModifier);
+  main->OnCommand(vdToolCommand::Section2D);  // the menu's command (the key went in above)
   EXPECT_TRUE(part->IsRunning());
   EXPECT_TRUE(part->HasResults());
   EXPECT_EQ(m_messages->Count(), 0u) << m_messages->LastText().toStdString();
