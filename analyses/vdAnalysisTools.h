@@ -21,8 +21,3 @@ void vdCreateAnalysisTools(pmMetaHost* app, vdToolRegistry* registry);
 // 61556 when the tool already runs in it).
 pmMetaDoc* vdGetStartableDoc(pmMetaTool* tool);
 
-// The messages of the tools whose analysis is not built yet: each says that its tool is not
-// available yet, in place of starting a run that cannot happen.
-namespace vdNotAvailable {
-inline constexpr unsigned Section2D = 63005;
-}  // namespace vdNotAvailable

@@ -219,7 +219,6 @@ const vdStringEntry kTable[] = {
     {62024, "ON"},
     {62025, "OFF"},
     {62026, "Options"},
-    {63005, "Section 2D is not available yet."},
 };
 }  // namespace
 

@@ -151,10 +151,13 @@ bool vdPrintOverlay::EnsureBitmapFonts() {
     state = 0;
     return false;
   }
-  int argc = 1;
-  char name[] = "Vandrel";
-  char* argv[] = {name, nullptr};
-  glutInit(&argc, argv);
+  // Another drawing may have started GLUT already; a second glutInit ends the program.
+  if (!glutGet(GLUT_INIT_STATE)) {
+    int argc = 1;
+    char name[] = "Vandrel";
+    char* argv[] = {name, nullptr};
+    glutInit(&argc, argv);
+  }
   state = 1;
   return true;
 }

@@ -76,7 +76,7 @@ vdBatchHost::Outcome vdAppBatchHost::ApplySectionPlane(int planeCommand) {
   pmMetaDoc* part = tool ? tool->GetActiveDoc() : nullptr;
   vdIPanelDlgSectionPlane* panel = part ? part->GetSectionPlanePanel() : nullptr;
   if (!panel) {
-    vdMessageBox(QStringLiteral("Batch run: the section plane cannot be applied: the section analyses are not available yet."),
+    vdMessageBox(QStringLiteral("Batch run: the section plane cannot be applied: no section analysis runs."),
                  vdMB_OK | vdMB_ICONERROR);
     return Outcome::kNotStarted;
   }

@@ -2,8 +2,8 @@
 // commands, the section-plane panel and Export Results.
 //
 // A tool "did not start" when its command left no active tool; its computation "failed" when the
-// tool is active but its part for the active document has no results. The section analyses
-// and their plane panel do not exist yet: such a job ends with a message and kNotStarted.
+// tool is active but its part for the active document has no results. A section analysis is
+// ready once it runs; its plane command computes, and a plane without a section fails.
 // User-interface thread only.
 #pragma once
 

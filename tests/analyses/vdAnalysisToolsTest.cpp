@@ -92,15 +92,6 @@ TEST_F(vdAnalysisTools, CreatedInTheApplicationsOrderWithTheirNames) {
 TEST_F(vdAnalysisTools, NoToolStaysActiveAndEachSaysWhy) {
   const QString openFirst = vdLoadString(61555);
   ASSERT_EQ(openFirst, QStringLiteral("Please open a part before running the tool"));
-  // The analyses not built yet: every start that passes its checks says that its tool is not
-  // available yet, none is silent.
-  const struct {
-    unsigned id;
-    const char* text;
-  } notAvailable[] = {
-      {vdNotAvailable::Section2D, "Section 2D is not available yet."},
-  };
-  for (const auto& n : notAvailable) ASSERT_EQ(vdLoadString(n.id), QString::fromLatin1(n.text));
   struct Case {
     const char* name;
     int command;
@@ -112,7 +103,6 @@ TEST_F(vdAnalysisTools, NoToolStaysActiveAndEachSaysWhy) {
       {"advanced options", AdvancedOptions, true, QString()},
       {"section thickness without a document", SectionThickness, false, openFirst},
       {"section 2D without a document", Section2D, false, openFirst},
-      {"section 2D with a document", Section2DRun, true, vdLoadString(vdNotAvailable::Section2D)},
       // The gap analysis asks for its files first; here nobody answers, which is a Cancel.
       {"gap analysis needs no document", GapAnalysis, false, QString()},
       {"gap analysis with a document", GapAnalysisRun, true, QString()},

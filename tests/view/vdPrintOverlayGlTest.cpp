@@ -9,6 +9,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 
+#include <GL/freeglut.h>
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -75,6 +76,24 @@ TEST(vdPrintOverlayGl, LegendBandAndModelNameAreDrawnOverThePicture) {
     for (int x = origin.x(); x < origin.x() + 120; ++x)
       if (QColor(image.pixel(x, y)) == QColor(0, 0, 0)) ++black;
   EXPECT_GT(black, 20) << "the model name's bitmap text is missing";
+}
+
+}  // namespace
+
+namespace {
+
+// The gap renderer starts GLUT for its labels on its own; the overlays' fonts must then take the
+// running GLUT instead of starting it again (which ends the program).
+TEST(vdPrintOverlayGl, BitmapFontsAfterAnotherDrawingStartedGlut) {
+  vdtest::EnsureApp();
+  if (!glutGet(GLUT_INIT_STATE)) {
+    int argc = 1;
+    char name[] = "other";
+    char* argv[] = {name, nullptr};
+    glutInit(&argc, argv);
+  }
+  EXPECT_TRUE(vdPrintOverlay::EnsureBitmapFonts());
+  EXPECT_TRUE(vdPrintOverlay::EnsureBitmapFonts());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 
+#include "CTarvixView.h"
 #include "controls/vdControlId.h"
 #include "dialogs/vdEditRegionDlg.h"
 #include "framework/pmMetaView.h"
@@ -266,8 +267,13 @@ void vdCriticalRegionListCtrl::SelectRegion(int index) {
 
 void vdCriticalRegionListCtrl::ShowRegionInView(vdCriticalRegion* region) {
   pmMetaView* view = m_host ? m_host->GetActiveToolView() : nullptr;
-  if (view && region->GetExtremeItem())
-    view->ShowRegion(static_cast<rwtklLibFacet*>(region->GetExtremeItem()), region->GetBox());
+  if (!view || !region->GetExtremeItem()) return;
+  // A Section 2D region is a run of loop edges, not of facets: its view shows it by the region.
+  if (region->GetKind() == vdKindSection2D) {
+    if (CTarvixView* view3d = view->GetView()) view3d->ShowSection2DRegion(region, region->GetBox());
+    return;
+  }
+  view->ShowRegion(static_cast<rwtklLibFacet*>(region->GetExtremeItem()), region->GetBox());
 }
 
 void vdCriticalRegionListCtrl::ShowSelectedRegion() {

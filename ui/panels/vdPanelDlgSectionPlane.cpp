@@ -644,6 +644,9 @@ void vdPanelDlgSectionPlane::InitFromModel() {
   rwtklLoop* outer = face->GetOuterLoop();
   rwtklLoopPoint* first = outer ? outer->GetFirstPoint() : nullptr;
   if (!first) return;
+  // Copied now: accepting the plane below tells the analysis that the plane changed, and outside
+  // an import that drops the section faces with their loops.
+  const double origin[3] = {first->p[0], first->p[1], first->p[2]};
   double normal[3];
   face->GetPlaneNormal(normal);
   if (size == 0.08) SetResolutionLevel(1);
@@ -652,7 +655,7 @@ void vdPanelDlgSectionPlane::InitFromModel() {
   EnsureInitialized();
   m_planeDlg->OnOk();
   if (m_plane) {
-    m_plane->SetOriginXYZ(first->p);
+    m_plane->SetOriginXYZ(origin);
     m_plane->SetNormal(normal);
     for (int i = 0; i < 3; ++i) m_normal[i] = normal[i];
   }

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "display/Sec2DColorBand.h"
 #include "display/Sec3DColorBand.h"
 #include "display/tckColorBand.h"
 #include "display/vdColorBand.h"
@@ -41,13 +42,15 @@ void vdCreatePanelDlgCalculateMethod(vdIPanelDlgCalculateMethod** out, pmMetaDoc
 void vdCreatePanelDlgColorBand(vdIPanelDlgColorBand** out, vdAnalysisKind kind, pmMetaDoc* document) {
   if (!out) return;
   *out = nullptr;
-  // The section and gap analyses bring their own bands; until then they get the base band, which
-  // measures nothing and leaves the colouring to the analysis.
+  // The gap analysis brings its own band; until then it gets the base band, which measures
+  // nothing and leaves the colouring to the analysis.
   vdColorBand* band = nullptr;
   if (kind == vdAnalysisThickness)
     band = new (std::nothrow) tckColorBand(document ? document->GetSession() : nullptr);
   else if (kind == vdAnalysisSectionThickness)
     band = new (std::nothrow) Sec3DColorBand(document ? document->GetSession() : nullptr);
+  else if (kind == vdAnalysisSection2D)
+    band = new (std::nothrow) Sec2DColorBand();
   else
     band = new (std::nothrow) vdColorBand();
   if (!band) return;

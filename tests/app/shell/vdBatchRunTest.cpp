@@ -23,9 +23,11 @@
 
 #include "api/rwtklInterface.h"
 #include "io/rwtklImpExpData.h"
+#include "mesh/rwtklEdge.h"
 #include "mesh/rwtklLibBody.h"
 #include "mesh/rwtklLibFace.h"
 #include "mesh/rwtklLibFacet.h"
+#include "mesh/rwtklLoop.h"
 #include "sections/rwtklSectionFace.h"
 #include "shell/vdCommandLineInfo.h"
 #include "vdTestParts.h"
@@ -334,4 +336,105 @@ TEST_F(BatchJob, SectionThicknessByThreePointsCutsAcrossThePlate) {
   EXPECT_LE(largest, 1.25 + 0.01);
   EXPECT_GT(largest, 1.0);
   rwtklDestroySession(h);
+}
+
+namespace {
+
+// The loop edges of every section face of a session: midpoint, unit direction, value.
+struct SectionEdge {
+  double m[3];
+  double d[3];
+  double value;
+  int loop;  // 0 outer
+};
+
+std::vector<SectionEdge> SectionEdges(rwtklHandle h) {
+  std::vector<SectionEdge> out;
+  for (int b = 0; b < rwtklGetBodyCount(h); ++b) {
+    rwtklLibBody* body = rwtklGetBody(h, b);
+    for (int f = 0; body && f < body->GetSectionFaceCount(); ++f) {
+      rwtklSectionFace* face = body->GetSectionFace(f);
+      const auto add = [&](rwtklLoop* loop, int number) {
+        for (int e = 0; loop && e < loop->GetEdgeCount(); ++e) {
+          rwtklEdge* edge = loop->GetEdge(e);
+          SectionEdge s{};
+          edge->GetMidpoint(s.m);
+          edge->GetDirection(s.d);
+          s.value = edge->GetValue();
+          s.loop = number;
+          out.push_back(s);
+        }
+      };
+      add(face->GetOuterLoop(), 0);
+      for (int k = 0; k < face->GetInnerLoopCount(); ++k) add(face->GetInnerLoop(k), k + 1);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST_F(BatchJob, Section2DByRayGivesTheThicknessAlongTheLengthAndTheLengthAcrossTheThickness) {
+  // The plate 100 x 60 x 2 cut at y = 30: a 100 x 2 rectangle in the x-z plane.
+  ASSERT_TRUE(vdtest::WriteVdFile(vdtest::MakePlate(100.0, 60.0, 2.0), Path("plate.vd")));
+  const RunResult r = Run({"-batch", "-tool", "2dray", "-xzplane", "#0,30,0", "-input", Path("plate.vd"), "-export",
+                           Path("plate.vdx")});
+  ASSERT_EQ(r.status, kBatchOk) << r.out;
+  rwtklSession* session = nullptr;
+  rwtklHandle h = ReadResults(Path("plate.vdx"), &session);
+  ASSERT_NE(h, nullptr);
+  const std::vector<SectionEdge> edges = SectionEdges(h);
+  ASSERT_GT(edges.size(), 4u);
+  int alongX = 0, alongZ = 0;
+  for (const SectionEdge& e : edges) {
+    EXPECT_NEAR(e.m[1], 30.0, 1e-6);
+    EXPECT_EQ(e.loop, 0);
+    if (std::fabs(e.d[0]) > 0.999) {
+      EXPECT_NEAR(e.value, 2.0, 1e-6) << e.m[0] << " " << e.m[2];
+      ++alongX;
+    } else {
+      EXPECT_GT(std::fabs(e.d[2]), 0.999);
+      EXPECT_NEAR(e.value, 100.0, 1e-6) << e.m[0] << " " << e.m[2];
+      ++alongZ;
+    }
+  }
+  EXPECT_GT(alongX, 0);
+  EXPECT_GT(alongZ, 0);
+  rwtklDestroySession(h);
+}
+
+TEST_F(BatchJob, Section2DBySphereGivesTheThicknessOnTheLongEdgesAwayFromTheEnds) {
+  ASSERT_TRUE(vdtest::WriteVdFile(vdtest::MakePlate(100.0, 60.0, 2.0), Path("plate.vd")));
+  const RunResult r = Run({"-batch", "-tool", "2dsphere", "-xzplane", "#0,30,0", "-input", Path("plate.vd"),
+                           "-export", Path("plate.vdx")});
+  ASSERT_EQ(r.status, kBatchOk) << r.out;
+  rwtklSession* session = nullptr;
+  rwtklHandle h = ReadResults(Path("plate.vdx"), &session);
+  ASSERT_NE(h, nullptr);
+  int checked = 0, ends = 0;
+  for (const SectionEdge& e : SectionEdges(h)) {
+    if (std::fabs(e.d[2]) > 0.999) {
+      // The end walls: the largest circle there is bounded by the long walls, not 100 across.
+      EXPECT_LE(e.value, 2.0 + 0.011) << e.m[0] << " " << e.m[2];
+      ++ends;
+      continue;
+    }
+    if (e.m[0] < 2.0 || e.m[0] > 98.0) continue;
+    EXPECT_NEAR(e.value, 2.0, 0.011) << e.m[0] << " " << e.m[2];
+    ++checked;
+  }
+  EXPECT_GT(checked, 10);
+  EXPECT_GT(ends, 0);
+  rwtklDestroySession(h);
+}
+
+TEST_F(BatchJob, Section2DWithAPlaneOutsideThePartFailsAndWritesNoExchangeFile) {
+  ASSERT_TRUE(vdtest::WriteVdFile(vdtest::MakePlate(100.0, 60.0, 2.0), Path("plate.vd")));
+  for (const char* tool : {"2dray", "2dsphere"}) {
+    SCOPED_TRACE(tool);
+    const RunResult r = Run({"-batch", "-tool", tool, "-xzplane", "#0,80,0", "-input", Path("plate.vd"), "-export",
+                             Path("plate.vdx")});
+    EXPECT_EQ(r.status, kBatchComputeFailed) << r.out;
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("plate.vdx"))));
+  }
 }
