@@ -46,6 +46,8 @@ void Sec2DView::OnProbe(const QPoint& point) {
 
 void Sec2DView::DrawLabels() { m_renderer->DrawLabels(); }
 
+int Sec2DView::PickCriticalRegion(const QPoint& point) { return m_renderer->PickCriticalRegion(point); }
+
 void Sec2DView::OnLButtonDown(const QPoint& point) {
   if (!ToolRuns(GetDoc())) return;
   m_renderer->HandleMouse(point);

@@ -14,12 +14,13 @@
 #include <memory>
 
 #include "framework/pmMetaView.h"
+#include "regions/vdIRegionPicker.h"
 
 class Sec2DDoc;
 class Sec2DSectionRenderer;
 class rwtklEdge;
 
-class Sec2DView : public pmMetaView {
+class Sec2DView : public pmMetaView, public vdIRegionPicker {
  public:
   Sec2DView(Sec2DDoc* doc, CTarvixView* view);
   ~Sec2DView() override;
@@ -53,6 +54,9 @@ class Sec2DView : public pmMetaView {
   void ClearRayRecords() override {}
   void DrawRayRecords() override {}
   void DrawProbe() override {}
+  // The critical region whose edges lie under a window point (the critical-regions panel's clicks
+  // in the view); -1 for none.
+  int PickCriticalRegion(const QPoint& point) override;
 
   void ClearPick();
   // The edge the probe or a region selection picked; null for none.

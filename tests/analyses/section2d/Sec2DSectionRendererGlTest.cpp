@@ -48,6 +48,7 @@
 #include "vdMessageBox.h"
 #include "vdRegistry.h"
 #include "vdTestApp.h"
+#include "vdTestAppWindow.h"
 #include "vdTestParts.h"
 #include "vdTestVdWriter.h"
 #include "vdTestView.h"
@@ -122,33 +123,13 @@ bool Near(const QColor& c, const double rgb255[3], int tol = 4) {
 
 std::string Name(const QColor& c) { return c.name().toStdString(); }
 
-class Sec2DSectionRendererGl : public ::testing::Test {
+class Sec2DSectionRendererGl : public vdtest::AppWindowTest {
  protected:
   void SetUp() override {
-    vdtest::EnsureApp();
-    ASSERT_TRUE(CTarvixView::IsGlAvailable());
-    ASSERT_TRUE(m_dir.isValid());
-    CTarvixApp::SetSplashDelay(0);
-    vdRegistry::DeleteValue(vdRegistry::ProgramKey(), QStringLiteral("SettingsPath"));
-    m_runner = vdDialog::SetModalRunner([](vdDialog&) { return 2; });
-    m_messages = std::make_unique<vdMessageRecorder>();
-    vdResetCadSysFactory();
-    m_app = std::make_unique<CTarvixApp>(QStringList{});
-    ASSERT_TRUE(m_app->InitInstance());
-    if (vdSplashScreen* splash = vdSplashScreen::GetCurrent()) splash->HideSplashScreen();
-    m_app->GetMainFrame()->resize(1200, 900);
-    m_app->GetMainFrame()->show();
-    vdSetDisplayPrecision(2);
-
-    const QString path = m_dir.filePath(QStringLiteral("box.vd"));
-    ASSERT_TRUE(vdtest::WriteVdFile(vdtest::MakeBox(kLength, kWidth, kHeight), path.toStdString()));
-    ASSERT_TRUE(m_app->OpenDocumentFile(path));
-    CChildFrame* frame = m_app->GetActiveChildFrame();
-    ASSERT_NE(frame, nullptr);
-    m_view = frame->Get3DView();
+    AppWindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    m_view = OpenPart(vdtest::MakeBox(kLength, kWidth, kHeight), QStringLiteral("box.vd"));
     ASSERT_NE(m_view, nullptr);
-    m_view->setFixedSize(640, 480);
-    ASSERT_TRUE(vdtest::WaitForFrame(m_view));
     m_session = m_view->GetDocument()->GetSession();
     ASSERT_EQ(rwtklGetBodyCount(m_session), 1);
 
@@ -165,10 +146,7 @@ class Sec2DSectionRendererGl : public ::testing::Test {
     m_part.reset();
     m_doc.reset();
     m_tool.reset();
-    m_app.reset();
-    vdResetCadSysFactory();
-    m_messages.reset();
-    vdDialog::SetModalRunner(m_runner);
+    AppWindowTest::TearDown();
   }
 
   // The plane x = 30 through the toolkit, by ray (mode 0) or sphere (mode 1), with the values
@@ -245,10 +223,6 @@ class Sec2DSectionRendererGl : public ::testing::Test {
     ASSERT_TRUE(vdtest::WaitForFrame(m_view));
   }
 
-  QTemporaryDir m_dir;
-  vdDialog::ModalRunner m_runner;
-  std::unique_ptr<vdMessageRecorder> m_messages;
-  std::unique_ptr<CTarvixApp> m_app;
   CTarvixView* m_view = nullptr;
   rwtklHandle m_session = nullptr;
   std::unique_ptr<TestTool> m_tool;

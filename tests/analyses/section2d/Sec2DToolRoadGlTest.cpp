@@ -43,6 +43,7 @@
 #include "vdMessageBox.h"
 #include "vdRegistry.h"
 #include "vdTestApp.h"
+#include "vdTestAppWindow.h"
 #include "vdTestParts.h"
 #include "vdTestVdWriter.h"
 
@@ -50,14 +51,7 @@ namespace {
 
 using P = vdCriticalPanelFormView;
 
-bool WaitForFrame(CTarvixView* view) {
-  const int start = view->GetPaintCount();
-  for (int round = 0; round < 200 && view->GetPaintCount() == start; ++round) {
-    view->update();
-    QApplication::processEvents();
-  }
-  return view->GetPaintCount() > start;
-}
+using vdtest::WaitForFrame;
 
 QPoint PixelOf(CTarvixView* view, const double* p) {
   const float model[3] = {static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])};
@@ -66,36 +60,7 @@ QPoint PixelOf(CTarvixView* view, const double* p) {
   return QPoint(static_cast<int>(window[0]), view->GetCamera()->GetHeight() - 1 - static_cast<int>(window[1]));
 }
 
-class Sec2DToolRoadGl : public ::testing::Test {
- protected:
-  void SetUp() override {
-    vdtest::EnsureApp();
-    ASSERT_TRUE(CTarvixView::IsGlAvailable());
-    ASSERT_TRUE(m_dir.isValid());
-    CTarvixApp::SetSplashDelay(0);
-    vdRegistry::DeleteValue(vdRegistry::ProgramKey(), QStringLiteral("SettingsPath"));
-    m_runner = vdDialog::SetModalRunner([](vdDialog&) { return 2; });
-    m_messages = std::make_unique<vdMessageRecorder>();
-    vdResetCadSysFactory();
-    m_app = std::make_unique<CTarvixApp>(QStringList{});
-    ASSERT_TRUE(m_app->InitInstance());
-    if (vdSplashScreen* splash = vdSplashScreen::GetCurrent()) splash->HideSplashScreen();
-    m_app->GetMainFrame()->resize(1200, 900);
-    m_app->GetMainFrame()->show();
-    vdSetDisplayPrecision(2);
-  }
-  void TearDown() override {
-    m_app.reset();
-    vdResetCadSysFactory();
-    m_messages.reset();
-    vdDialog::SetModalRunner(m_runner);
-  }
-
-  QTemporaryDir m_dir;
-  vdDialog::ModalRunner m_runner;
-  std::unique_ptr<vdMessageRecorder> m_messages;
-  std::unique_ptr<CTarvixApp> m_app;
-};
+class Sec2DToolRoadGl : public vdtest::AppWindowTest {};
 
 TEST_F(Sec2DToolRoadGl, LocateCriticalRegionsListsTheThinWallsAndARowClickPicksItsEdge) {
   constexpr double kT = 8.0;
@@ -161,6 +126,23 @@ TEST_F(Sec2DToolRoadGl, LocateCriticalRegionsListsTheThinWallsAndARowClickPicksI
   EXPECT_NEAR(value, kT, 1e-6);
   ASSERT_TRUE(WaitForFrame(view));
   main->grab().save(QString::fromLocal8Bit(vdtest::OutputDir()) + QStringLiteral("/sec2d_critical_regions.png"), "PNG");
+
+  // A click in the view on a wall's edge marks that wall's region, then the other wall's.
+  viewPart->ResetView();
+  ASSERT_TRUE(WaitForFrame(view));
+  ASSERT_EQ(view->GetMouseMode(), 6);
+  for (const double z : {kT, 0.0, kT}) {
+    SCOPED_TRACE(z);
+    const double m[3] = {20.0, 14.0, z};
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, PixelOf(view, m));
+    QApplication::processEvents();
+    auto* marked = dynamic_cast<sec2dCriticalRegion*>(list->GetMarker());
+    ASSERT_NE(marked, nullptr);
+    double mid[3];
+    marked->GetExtremeEdge()->GetMidpoint(mid);
+    EXPECT_NEAR(mid[2], z, 1e-9);
+    ASSERT_TRUE(WaitForFrame(view));
+  }
 }
 
 TEST_F(Sec2DToolRoadGl, CtrlMThenCalculateAndAProbeAtALongEdgeReadsTheThickness) {
