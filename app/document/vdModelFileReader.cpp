@@ -207,13 +207,22 @@ void vdModelFileReader::CompleteBody(rwtklLibBody* body) {
   std::vector<int32_t> corners;
   corners.swap(m_bodyCorners);
   std::size_t next = 0;
+  std::vector<rwtklLibVertex*> reversed;
   for (const auto& [face, triangles] : faces) {
+    if (INT_MAX - m_nextFacetId > triangles) {
+      // Reversed: the facet's right-hand normal then points into the material. A triangle whose
+      // points merged makes no facet and uses no id.
+      reversed.resize(static_cast<std::size_t>(triangles) * 3);
+      for (std::size_t t = 0; t < static_cast<std::size_t>(triangles); ++t, next += 3) {
+        for (int c = 0; c < 3; ++c) reversed[3 * t + c] = m_vertices[static_cast<std::size_t>(corners[next + 2 - c])];
+      }
+      m_nextFacetId += face->AddFacets(reversed.data(), static_cast<std::size_t>(triangles), m_nextFacetId, 0);
+      continue;
+    }
     for (int32_t t = 0; t < triangles; ++t, next += 3) {
       rwtklLibVertex* v[3];
       for (int c = 0; c < 3; ++c) v[c] = m_vertices[static_cast<std::size_t>(corners[next + c])];
       if (m_nextFacetId == INT_MAX) throw static_cast<int>(kCodeInvalidData);
-      // Reversed: the facet's right-hand normal then points into the material. A triangle whose
-      // points merged makes no facet and uses no id.
       if (face->AddFacet(v[2], v[1], v[0], m_nextFacetId, 0)) ++m_nextFacetId;
     }
   }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "compute/rwtklCompute.h"
@@ -145,17 +146,13 @@ bool ScalePoint(double* p, double factor) {
   return rwtklIsUsablePoint(p[0], p[1], p[2]);
 }
 
-// Adds the facets of the file triangles (vertices already merged into v[3t..3t+2]) to the face:
-// the file triangle (P1, P2, P3) as the facet (P3, P2, P1), ids from 0; a triangle whose points
-// merged (or was refused) takes no facet and no id.
-void AddMergedTriangles(rwtklLibFace* face, rwtklLibVertex* const* v, size_t triangles, intptr_t userValue) {
+// Adds the facets of the file triangles (vertices already merged into v[3t..3t+2], reversed in
+// place) to the face: the file triangle (P1, P2, P3) as the facet (P3, P2, P1), ids from 0; a
+// triangle whose points merged (or was refused) takes no facet and no id.
+void AddMergedTriangles(rwtklLibFace* face, rwtklLibVertex** v, size_t triangles, intptr_t userValue) {
   face->ReserveFacets(static_cast<int>(triangles));
-  int id = 0;
-  for (size_t t = 0; t < triangles; ++t) {
-    rwtklLibVertex* const* c = v + 3 * t;
-    if (!c[0] || !c[1] || !c[2]) continue;
-    if (face->AddFacet(c[2], c[1], c[0], id, userValue)) ++id;
-  }
+  for (size_t t = 0; t < triangles; ++t) std::swap(v[3 * t], v[3 * t + 2]);
+  face->AddFacets(v, triangles, 0, userValue);
 }
 
 // The next line that holds more than blanks; false at the end of the file.
