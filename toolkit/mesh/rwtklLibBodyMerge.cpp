@@ -18,8 +18,6 @@
 // Vertex indices follow the first points of the groups that make vertices, as AddVertex numbers
 // them; the hash adopts the vertices and the points' extent, so later AddVertex calls meet the
 // tree they would have met. The result does not depend on the number of threads.
-#include <parallel/algorithm>
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -72,14 +70,6 @@ bool CellLess(const CellKey& a, const CellKey& b) {
 bool Coincide(const double* a, const double* b) {
   return std::fabs(a[0] - b[0]) < kMergeTolerance && std::fabs(a[1] - b[1]) < kMergeTolerance &&
          std::fabs(a[2] - b[2]) < kMergeTolerance;
-}
-
-template <typename T, typename Less>
-void Sort(std::vector<T>& v, Less less, bool serial) {
-  if (serial || v.size() < kParallelPoints)
-    std::sort(v.begin(), v.end(), less);
-  else
-    __gnu_parallel::sort(v.begin(), v.end(), less);
 }
 
 // A point copied beside its index, so that a slice is read in one run.
@@ -186,10 +176,9 @@ struct Group {
 // is found by a sweep over the sorted cells, so a slice of groups costs a few passes.
 class NeighbourIndex {
 public:
-  NeighbourIndex(const std::vector<Group>& groups, bool serial) : m_groups(groups) {
+  NeighbourIndex(const std::vector<Group>& groups) : m_groups(groups) {
     const long long n = static_cast<long long>(groups.size());
     m_cells.resize(groups.size());
-#pragma omp parallel for schedule(static) if (!serial)
     for (long long g = 0; g < n; ++g) {
       CellKey& cell = m_cells[static_cast<size_t>(g)];
       cell.c[0] = CellOf(groups[static_cast<size_t>(g)].p[0]);
@@ -197,7 +186,7 @@ public:
       cell.c[2] = CellOf(groups[static_cast<size_t>(g)].p[2]);
       cell.group = static_cast<uint32_t>(g);
     }
-    Sort(m_cells, CellLess, serial);
+    std::sort(m_cells.begin(), m_cells.end(), CellLess);
   }
   static int64_t CellOf(double c) { return static_cast<int64_t>(std::floor(c / (2.0 * kMergeTolerance))); }
   const std::vector<CellKey>& Cells() const { return m_cells; }
@@ -274,7 +263,6 @@ void rwtklLibBody::AddVertices(const double* points, size_t count, intptr_t user
   // Points AddVertex refuses take no part; the others must lie where this pass merges.
   std::vector<unsigned char> usable(count);
   bool farOut = false;
-#pragma omp parallel for schedule(static) reduction(|| : farOut) if (!serial)
   for (long long i = 0; i < n; ++i) {
     const double* p = points + 3 * i;
     usable[static_cast<size_t>(i)] = rwtklIsUsablePoint(p[0], p[1], p[2]) ? 1 : 0;
@@ -309,7 +297,6 @@ void rwtklLibBody::AddVertices(const double* points, size_t count, intptr_t user
   const double* origin = points + 3 * static_cast<size_t>(groupFirst[0]);
   double lowX = origin[0], lowY = origin[1], lowZ = origin[2];
   double highX = lowX, highY = lowY, highZ = lowZ;
-#pragma omp parallel for schedule(static) reduction(min : lowX, lowY, lowZ) reduction(max : highX, highY, highZ) if (!serial)
   for (long long g = 0; g < groupCount; ++g) {
     const double* p = points + 3 * static_cast<size_t>(groupFirst[static_cast<size_t>(g)]);
     double* q = groups[static_cast<size_t>(g)].p;
@@ -333,7 +320,7 @@ void rwtklLibBody::AddVertices(const double* points, size_t count, intptr_t user
   std::vector<uint32_t>().swap(rep);
 
   // 2. neighbours within the tolerance
-  const NeighbourIndex index(groups, serial);
+  const NeighbourIndex index(groups);
   std::vector<unsigned char> clustered;
   const bool anyClustered = index.MarkClustered(&clustered, serial);
 
@@ -378,7 +365,6 @@ void rwtklLibBody::AddVertices(const double* points, size_t count, intptr_t user
   std::vector<rwtklLibVertex*> made(vertexGroups.size());
   std::vector<rwtklLibVertex*> vertexOfGroup(groups.size(), nullptr);
   const long long madeCount = static_cast<long long>(made.size());
-#pragma omp parallel for schedule(static, 4096) if (!serial)
   for (long long k = 0; k < madeCount; ++k) {
     const uint32_t g = vertexGroups[static_cast<size_t>(k)];
     const double* p = groups[g].p;
