@@ -8,6 +8,7 @@
 #include "mesh/rwtklLibBody.h"
 #include "mesh/rwtklLibFace.h"
 #include "mesh/rwtklLibFacet.h"
+#include "mesh/rwtklLibVertex.h"
 
 namespace {
 
@@ -96,33 +97,50 @@ bool vdModelFileReader::ReadBodies(rwtklHandle session) {
     for (int32_t i = 0; i < bodyCount; ++i) {
       rwtklLibBody* body = rwtklAddBody(session, i, 0, nullptr, 1.0);
       if (!body) throw static_cast<int>(kCodeNotLoaded);
-      unsigned char record[kBodyRecordSize];
-      ReadBytes(record, sizeof record);
-      const int32_t faceCount = LoadI32(record + 48);
-      if (faceCount < 1) throw static_cast<int>(kCodeBadGeometry);
-      CheckFits(faceCount, kMinFaceBytes);
-      // Faces x bodies as the progress total: both at least 1, the product cannot wrap.
-      const long long total = static_cast<long long>(faceCount) * bodyCount;
-
-      for (int32_t j = 0; j < faceCount; ++j) {
-        rwtklLibFace* face = body->AddFace(j, 0);
-        if (!face) throw static_cast<int>(kCodeNotLoaded);
-        unsigned char faceRecord[kFaceRecordSize];
-        ReadBytes(faceRecord, sizeof faceRecord);
-        const rwtklFaceSurface surface = rwtklFaceSurface::FromBytes(faceRecord);
-        face->SetSurface(&surface);
-        const int32_t vertexCount = LoadI32(faceRecord + 80);
-        const int32_t triangleCount = LoadI32(faceRecord + 84);
-        if (vertexCount < 1 || triangleCount < 1) throw static_cast<int>(kCodeBadGeometry);
-        ReadFaceMesh(body, face, vertexCount, triangleCount);
-        if (m_progress && !m_progress(total)) return false;
+      // Whatever ends the body (its last face, a stop, a fault), its queued facets are made.
+      bool going = true;
+      try {
+        going = ReadBody(body, bodyCount);
+      } catch (...) {
+        CompleteBody(body);
+        throw;
       }
+      CompleteBody(body);
+      if (!going) return false;
     }
   }
   return true;
 }
 
-void vdModelFileReader::ReadFaceMesh(rwtklLibBody* body, rwtklLibFace* face, int32_t vertexCount,
+bool vdModelFileReader::ReadBody(rwtklLibBody* body, int32_t bodyCount) {
+  m_bodyPoints.clear();
+  m_bodyCorners.clear();
+  m_bodyFaces.clear();
+  unsigned char record[kBodyRecordSize];
+  ReadBytes(record, sizeof record);
+  const int32_t faceCount = LoadI32(record + 48);
+  if (faceCount < 1) throw static_cast<int>(kCodeBadGeometry);
+  CheckFits(faceCount, kMinFaceBytes);
+  // Faces x bodies as the progress total: both at least 1, the product cannot wrap.
+  const long long total = static_cast<long long>(faceCount) * bodyCount;
+
+  for (int32_t j = 0; j < faceCount; ++j) {
+    rwtklLibFace* face = body->AddFace(j, 0);
+    if (!face) throw static_cast<int>(kCodeNotLoaded);
+    unsigned char faceRecord[kFaceRecordSize];
+    ReadBytes(faceRecord, sizeof faceRecord);
+    const rwtklFaceSurface surface = rwtklFaceSurface::FromBytes(faceRecord);
+    face->SetSurface(&surface);
+    const int32_t vertexCount = LoadI32(faceRecord + 80);
+    const int32_t triangleCount = LoadI32(faceRecord + 84);
+    if (vertexCount < 1 || triangleCount < 1) throw static_cast<int>(kCodeBadGeometry);
+    ReadFaceMesh(face, vertexCount, triangleCount);
+    if (m_progress && !m_progress(total)) return false;
+  }
+  return true;
+}
+
+void vdModelFileReader::ReadFaceMesh(rwtklLibFace* face, int32_t vertexCount,
                                      int32_t triangleCount) {
   const long long vertexBytes = static_cast<long long>(vertexCount) * kVertexSize;
   const long long triangleBytes = static_cast<long long>(triangleCount) * kTriangleSize;
@@ -145,32 +163,68 @@ void vdModelFileReader::ReadFaceMesh(rwtklLibBody* body, rwtklLibFace* face, int
     if (index < 0 || index >= vertexCount) throw static_cast<int>(kCodeBadGeometry);
     m_indices[k] = index;
   }
-  AddFacets(body, face, vertexCount, triangleCount);
+  QueueFacets(face, vertexCount, triangleCount);
 }
 
-void vdModelFileReader::AddFacets(rwtklLibBody* body, rwtklLibFace* face, int32_t vertexCount,
-                                  int32_t triangleCount) {
+void vdModelFileReader::QueueFacets(rwtklLibFace* face, int32_t vertexCount,
+                                    int32_t triangleCount) {
   face->ReserveFacets(triangleCount);
+  m_bodyFaces.emplace_back(face, 0);
   // Each face vertex goes to the body once, at its first use, in triangle order i0, i1, i2:
   // the body's vertex order is then that of adding every corner in turn, with a third of the
   // merge look-ups.
-  m_vertices.assign(static_cast<std::size_t>(vertexCount), nullptr);
+  m_slots.assign(static_cast<std::size_t>(vertexCount), -1);
   for (int32_t t = 0; t < triangleCount; ++t) {
-    rwtklLibVertex* v[3];
+    int32_t corner[3];
     for (int c = 0; c < 3; ++c) {
       const int32_t index = m_indices[static_cast<std::size_t>(t) * 3 + c];
-      rwtklLibVertex*& slot = m_vertices[static_cast<std::size_t>(index)];
-      if (!slot) {
+      int32_t& slot = m_slots[static_cast<std::size_t>(index)];
+      if (slot < 0) {
         const double* p = &m_points[static_cast<std::size_t>(index) * 3];
-        slot = body->AddVertex(p[0], p[1], p[2], 0);
-        if (!slot) throw static_cast<int>(kCodeBadGeometry);
+        if (!rwtklIsUsablePoint(p[0], p[1], p[2]) || m_bodyPoints.size() / 3 >= INT_MAX) {
+          // The queue ends here: the body gets the points before this one and the triangles
+          // before this one when the caller completes it.
+          throw static_cast<int>(kCodeBadGeometry);
+        }
+        slot = static_cast<int32_t>(m_bodyPoints.size() / 3);
+        m_bodyPoints.insert(m_bodyPoints.end(), p, p + 3);
       }
-      v[c] = slot;
+      corner[c] = slot;
     }
-    if (m_nextFacetId == INT_MAX) throw static_cast<int>(kCodeInvalidData);
-    // Reversed: the facet's right-hand normal then points into the material. A triangle whose
-    // points merged makes no facet and uses no id.
-    if (face->AddFacet(v[2], v[1], v[0], m_nextFacetId, 0)) ++m_nextFacetId;
+    m_bodyCorners.insert(m_bodyCorners.end(), corner, corner + 3);
+    ++m_bodyFaces.back().second;
+  }
+}
+
+void vdModelFileReader::CompleteBody(rwtklLibBody* body) {
+  const std::size_t count = m_bodyPoints.size() / 3;
+  m_vertices.assign(count, nullptr);
+  body->AddVertices(m_bodyPoints.data(), count, 0, m_vertices.data());
+  m_bodyPoints.clear();
+  // Emptied first: a second call (after a throw below) finds nothing left to do.
+  std::vector<std::pair<rwtklLibFace*, int32_t>> faces;
+  faces.swap(m_bodyFaces);
+  std::vector<int32_t> corners;
+  corners.swap(m_bodyCorners);
+  std::size_t next = 0;
+  std::vector<rwtklLibVertex*> reversed;
+  for (const auto& [face, triangles] : faces) {
+    if (INT_MAX - m_nextFacetId > triangles) {
+      // Reversed: the facet's right-hand normal then points into the material. A triangle whose
+      // points merged makes no facet and uses no id.
+      reversed.resize(static_cast<std::size_t>(triangles) * 3);
+      for (std::size_t t = 0; t < static_cast<std::size_t>(triangles); ++t, next += 3) {
+        for (int c = 0; c < 3; ++c) reversed[3 * t + c] = m_vertices[static_cast<std::size_t>(corners[next + 2 - c])];
+      }
+      m_nextFacetId += face->AddFacets(reversed.data(), static_cast<std::size_t>(triangles), m_nextFacetId, 0);
+      continue;
+    }
+    for (int32_t t = 0; t < triangles; ++t, next += 3) {
+      rwtklLibVertex* v[3];
+      for (int c = 0; c < 3; ++c) v[c] = m_vertices[static_cast<std::size_t>(corners[next + c])];
+      if (m_nextFacetId == INT_MAX) throw static_cast<int>(kCodeInvalidData);
+      if (face->AddFacet(v[2], v[1], v[0], m_nextFacetId, 0)) ++m_nextFacetId;
+    }
   }
 }
 

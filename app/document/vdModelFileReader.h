@@ -21,6 +21,11 @@
 // against its face's vertex count. The steps throw the small integer codes below; the caller
 // turns them into messages. Bodies and faces made before a failure stay in the session.
 //
+// The body's vertices are merged once per body (rwtklLibBody::AddVertices, the points in the order
+// of their first use, as adding them one by one would meet them); faces are made as their records
+// are read, their facets when the body is complete, stopped or broken off, so that the session
+// then holds what reading facet by facet would have left.
+//
 // Progress: after every face the progress function (when set) gets the total "faces of this
 // body x bodies of this part" (64-bit, at least 1); answering false stops the read, which then
 // answers false without an error.
@@ -32,6 +37,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "api/rwtklInterface.h"
@@ -72,8 +78,17 @@ class vdModelFileReader {
   // False when stopped by the progress function.
   bool ReadBodies(rwtklHandle session);
   void ReadEndMarker();
-  void ReadFaceMesh(rwtklLibBody* body, rwtklLibFace* face, int32_t vertexCount, int32_t triangleCount);
-  void AddFacets(rwtklLibBody* body, rwtklLibFace* face, int32_t vertexCount, int32_t triangleCount);
+  // One body's record and faces (the facets queued); false when stopped by the progress function.
+  bool ReadBody(rwtklLibBody* body, int32_t bodyCount);
+  void ReadFaceMesh(rwtklLibFace* face, int32_t vertexCount, int32_t triangleCount);
+  // Queues the face's triangles for the body: each face vertex joins the body's point sequence at
+  // its first use, in triangle order i0, i1, i2. A point the body would refuse ends the queue
+  // there and throws kCodeBadGeometry; completing the body then gives what adding the triangles
+  // one by one gave up to that point.
+  void QueueFacets(rwtklLibFace* face, int32_t vertexCount, int32_t triangleCount);
+  // Merges the queued points into the body and makes the queued facets (reversed, ids running on);
+  // a triangle whose points merged makes no facet. Throws kCodeInvalidData when the ids run out.
+  void CompleteBody(rwtklLibBody* body);
 
   // The header read by ReadBodies (the default header before).
   const vdModelHeader& GetHeader() const { return m_header; }
@@ -99,5 +114,11 @@ class vdModelFileReader {
   std::vector<unsigned char> m_bytes;
   std::vector<double> m_points;
   std::vector<int32_t> m_indices;
+  std::vector<int32_t> m_slots;  // per face vertex: its place in the body's point sequence, or -1
+  // The body being read: its point sequence, the sequence places of its triangles' corners, and
+  // the faces with their triangle counts, in file order.
+  std::vector<double> m_bodyPoints;
+  std::vector<int32_t> m_bodyCorners;
+  std::vector<std::pair<rwtklLibFace*, int32_t>> m_bodyFaces;
   std::vector<rwtklLibVertex*> m_vertices;
 };

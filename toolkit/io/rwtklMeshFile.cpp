@@ -12,6 +12,10 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include "compute/rwtklCompute.h"
 
 #include "io/rwtklAtomicFile.h"
 #include "mesh/rwtklLibBody.h"
@@ -135,23 +139,20 @@ struct FileCloser {
   }
 };
 
-// Adds the file triangle (p1, p2, p3) as the facet (p3, p2, p1) of the face; null when its
-// points merge into fewer than three vertices (or a point is refused).
-rwtklLibFacet* AddFileTriangle(rwtklLibBody* body, rwtklLibFace* face, const double p[3][3], int id,
-                               intptr_t userValue) {
-  rwtklLibVertex* v[3];
-  for (int k = 0; k < 3; ++k) {
-    v[k] = body->AddVertex(p[k][0], p[k][1], p[k][2], userValue);
-    if (!v[k]) return nullptr;
-  }
-  return face->AddFacet(v[2], v[1], v[0], id, userValue);
-}
-
 // A point of a file, multiplied by the factor: false when it lies outside the coordinates a body
 // can hold (a file with such a point is refused, not loaded without it).
 bool ScalePoint(double* p, double factor) {
   for (int a = 0; a < 3; ++a) p[a] *= factor;
   return rwtklIsUsablePoint(p[0], p[1], p[2]);
+}
+
+// Adds the facets of the file triangles (vertices already merged into v[3t..3t+2], reversed in
+// place) to the face: the file triangle (P1, P2, P3) as the facet (P3, P2, P1), ids from 0; a
+// triangle whose points merged (or was refused) takes no facet and no id.
+void AddMergedTriangles(rwtklLibFace* face, rwtklLibVertex** v, size_t triangles, intptr_t userValue) {
+  face->ReserveFacets(static_cast<int>(triangles));
+  for (size_t t = 0; t < triangles; ++t) std::swap(v[3 * t], v[3 * t + 2]);
+  face->AddFacets(v, triangles, 0, userValue);
 }
 
 // The next line that holds more than blanks; false at the end of the file.
@@ -172,20 +173,28 @@ int ReadAsciiStl(rwtklLibBody* body, std::FILE* file, double factor) {
   if (!ReadContentLine(reader, &line)) return 0;  // the solid line
   const intptr_t user = body->GetUserValue();
   rwtklLibFace* face = body->AddFace(body->GetFaceCount(), user);
-  int id = 0;
+  // The triangles read so far become facets whether the file ends well or not.
+  std::vector<double> points;
+  const auto finish = [&](int result) {
+    const size_t triangles = points.size() / 9;
+    std::vector<rwtklLibVertex*> vertices(triangles * 3);
+    body->AddVertices(points.data(), triangles * 3, user, vertices.data());
+    AddMergedTriangles(face, vertices.data(), triangles, user);
+    return result;
+  };
   for (;;) {
-    if (!ReadContentLine(reader, &line)) return 0;  // no end line: truncated
-    if (IsEndSolid(line)) return 1;
+    if (!ReadContentLine(reader, &line)) return finish(0);  // no end line: truncated
+    if (IsEndSolid(line)) return finish(1);
     double normal[3];
-    if (!ScanLine(line, 2, 3, normal)) return 0;     // "facet normal nx ny nz"
-    if (!ReadContentLine(reader, &line)) return 0;  // "outer loop"
+    if (!ScanLine(line, 2, 3, normal)) return finish(0);     // "facet normal nx ny nz"
+    if (!ReadContentLine(reader, &line)) return finish(0);  // "outer loop"
     double p[3][3];
     for (int k = 0; k < 3; ++k) {
-      if (!ReadContentLine(reader, &line) || !ScanLine(line, 1, 3, p[k])) return 0;  // "vertex x y z"
-      if (!ScalePoint(p[k], factor)) return 0;
+      if (!ReadContentLine(reader, &line) || !ScanLine(line, 1, 3, p[k])) return finish(0);  // "vertex x y z"
+      if (!ScalePoint(p[k], factor)) return finish(0);
     }
-    if (AddFileTriangle(body, face, p, id, user)) ++id;
-    if (!ReadContentLine(reader, &line) || !ReadContentLine(reader, &line)) return 0;  // "endloop", "endfacet"
+    points.insert(points.end(), &p[0][0], &p[0][0] + 9);
+    if (!ReadContentLine(reader, &line) || !ReadContentLine(reader, &line)) return finish(0);  // "endloop", "endfacet"
   }
 }
 
@@ -205,23 +214,35 @@ constexpr uint64_t kBinaryRecord = 50;
 
 // Binary STL of exactly `count` records (the caller has checked the size): an 80-byte header,
 // the count, then per triangle a normal (not used), three points of three floats and a 2-byte
-// attribute, all little-endian.
+// attribute, all little-endian. The records are read in one block and decoded in parallel; a
+// point outside the usable range ends the file there (the triangles before it stay).
 int ReadBinaryStl(rwtklLibBody* body, std::FILE* file, double factor, uint32_t count) {
   if (std::fseek(file, static_cast<long>(kBinaryHeader), SEEK_SET) != 0) return 0;
   const intptr_t user = body->GetUserValue();
   rwtklLibFace* face = body->AddFace(body->GetFaceCount(), user);
-  int id = 0;
-  unsigned char record[kBinaryRecord];
-  for (uint32_t t = 0; t < count; ++t) {
-    if (std::fread(record, 1, sizeof record, file) != sizeof record) return 0;
-    double p[3][3];
+  const size_t triangles = count;
+  std::vector<unsigned char> bytes(triangles * kBinaryRecord);
+  if (!bytes.empty() && std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) return 0;
+  std::vector<double> points(triangles * 9);
+  const long long n = static_cast<long long>(triangles);
+  long long firstBad = n;
+  const bool serial = rwtklSerialRequested();
+#pragma omp parallel for schedule(static) reduction(min : firstBad) if (!serial && n > 4096)
+  for (long long t = 0; t < n; ++t) {
+    const unsigned char* record = bytes.data() + static_cast<size_t>(t) * kBinaryRecord;
+    double* p = points.data() + static_cast<size_t>(t) * 9;
     for (int k = 0; k < 3; ++k) {
-      for (int a = 0; a < 3; ++a) p[k][a] = static_cast<double>(LittleEndianFloat(record + 12 + 12 * k + 4 * a));
-      if (!ScalePoint(p[k], factor)) return 0;
+      for (int a = 0; a < 3; ++a) p[3 * k + a] = static_cast<double>(LittleEndianFloat(record + 12 + 12 * k + 4 * a));
+      if (!ScalePoint(p + 3 * k, factor) && t < firstBad) firstBad = t;
     }
-    if (AddFileTriangle(body, face, p, id, user)) ++id;
   }
-  return 1;
+  std::vector<unsigned char>().swap(bytes);
+  const size_t good = static_cast<size_t>(firstBad);
+  std::vector<rwtklLibVertex*> vertices(good * 3);
+  body->AddVertices(points.data(), good * 3, user, vertices.data());
+  std::vector<double>().swap(points);
+  AddMergedTriangles(face, vertices.data(), good, user);
+  return firstBad == n ? 1 : 0;
 }
 
 // ---- writing ----

@@ -37,6 +37,8 @@ rwtklKdTreeHash::~rwtklKdTreeHash() = default;
 void rwtklKdTreeHash::SetLeafCapacity(int capacity) { m_leafCapacity = capacity > 0 ? capacity : 1; }
 
 void rwtklKdTreeHash::Clear() {
+  m_adopted.clear();
+  m_hasAdopted = false;
   m_filed.clear();
   m_overflow.clear();
   m_found.clear();
@@ -55,6 +57,37 @@ void rwtklKdTreeHash::ResetRoot() {
     root.box[i + 3] = std::fmin(m_centre[i] + m_half, kLimit);
   }
   m_nodes.push_back(std::move(root));
+}
+
+void rwtklKdTreeHash::Adopt(const double* first, const double* low, const double* high,
+                            std::vector<rwtklLibVertex*> vertices) {
+  if (!IsEmpty()) return;
+  for (int a = 0; a < 3; ++a) {
+    m_adoptedFirst[a] = first[a];
+    m_adoptedLow[a] = low[a];
+    m_adoptedHigh[a] = high[a];
+  }
+  m_adopted = std::move(vertices);
+  m_hasAdopted = true;
+}
+
+void rwtklKdTreeHash::FileAdopted() {
+  if (!m_hasAdopted) return;
+  m_hasAdopted = false;
+  std::vector<rwtklLibVertex*> vertices;
+  vertices.swap(m_adopted);
+  // The root as the Finds of the sequence placed it (at its first point) and grew it (until
+  // every point lay inside): growing is monotone, so the extreme coordinates decide.
+  GrowRootTo(m_adoptedFirst);
+  GrowRootTo(m_adoptedLow);
+  GrowRootTo(m_adoptedHigh);
+  m_filed.reserve(vertices.size());
+  for (rwtklLibVertex* v : vertices) {
+    CollectLeaves(v->Position());
+    m_filed.push_back(v);
+    for (int32_t leaf : m_found) FileInto(leaf, v);
+  }
+  m_found.clear();
 }
 
 bool rwtklKdTreeHash::InWidenedBox(const double* box, const double* p) const {
@@ -123,6 +156,7 @@ void rwtklKdTreeHash::CollectLeaves(const double* p) {
 }
 
 rwtklLibVertex* rwtklKdTreeHash::Find(const double* p) {
+  FileAdopted();
   m_foundOutside = !InLimit(p);
   if (m_foundOutside) {
     m_found.clear();
@@ -153,6 +187,7 @@ void rwtklKdTreeHash::InsertFound(rwtklLibVertex* vertex) {
 }
 
 void rwtklKdTreeHash::Insert(rwtklLibVertex* vertex) {
+  FileAdopted();
   const double* p = vertex->Position();
   m_foundOutside = !InLimit(p);
   if (!m_foundOutside) {
@@ -212,12 +247,14 @@ void rwtklKdTreeHash::Split(int32_t index) {
 }
 
 int rwtklKdTreeHash::GetLeafCount() const {
+  const_cast<rwtklKdTreeHash*>(this)->FileAdopted();
   int count = 0;
   for (const Node& n : m_nodes) count += n.lower < 0 ? 1 : 0;
   return count;
 }
 
 int rwtklKdTreeHash::CountLeavesHolding(const rwtklLibVertex* vertex) const {
+  const_cast<rwtklKdTreeHash*>(this)->FileAdopted();
   int count = 0;
   for (const Node& n : m_nodes) {
     if (n.lower >= 0) continue;
@@ -232,6 +269,7 @@ int rwtklKdTreeHash::CountLeavesHolding(const rwtklLibVertex* vertex) const {
 }
 
 int rwtklKdTreeHash::GetDepth() const {
+  const_cast<rwtklKdTreeHash*>(this)->FileAdopted();
   int deepest = 0;
   std::vector<std::pair<int32_t, int>> stack{{0, 0}};
   while (!stack.empty()) {

@@ -52,8 +52,19 @@ public:
   void Insert(rwtklLibVertex* vertex);
   // Forgets every vertex.
   void Clear();
+  // True when no vertex has been filed or adopted since the last Clear.
+  bool IsEmpty() const { return !m_hasRoot && !m_hasAdopted && m_filed.empty() && m_overflow.empty(); }
+  // Takes over vertices merged elsewhere, as if every point of a sequence had gone through Find
+  // and every new vertex through InsertFound: first is the sequence's first point, low and high
+  // the smallest and largest coordinate per axis over all its points (they size the root as the
+  // Finds would have), vertices the new vertices in the order they were made, each within the
+  // limit. The tree is filed from them at the next Find or Insert (or inspection) and is then the
+  // tree those calls would have left: a node splits once its widened box holds more than the
+  // leaf capacity, whatever the order, and every leaf lists its vertices in filing order. Only
+  // for an empty tree; otherwise nothing happens.
+  void Adopt(const double* first, const double* low, const double* high, std::vector<rwtklLibVertex*> vertices);
 
-  // Inspection (tests, statistics).
+  // Inspection (tests, statistics); they file adopted vertices first.
   int GetLeafCount() const;
   // Number of leaves that hold the vertex.
   int CountLeavesHolding(const rwtklLibVertex* vertex) const;
@@ -72,6 +83,8 @@ private:
     std::vector<rwtklLibVertex*> items;  // only leaves hold items
   };
 
+  // Files the adopted vertices (see Adopt); nothing when there are none.
+  void FileAdopted();
   bool InWidenedBox(const double* box, const double* p) const;
   bool InLimit(const double* p) const;
   void ResetRoot();
@@ -93,4 +106,9 @@ private:
   std::vector<int32_t> m_found;             // leaves collected by the last Find
   bool m_foundOutside = false;              // the last Find's point lay beyond +-1e12
   std::vector<int32_t> m_stack;             // scratch for the traversals
+  bool m_hasAdopted = false;                // Adopt was called and the tree not yet filed
+  std::vector<rwtklLibVertex*> m_adopted;   // adopted, not yet filed (see Adopt)
+  double m_adoptedFirst[3] = {0.0, 0.0, 0.0};
+  double m_adoptedLow[3] = {0.0, 0.0, 0.0};
+  double m_adoptedHigh[3] = {0.0, 0.0, 0.0};
 };

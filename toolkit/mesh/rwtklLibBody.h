@@ -24,6 +24,8 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
+#include <vector>
 
 #include "api/rwtklInterface.h"
 #include "core/vdPtrArray.h"
@@ -112,6 +114,11 @@ public:
   // usage note at the top. Null when a point is not finite or two points merged.
   rwtklLibFacet* AddTriangle(rwtklLibFace* face, const double* p0, const double* p1, const double* p2,
                              int id, intptr_t userValue = 0);
+  // The merged vertices of count points (x, y, z each) into out[0..count-1]: the vertices, their
+  // indices and the vertex hash are those that AddVertex(point, userValue) called on each point in
+  // turn would give (null for a point it refuses). A new body merges a large sequence in bulk
+  // (rwtklLibBodyMerge.cpp); otherwise the points go through AddVertex.
+  void AddVertices(const double* points, size_t count, intptr_t userValue, rwtklLibVertex** out);
   // Makes room for this many more vertices (the loaders know the counts).
   void ReserveVertices(int count);
   // Mean over every facet of its longest edge; 0 without facets.
@@ -199,6 +206,9 @@ public:
   int WriteValues(const char* path);
 
 private:
+  // The topology pass through the vertices' facet lists (facets on vertices the body does not
+  // hold); same result.
+  void BuildTopologyByVertexLists(const std::vector<rwtklLibFacet*>& facets, bool serial);
   void FreeSectionFaces();
   // Section faces' geometry (values 0) or values (values 1) times the factor.
   void ScaleSectionFaces(int values, double factor);

@@ -1,6 +1,9 @@
 #include "mesh/rwtklLibFace.h"
 
 #include <cmath>
+#include <vector>
+
+#include "compute/rwtklCompute.h"
 
 #include "core/rwtklGeometry.h"
 #include "core/rwtklLibReserve.h"
@@ -70,6 +73,36 @@ rwtklLibFacet* rwtklLibFace::AddFacet(rwtklLibVertex* a, rwtklLibVertex* b, rwtk
   rwtklLibFacet* facet = new rwtklLibFacet(a, b, c, ab, bc, ca, id, this, userValue);
   m_facets.Add(facet);
   return facet;
+}
+
+int rwtklLibFace::AddFacets(rwtklLibVertex* const* corners, size_t count, int firstId, intptr_t userValue) {
+  struct Pending {
+    rwtklLibVertex* const* corners;
+    rwtkl3DEdge* edges[3];
+  };
+  std::vector<Pending> pending;
+  pending.reserve(count);
+  for (size_t t = 0; t < count; ++t) {
+    rwtklLibVertex* const* c = corners + 3 * t;
+    rwtklLibVertex* a = c[0];
+    rwtklLibVertex* b = c[1];
+    rwtklLibVertex* d = c[2];
+    if (!a || !b || !d || a == b || b == d || d == a) continue;
+    Pending p{c, {a->GetEdge(b, nullptr), b->GetEdge(d, nullptr), d->GetEdge(a, nullptr)}};
+    pending.push_back(p);
+  }
+  const long long made = static_cast<long long>(pending.size());
+  std::vector<rwtklLibFacet*> facets(pending.size());
+  const bool serial = rwtklSerialRequested() || made < 4096;
+#pragma omp parallel for schedule(static, 1024) if (!serial)
+  for (long long k = 0; k < made; ++k) {
+    const Pending& p = pending[static_cast<size_t>(k)];
+    facets[static_cast<size_t>(k)] = new rwtklLibFacet(p.corners[0], p.corners[1], p.corners[2], p.edges[0], p.edges[1],
+                                                       p.edges[2], firstId + static_cast<int>(k), this, userValue);
+  }
+  rwtklReserve(m_facets, static_cast<int>(made));
+  for (rwtklLibFacet* f : facets) m_facets.Add(f);
+  return static_cast<int>(made);
 }
 
 rwtklLibFacet* rwtklLibFace::GetFacet(int index) const {

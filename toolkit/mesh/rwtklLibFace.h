@@ -13,6 +13,8 @@
 // facets of one face, and the face itself is not changed during the pass.
 #pragma once
 
+#include <cstddef>
+
 #include "core/vdPtrArray.h"
 #include "mesh/rwtklFace.h"
 #include "mesh/rwtklKdTreeHash.h"
@@ -43,6 +45,11 @@ public:
   // vertices are the same (or null): a triangle collapsed by merging takes no facet and no id.
   rwtklLibFacet* AddFacet(rwtklLibVertex* a, rwtklLibVertex* b, rwtklLibVertex* c, int id,
                           intptr_t userValue) override;
+  // AddFacet called on each triple (corners[3t], corners[3t + 1], corners[3t + 2]) in turn, ids
+  // running on from firstId for the facets made; the number made. The edges are found or made in
+  // that order on the caller's thread, the facets themselves are built in parallel for a large
+  // count; the face ends up as the calls one by one leave it.
+  int AddFacets(rwtklLibVertex* const* corners, size_t count, int firstId, intptr_t userValue);
   int GetFacetCount() const override { return m_facets.GetCount(); }
   // Null outside 0..count-1.
   rwtklLibFacet* GetFacet(int index) const override;

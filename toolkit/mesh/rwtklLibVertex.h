@@ -9,6 +9,7 @@
 // last). Writes are for the loading thread only; const operations may run concurrently.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "mesh/rwtklVertex.h"
@@ -73,6 +74,8 @@ public:
   // (duplicate triangles) are different entries, so removing one never unlists the other.
   void RemoveFacet(rwtklLibFacet* facet);
   void ClearFacets() { m_facets.clear(); }
+  // The list becomes the count facets from first on (the topology pass fills every list at once).
+  void SetFacets(rwtklLibFacet* const* first, size_t count) { m_facets.assign(first, first + count); }
   // True when the facet stands in the list (compared by object).
   bool HasFacet(const rwtklLibFacet* facet) const;
   const std::vector<rwtklLibFacet*>& Facets() const { return m_facets; }

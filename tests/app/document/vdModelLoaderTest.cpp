@@ -343,6 +343,95 @@ TEST_F(ModelLoaderTest, ProgressAfterEveryFaceAndCancelStopsWithoutMessage) {
   EXPECT_TRUE(Load(bytes));
 }
 
+// A read that ends early (stopped, a bad index, a point beyond the usable range, a short file)
+// leaves in the session exactly what adding the faces' facets one by one in file order would have
+// left up to that point: the faces read, their facets, the vertices and their numbering.
+TEST_F(ModelLoaderTest, ABrokenOffReadKeepsTheFacetsReadBeforeTheBreak) {
+  // One body of six faces, a few dozen triangles each, sharing their edges' points.
+  const vdtest::Part box = vdtest::MakeBox(4, 3, 2, 0.5);
+  ASSERT_EQ(box.bodies.size(), 1u);
+  ASSERT_EQ(box.bodies[0].faces.size(), 6u);
+  struct Case {
+    const char* what;
+    int stopAfter;  // the progress call that answers false; 0 never
+    int face;       // the face changed
+    int breakKind;  // 0 none, 1 an index outside the face, 2 a far point at triangle 5, 3 cut short
+    int facesLeft;  // faces in the session afterwards
+  };
+  const Case cases[] = {
+      {"stopped after face 3", 3, -1, 0, 3},
+      {"bad index in face 4", 0, 3, 1, 4},
+      {"far point in face 4", 0, 3, 2, 4},
+      {"short file", 0, 5, 3, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vdtest::Part part = box;
+    int farTriangle = -1;
+    if (c.breakKind == 1) part.bodies[0].faces[c.face].triangles[7].b = 100000;
+    if (c.breakKind == 2) {
+      // A new point used first by triangle 5, in its second corner.
+      vdtest::Face& face = part.bodies[0].faces[c.face];
+      face.points.push_back({1e13, 0.0, 0.0});
+      face.triangles[5].b = static_cast<int>(face.points.size()) - 1;
+      farTriangle = 5;
+    }
+    std::string bytes = vdtest::VdBytes(part);
+    if (c.breakKind == 3) bytes.resize(bytes.size() - 40);
+
+    // What reading facet by facet makes: faces before the break whole, the broken face's facets
+    // before the far point (whose triangle's earlier corners still became vertices).
+    rwtklLibBody expected(0, 0);
+    const int wholeFaces = c.stopAfter > 0 ? c.stopAfter : c.face;
+    for (int j = 0; j <= wholeFaces && j < 6; ++j) {
+      rwtklLibFace* face = expected.AddFace(j, 0);
+      if (j == wholeFaces && c.breakKind != 2) break;
+      const vdtest::Face& source = part.bodies[0].faces[j];
+      std::vector<rwtklLibVertex*> placed(source.points.size(), nullptr);
+      bool broken = false;
+      for (size_t t = 0; t < source.triangles.size() && !broken; ++t) {
+        const int corners[3] = {source.triangles[t].a, source.triangles[t].b, source.triangles[t].c};
+        rwtklLibVertex* v[3];
+        for (int k = 0; k < 3 && !broken; ++k) {
+          rwtklLibVertex*& slot = placed[static_cast<size_t>(corners[k])];
+          const vdtest::Point& p = source.points[static_cast<size_t>(corners[k])];
+          if (!slot) slot = expected.AddVertex(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z), 0);
+          broken = slot == nullptr;
+          v[k] = slot;
+        }
+        if (broken) break;
+        face->AddFacet(v[2], v[1], v[0], 0, 0);
+      }
+    }
+    rwtklDestroySession(m_handle);
+    m_handle = rwtklCreateSession(&m_session);
+    int calls = 0;
+    m_loader.SetProgress([&](long long) { return c.stopAfter == 0 || ++calls < c.stopAfter; });
+    EXPECT_FALSE(Load(bytes));
+    m_loader.SetProgress(nullptr);
+    ASSERT_EQ(rwtklGetBodyCount(m_handle), 1);
+    rwtklLibBody* body = Body(0);
+    ASSERT_EQ(body->GetFaceCount(), c.facesLeft);
+    ASSERT_EQ(body->GetVertexCount(), expected.GetVertexCount());
+    for (int i = 0; i < body->GetVertexCount(); ++i) {
+      for (int k = 0; k < 3; ++k) ASSERT_EQ(body->GetVertex(i)->Position()[k], expected.GetVertex(i)->Position()[k]);
+    }
+    for (int j = 0; j < c.facesLeft; ++j) {
+      const rwtklLibFace* face = body->GetFace(j);
+      const rwtklLibFace* want = j < expected.GetFaceCount() ? expected.GetFace(j) : nullptr;
+      const int wantCount = want ? want->GetFacetCount() : 0;
+      ASSERT_EQ(face->GetFacetCount(), wantCount) << "face " << j;
+      for (int f = 0; f < wantCount; ++f) {
+        for (int k = 0; k < 3; ++k)
+          ASSERT_EQ(face->GetFacet(f)->Vertex(k)->GetIndex(), want->GetFacet(f)->Vertex(k)->GetIndex());
+      }
+    }
+    if (farTriangle >= 0) {
+      EXPECT_EQ(body->GetFace(c.face)->GetFacetCount(), farTriangle);
+    }
+  }
+}
+
 // ---- the 120-byte header --------------------------------------------------------------------
 
 TEST(ModelHeader, FieldsAtTheirOffsetsAndBytesKept) {
