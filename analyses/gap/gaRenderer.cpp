@@ -21,20 +21,9 @@
 #include "shell/CTarvixApp.h"
 #include "vdDisplayPrecision.h"
 #include "vdGlSelection.h"
+#include "vdPrintOverlay.h"
 
 namespace {
-
-// GLUT's bitmap fonts need glutInit once per process.
-void EnsureGlut() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  if (glutGet(GLUT_INIT_STATE)) return;
-  int argc = 1;
-  char name[] = "vandrel";
-  char* argv[] = {name, nullptr};
-  glutInit(&argc, argv);
-}
 
 double ReferenceOpacity(gaDoc* doc) {
   vdIPanelDlgGaTransparency* p = doc ? doc->GetGapTransparencyPanel() : nullptr;
@@ -209,8 +198,9 @@ QString gaRenderer::GetLabelText() const {
 
 void gaRenderer::DrawLabel() {
   const QString text = GetLabelText();
-  if (text.isEmpty()) return;
-  EnsureGlut();
+  // GLUT's bitmap fonts, started once for every drawing of the program (without an X display
+  // there are none, and no label).
+  if (text.isEmpty() || !vdPrintOverlay::EnsureBitmapFonts()) return;
   double c[3];
   m_current->GetCentroid(c);
   glPushAttrib(GL_DEPTH_BUFFER_BIT | GL_ENABLE_BIT | GL_CURRENT_BIT);
