@@ -3,7 +3,7 @@
 // by an absolute time on a noisy machine.
 //
 //   vdBenchEmbree --input FILE.stl|FILE.vd [--input ...] [--methods 1ray,5ray,sphere,clearance]
-//                 [--repeat R]
+//                 [--repeat R] [--no-split]
 //   vdBenchEmbree --growth [--kinds tube,plate,shell,bracket] [--sizes 1e5,1e6,4e6]
 //                 [--methods ...] [--folder DIR] [--keep]
 //
@@ -16,7 +16,8 @@
 // - toolkit: load = a new session filled from the file (an STL file through rwtklAddBody; a .vd
 //   file decoded by the test support's reader and filled in); then rwtklComputeThickness over every
 //   body twice. The first run builds the search grid and walks the facets (build + query), the
-//   second finds the grid kept and only walks them (query); build = first - second.
+//   second finds the grid kept and only walks them (query); build = first - second. With
+//   --no-split (and in the growth run) it computes once and reports the compute alone.
 // - Embree: load = the file into flat float arrays (vertex and index buffers per body, no vertex
 //   merging: the ray engine needs none); build = one scene per body committed (BVH build); query =
 //   per triangle, from its centroid along its inward normal:
@@ -87,11 +88,15 @@ struct Measure {
   double mean = 0.0;
   double iterations = 0.0;  // Embree sphere: closest-point queries per valued triangle
   int threads = 0;
-  long peakKiB = 0;  // from wait4, filled by the parent
+  bool split = true;  // toolkit: build and query measured apart (else build holds the compute)
+  long peakKiB = 0;   // from wait4, filled by the parent
   bool ok = false;
 };
 
 // --- the toolkit side ------------------------------------------------------------------------
+
+// Off in the growth run, which needs the compute only: the toolkit computes once, not twice.
+bool g_split = true;
 
 void ValueStats(rwtklHandle h, long long* facets, long long* valued, double* mean) {
   long long n = 0, v = 0;
@@ -158,7 +163,7 @@ bool RunToolkit(const std::string& path, int method, Measure* m, std::string* er
   };
   int rc = computeAll();  // grids built, facets walked
   const auto t2 = Clock::now();
-  if (rc == 0) rc = computeAll();  // grids kept: the walk alone
+  if (rc == 0 && g_split) rc = computeAll();  // grids kept: the walk alone
   const auto t3 = Clock::now();
   if (rc != 0) {
     *error = "rwtklComputeThickness returned " + std::to_string(rc);
@@ -166,7 +171,8 @@ bool RunToolkit(const std::string& path, int method, Measure* m, std::string* er
     return false;
   }
   m->load = Seconds(t0, t1);
-  m->query = Seconds(t2, t3);
+  m->split = g_split;
+  m->query = g_split ? Seconds(t2, t3) : 0.0;
   m->build = std::max(0.0, Seconds(t1, t2) - m->query);
   ValueStats(h, &m->facets, &m->valued, &m->mean);
   m->threads = Threads();
@@ -585,8 +591,8 @@ int ChildMain(const std::string& engine, const std::string& path, const std::str
                  error.empty() ? "bad child arguments" : error.c_str());
     return 1;
   }
-  std::printf("child %.6f %.6f %.6f %lld %lld %.9g %.6g %d\n", m.load, m.build, m.query, m.facets, m.valued, m.mean,
-              m.iterations, m.threads);
+  std::printf("child %.6f %.6f %.6f %lld %lld %.9g %.6g %d %d\n", m.load, m.build, m.query, m.facets, m.valued,
+              m.mean, m.iterations, m.threads, m.split ? 1 : 0);
   std::fflush(stdout);
   std::_Exit(0);  // skip freeing the session and the meshes: no figure includes it
 }
@@ -606,6 +612,7 @@ bool RunChild(const std::string& engine, const std::string& path, const std::str
     close(fds[0]);
     close(fds[1]);
     std::vector<std::string> args = {"vdBenchEmbree", "--child", engine, "--input", path, "--methods", method};
+    if (!g_split) args.push_back("--no-split");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -626,8 +633,10 @@ bool RunChild(const std::string& engine, const std::string& path, const std::str
   if (at == std::string::npos) return false;
   std::istringstream line(out.substr(at + 6));
   line.imbue(std::locale::classic());
-  line >> m->load >> m->build >> m->query >> m->facets >> m->valued >> m->mean >> m->iterations >> m->threads;
+  int split = 1;
+  line >> m->load >> m->build >> m->query >> m->facets >> m->valued >> m->mean >> m->iterations >> m->threads >> split;
   if (!line) return false;
+  m->split = split != 0;
   m->peakKiB = usage.ru_maxrss;
   m->ok = true;
   return true;
@@ -639,7 +648,7 @@ double PeakBytesPerFacet(const Measure& m) {
 }
 
 struct Row {
-  std::string file;  // or "kind size" in the growth run
+  std::string file;  // or "kind-size" in the growth run
   std::string method;
   std::vector<Measure> toolkit, embree;
 };
@@ -652,12 +661,17 @@ std::string BaseName(const std::string& path) {
 void PrintLine(const char* tag, const std::string& file, const std::string& method, int rep, const Measure& t,
                const Measure& e) {
   const double ct = Compute(t), ce = Compute(e);
+  char build[32] = "na", query[32] = "na";
+  if (t.split) {
+    std::snprintf(build, sizeof build, "%.4f", t.build);
+    std::snprintf(query, sizeof query, "%.4f", t.query);
+  }
   std::printf(
-      "%s file=%s method=%s rep=%d threads=%d facets=%lld tk_load_s=%.4f tk_build_s=%.4f tk_query_s=%.4f "
+      "%s file=%s method=%s rep=%d threads=%d facets=%lld tk_load_s=%.4f tk_build_s=%s tk_query_s=%s "
       "tk_compute_s=%.4f tk_valued=%lld tk_mean=%.6g tk_peak_B_per_facet=%.0f em_triangles=%lld em_load_s=%.4f "
       "em_build_s=%.4f em_query_s=%.4f em_compute_s=%.4f em_valued=%lld em_mean=%.6g em_queries_per_valued=%.3g "
       "em_peak_B_per_facet=%.0f ratio_load=%.3f ratio_compute=%.3f\n",
-      tag, file.c_str(), method.c_str(), rep, t.threads, t.facets, t.load, t.build, t.query, ct, t.valued, t.mean,
+      tag, file.c_str(), method.c_str(), rep, t.threads, t.facets, t.load, build, query, ct, t.valued, t.mean,
       PeakBytesPerFacet(t), e.facets, e.load, e.build, e.query, ce, e.valued, e.mean, e.iterations,
       PeakBytesPerFacet(e), e.load > 0 ? t.load / e.load : 0.0, ce > 0 ? ct / ce : 0.0);
   std::fflush(stdout);
@@ -692,24 +706,26 @@ std::string RatioRange(const Row& r, bool load) {
 
 void PrintTable(const std::vector<Row>& rows) {
   std::printf(
-      "\n| file | method | facets | toolkit load s | toolkit build s | toolkit query s | Embree load s | Embree build "
-      "s | Embree query s | load ratio | compute ratio | toolkit peak B/facet | Embree peak B/facet | valued %% toolkit / "
+      "\n| file | method | facets | toolkit load s | toolkit build s | toolkit query s | toolkit compute s | Embree "
+      "load s | Embree build s | Embree query s | Embree compute s | load ratio | compute ratio | toolkit peak B/facet | Embree peak B/facet | valued %% toolkit / "
       "Embree | mean value toolkit / Embree |\n"
-      "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+      "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   for (const Row& r : rows) {
     if (r.toolkit.empty() || r.embree.empty()) continue;
     const Measure& t = r.toolkit.front();
     const Measure& e = r.embree.front();
     auto pct = [](const Measure& m) { return m.facets > 0 ? 100.0 * m.valued / m.facets : 0.0; };
-    std::printf("| %s | %s | %lld | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %.1f / %.1f | %.5g / %.5g |\n",
+    std::printf("| %s | %s | %lld | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %.1f / %.1f | %.5g / %.5g |\n",
                 r.file.c_str(),
                 r.method.c_str(), r.toolkit.front().facets,
                 RangeOf(r.toolkit, [](const Measure& m) { return m.load; }, "%.2f").c_str(),
-                RangeOf(r.toolkit, [](const Measure& m) { return m.build; }, "%.2f").c_str(),
-                RangeOf(r.toolkit, [](const Measure& m) { return m.query; }, "%.2f").c_str(),
+                t.split ? RangeOf(r.toolkit, [](const Measure& m) { return m.build; }, "%.2f").c_str() : "na",
+                t.split ? RangeOf(r.toolkit, [](const Measure& m) { return m.query; }, "%.2f").c_str() : "na",
+                RangeOf(r.toolkit, Compute, "%.2f").c_str(),
                 RangeOf(r.embree, [](const Measure& m) { return m.load; }, "%.2f").c_str(),
                 RangeOf(r.embree, [](const Measure& m) { return m.build; }, "%.2f").c_str(),
                 RangeOf(r.embree, [](const Measure& m) { return m.query; }, "%.2f").c_str(),
+                RangeOf(r.embree, Compute, "%.2f").c_str(),
                 RatioRange(r, true).c_str(), RatioRange(r, false).c_str(),
                 RangeOf(r.toolkit, PeakBytesPerFacet, "%.0f").c_str(),
                 RangeOf(r.embree, PeakBytesPerFacet, "%.0f").c_str(), pct(t), pct(e), t.mean, e.mean);
@@ -727,7 +743,7 @@ void PrintGrowth(const std::vector<Row>& rows, const std::vector<std::string>& k
       const Measure* prevT = nullptr;
       const Measure* prevE = nullptr;
       for (long long size : sizes) {
-        const std::string key = kind + " " + std::to_string(size);
+        const std::string key = kind + "-" + std::to_string(size);
         const Row* row = nullptr;
         for (const Row& r : rows)
           if (r.file == key && r.method == method && !r.toolkit.empty() && !r.embree.empty()) row = &r;
@@ -767,7 +783,7 @@ int BadArgs(const std::string& why) {
   std::fprintf(stderr,
                "vdBenchEmbree: %s\n"
                "usage: vdBenchEmbree --input FILE.stl|FILE.vd [--input ...] [--methods 1ray,5ray,sphere,clearance]\n"
-               "                     [--repeat R]\n"
+               "                     [--repeat R] [--no-split]\n"
                "       vdBenchEmbree --growth [--kinds tube,plate,shell,bracket] [--sizes 1e5,1e6,4e6]\n"
                "                     [--methods ...] [--folder DIR] [--keep]\n",
                why.c_str());
@@ -805,6 +821,8 @@ int main(int argc, char** argv) {
     const std::string a = argv[i];
     if (a == "--growth") {
       growth = true;
+    } else if (a == "--no-split") {
+      g_split = false;
     } else if (a == "--keep") {
       keep = true;
     } else if (a == "--input" || a == "--methods" || a == "--child" || a == "--kinds" || a == "--sizes" ||
@@ -856,7 +874,9 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  // Growth: generated parts as one-face STL bodies, one file per kind and size.
+  // Growth: generated parts as one-face STL bodies, one file per kind and size; the toolkit
+  // computes once per run (its compute alone is compared).
+  g_split = false;
   const std::vector<std::string> kindList = SplitList(kinds);
   std::vector<long long> sizeList;
   for (const std::string& s : SplitList(sizes)) {
@@ -887,7 +907,7 @@ int main(int argc, char** argv) {
       }
       bool ok = true;
       for (const std::string& m : methodList)
-        ok = ok && MeasureBoth("growth", k + " " + std::to_string(n), path, m, static_cast<int>(repeat), &rows);
+        ok = ok && MeasureBoth("growth", k + "-" + std::to_string(n), path, m, static_cast<int>(repeat), &rows);
       if (!keep) std::remove(path.c_str());
       if (!ok) return 1;
     }
