@@ -8,8 +8,7 @@
 //                 [--methods ...] [--folder DIR] [--keep]
 //
 // Every measurement runs in a child process of its own (this program again, with --child), so
-// that the peak memory the parent reads from wait4 is that of one engine on one file with one
-// method. Per file and method the parent prints one machine-readable line ("result ...") and, at
+// that the peak memory it reports (VmHWM) is that of one engine on one file with one method. Per file and method the parent prints one machine-readable line ("result ...") and, at
 // the end, a table. See README.md ("Side by side with Embree").
 //
 // What each side does:
@@ -34,7 +33,6 @@
 // builder).
 #include <embree3/rtcore.h>
 #include <omp.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -89,7 +87,7 @@ struct Measure {
   double iterations = 0.0;  // Embree sphere: closest-point queries per valued triangle
   int threads = 0;
   bool split = true;  // toolkit: build and query measured apart (else build holds the compute)
-  long peakKiB = 0;   // from wait4, filled by the parent
+  long peakKiB = 0;   // the child's VmHWM
   bool ok = false;
 };
 
@@ -580,6 +578,20 @@ bool RunEmbree(const std::string& path, int method, Measure* m, std::string* err
 
 // --- the parent: children, lines, tables -------------------------------------------------------
 
+// The process's peak resident memory in KiB (VmHWM of /proc/self/status), -1 when unknown. Read in
+// the child itself: the ru_maxrss a parent gets from wait4 also counts the parent's own memory
+// at the fork, before the exec.
+long PeakKiB() {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return -1;
+  char line[256];
+  long kib = -1;
+  while (std::fgets(line, sizeof line, f))
+    if (std::strncmp(line, "VmHWM:", 6) == 0) kib = std::strtol(line + 6, nullptr, 10);
+  std::fclose(f);
+  return kib;
+}
+
 int ChildMain(const std::string& engine, const std::string& path, const std::string& methodName) {
   const int method = MethodNumber(methodName);
   Measure m;
@@ -591,13 +603,13 @@ int ChildMain(const std::string& engine, const std::string& path, const std::str
                  error.empty() ? "bad child arguments" : error.c_str());
     return 1;
   }
-  std::printf("child %.6f %.6f %.6f %lld %lld %.9g %.6g %d %d\n", m.load, m.build, m.query, m.facets, m.valued,
-              m.mean, m.iterations, m.threads, m.split ? 1 : 0);
+  std::printf("child %.6f %.6f %.6f %lld %lld %.9g %.6g %d %d %ld\n", m.load, m.build, m.query, m.facets, m.valued,
+              m.mean, m.iterations, m.threads, m.split ? 1 : 0, PeakKiB());
   std::fflush(stdout);
   std::_Exit(0);  // skip freeing the session and the meshes: no figure includes it
 }
 
-// Runs this program again as a child for one engine, file and method; its peak memory from wait4.
+// Runs this program again as a child for one engine, file and method and reads its report.
 bool RunChild(const std::string& engine, const std::string& path, const std::string& method, Measure* m) {
   int fds[2];
   if (pipe(fds) != 0) return false;
@@ -626,18 +638,16 @@ bool RunChild(const std::string& engine, const std::string& path, const std::str
   while ((got = read(fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(got));
   close(fds[0]);
   int status = 0;
-  struct rusage usage;
-  std::memset(&usage, 0, sizeof usage);
-  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
   const std::size_t at = out.rfind("child ");
   if (at == std::string::npos) return false;
   std::istringstream line(out.substr(at + 6));
   line.imbue(std::locale::classic());
   int split = 1;
-  line >> m->load >> m->build >> m->query >> m->facets >> m->valued >> m->mean >> m->iterations >> m->threads >> split;
+  line >> m->load >> m->build >> m->query >> m->facets >> m->valued >> m->mean >> m->iterations >> m->threads >> split >>
+      m->peakKiB;
   if (!line) return false;
   m->split = split != 0;
-  m->peakKiB = usage.ru_maxrss;
   m->ok = true;
   return true;
 }
