@@ -8,8 +8,9 @@
 //                 [--methods ...] [--folder DIR] [--keep]
 //
 // Every measurement runs in a child process of its own (this program again, with --child), so
-// that the peak memory it reports (VmHWM) is that of one engine on one file with one method. Per file and method the parent prints one machine-readable line ("result ...") and, at
-// the end, a table. See README.md ("Side by side with Embree").
+// that the peak memory it reports (VmHWM) is that of one engine on one file with one method. Per
+// file, method and repetition the parent prints one machine-readable line ("result ..."; "growth
+// ..." in the growth run) and, at the end, a table. See README.md ("Side by side with Embree").
 //
 // What each side does:
 // - toolkit: load = a new session filled from the file (an STL file through rwtklAddBody; a .vd
@@ -490,6 +491,7 @@ double EmbreeValue(const EmbreeBody& body, unsigned t, int method, int* queries)
 
 bool RunEmbree(const std::string& path, int method, Measure* m, std::string* error) {
   const int threads = Threads();
+  omp_set_num_threads(threads);  // VD_NUM_PROCESSORS=1 makes this side serial too
   const std::string config = "threads=" + std::to_string(threads);
   RTCDevice device = rtcNewDevice(config.c_str());
   if (!device) {
@@ -704,6 +706,7 @@ std::string RangeOf(const std::vector<Measure>& ms, F f, const char* format) {
   return Range(v, format);
 }
 
+// The range of the ratios over the repetitions and, with three or more, their median in brackets.
 std::string RatioRange(const Row& r, bool load) {
   std::vector<double> v;
   for (std::size_t i = 0; i < r.toolkit.size() && i < r.embree.size(); ++i) {
@@ -711,7 +714,16 @@ std::string RatioRange(const Row& r, bool load) {
     const double b = load ? r.embree[i].load : Compute(r.embree[i]);
     if (b > 0) v.push_back(a / b);
   }
-  return Range(v, "%.1f");
+  std::string out = Range(v, "%.1f");
+  if (v.size() >= 3) {
+    std::sort(v.begin(), v.end());
+    const std::size_t h = v.size() / 2;
+    const double median = v.size() % 2 ? v[h] : 0.5 * (v[h - 1] + v[h]);
+    char b[32];
+    std::snprintf(b, sizeof b, " (%.1f)", median);
+    out += b;
+  }
+  return out;
 }
 
 void PrintTable(const std::vector<Row>& rows) {
