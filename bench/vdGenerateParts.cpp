@@ -3,13 +3,15 @@
 //   vdGenerateParts --kind plate|tube|shell|bracket|fan|slivers|duplicates --triangles N
 //                   --output PATH [--output PATH2] [--cad NAME] [--unit UNIT] [--faces F]
 //
-// --faces F (plate only) cuts the plate into about F faces (strips of the top and bottom plus
-// the four sides), as a CAD tessellator delivers a real part.
+// --faces F cuts the part into about F faces, as a CAD tessellator delivers a real part: the plate
+// into strips of its top and bottom plus the four sides, any other kind by cutting each face into
+// strips of consecutive triangles (vdBenchSplitFaces.h).
 //
 // The format of each output follows its extension (".vd" or ".stl", any case). Exit status:
 // 0 written, 1 a file could not be written (nothing half-written is left), 2 wrong arguments.
 #include <algorithm>
 #include "vdBenchArgs.h"
+#include "vdBenchSplitFaces.h"
 #include "vdBenchStripPlate.h"
 #include <cctype>
 #include <charconv>
@@ -84,7 +86,6 @@ int main(int argc, char** argv) {
   if (outputs.empty()) return BadArgs("--output is missing");
   long long faces = 0;
   if (!facesText.empty()) {
-    if (kind != vdtest::LargeKind::Plate) return BadArgs("--faces needs --kind plate");
     if (!ParseCount(facesText, &faces) || faces < 6 || faces > 100000)
       return BadArgs("face count '" + facesText + "' is not a whole number from 6 to 100000");
   }
@@ -94,11 +95,14 @@ int main(int argc, char** argv) {
   }
 
   const auto t0 = std::chrono::steady_clock::now();
-  const vdtest::Part part = faces > 0 ? vdbench::MakeStripPlate(target, static_cast<int>(faces))
-                                      : vdtest::MakeLargePart(kind, target);
+  const vdtest::Part part = faces <= 0                        ? vdtest::MakeLargePart(kind, target)
+                            : kind == vdtest::LargeKind::Plate ? vdbench::MakeStripPlate(target, static_cast<int>(faces))
+                                                               : vdbench::SplitFaces(vdtest::MakeLargePart(kind, target), faces);
   const auto t1 = std::chrono::steady_clock::now();
-  std::printf("%s: %lld triangles in %zu bodies, wall %.6g, built in %.3f s\n", vdtest::LargeKindName(kind),
-              vdtest::TriangleCount(part), part.bodies.size(), part.wall,
+  std::size_t faceCount = 0;
+  for (const vdtest::Body& b : part.bodies) faceCount += b.faces.size();
+  std::printf("%s: %lld triangles in %zu bodies of %zu faces, wall %.6g, built in %.3f s\n",
+              vdtest::LargeKindName(kind), vdtest::TriangleCount(part), part.bodies.size(), faceCount, part.wall,
               std::chrono::duration<double>(t1 - t0).count());
   vdtest::VdHeader header;
   header.cadName = cad;
