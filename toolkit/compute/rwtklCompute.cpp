@@ -1,10 +1,21 @@
 // The thickness computation road: scale, set up the search grid, walk the faces (in parallel
 // over faces, or over facets for the operations whose values do not depend on the visiting
 // order), visit what the face pass left over, scale back, classify the hits.
+//
+// The sphere method presets each open neighbour with the value just found (a start for its
+// search), so its values depend on the order a face is walked in, and a face is walked by one
+// worker. A face holding most of the work list (a mesh-file body is one face) would keep every
+// other worker idle; it is cut into blocks instead: its facets in the order of a space-filling
+// curve through their centroids, cut into runs of equal size. Each block is walked on its own
+// (breadth-first from each of its open facets in that order, presets passed only within the
+// block), so a block's values depend on the block alone, never on the thread count or timing.
+// The cut depends only on the geometry and the facet order.
 #include "compute/rwtklCompute.h"
 
 #include <omp.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -85,6 +96,144 @@ void FaceWalk(const rwtklRunContext& ctx, rwtklLibFace* face, std::vector<rwtklL
       n->SetDone(1);
       queue.push_back(n);
     }
+  }
+}
+
+// One block of a face cut into blocks: breadth-first walks from each open facet in block order,
+// each reaching only the facets of the same block (same face, same work-list mark).
+void BlockWalk(const rwtklRunContext& ctx, rwtklLibFace* face, rwtklLibFacet* const* facets, size_t count,
+               std::vector<rwtklLibFacet*>& queue) {
+  for (size_t s = 0; s < count; ++s) {
+    if (ctx.progress->Cancelled()) return;
+    rwtklLibFacet* seed = facets[s];
+    if (seed->IsDone()) continue;
+    const int mark = seed->GetWorkListMark();
+    queue.clear();
+    queue.push_back(seed);
+    seed->SetDone(1);
+    for (size_t head = 0; head < queue.size(); ++head) {
+      rwtklLibFacet* f = queue[head];
+      VisitFacet(ctx, f);
+      if (ctx.progress->Cancelled()) continue;
+      for (int i = 0; i < 3; ++i) {
+        rwtklLibFacet* n = f->GetNeighbour(i);
+        if (!n || n->GetFace() != face || n->GetWorkListMark() != mark || n->IsDone()) continue;
+        n->SetDone(1);
+        queue.push_back(n);
+      }
+    }
+  }
+}
+
+// Faces of the work list that the order-dependent operations walk in blocks.
+struct rwtklFaceBlocks {
+  // A unit of the face pass: a whole face (count 0) or a block of the facets array.
+  struct Unit {
+    rwtklLibFace* face;
+    size_t first;
+    size_t count;
+  };
+  std::vector<Unit> units;
+  std::vector<rwtklLibFacet*> facets;
+};
+
+// Blocks hold at least this many facets, and a face is cut into about kBlocksPerFace of them.
+constexpr size_t kMinBlockFacets = 512;
+constexpr size_t kBlocksPerFace = 256;
+
+// Interleaves the low 10 bits of x, y and z (x lowest): the cell's place on a Morton curve.
+uint32_t MortonKey(uint32_t x, uint32_t y, uint32_t z) {
+  auto spread = [](uint32_t v) {
+    v &= 0x3ffu;
+    v = (v | (v << 16)) & 0x030000ffu;
+    v = (v | (v << 8)) & 0x0300f00fu;
+    v = (v | (v << 4)) & 0x030c30c3u;
+    v = (v | (v << 2)) & 0x09249249u;
+    return v;
+  };
+  return spread(x) | (spread(y) << 1) | (spread(z) << 2);
+}
+
+// Cuts the face into blocks: its facets sorted (stably) by the Morton key of their centroids on a
+// 1024^3 lattice over the centroids' box, cut into runs of equal size; block b's facets get the
+// work-list mark firstMark + b. Returns the number of blocks.
+int CutIntoBlocks(rwtklLibFace* face, int firstMark, rwtklFaceBlocks* blocks) {
+  const size_t n = static_cast<size_t>(face->GetFacetCount());
+  std::vector<rwtklLibFacet*> facets(n);
+  double lo[3] = {1e300, 1e300, 1e300};
+  double hi[3] = {-1e300, -1e300, -1e300};
+  for (size_t i = 0; i < n; ++i) {
+    rwtklLibFacet* f = face->GetFacet(static_cast<int>(i));
+    facets[i] = f;
+    const double* c = f->Centroid();
+    for (int a = 0; a < 3; ++a) {
+      lo[a] = std::min(lo[a], c[a]);
+      hi[a] = std::max(hi[a], c[a]);
+    }
+  }
+  double scale[3];
+  for (int a = 0; a < 3; ++a) scale[a] = hi[a] > lo[a] ? 1023.0 / (hi[a] - lo[a]) : 0.0;
+  std::vector<uint32_t> keys(n);
+  for (size_t i = 0; i < n; ++i) {
+    const double* c = facets[i]->Centroid();
+    uint32_t q[3];
+    for (int a = 0; a < 3; ++a) {
+      const double v = (c[a] - lo[a]) * scale[a];
+      q[a] = v > 0.0 ? static_cast<uint32_t>(std::min(v, 1023.0)) : 0u;
+    }
+    keys[i] = MortonKey(q[0], q[1], q[2]);
+  }
+  // Two stable counting passes of 15 bits each: facets of one key keep the face's order.
+  std::vector<uint32_t> order(n), next(n);
+  for (size_t i = 0; i < n; ++i) order[i] = static_cast<uint32_t>(i);
+  std::vector<size_t> bucket(size_t(1) << 15);
+  for (int pass = 0; pass < 2; ++pass) {
+    const int shift = 15 * pass;
+    std::fill(bucket.begin(), bucket.end(), 0);
+    for (size_t i = 0; i < n; ++i) ++bucket[(keys[order[i]] >> shift) & 0x7fffu];
+    size_t sum = 0;
+    for (size_t& b : bucket) {
+      const size_t c = b;
+      b = sum;
+      sum += c;
+    }
+    for (size_t i = 0; i < n; ++i) next[bucket[(keys[order[i]] >> shift) & 0x7fffu]++] = order[i];
+    order.swap(next);
+  }
+  const size_t size = std::max(kMinBlockFacets, (n + kBlocksPerFace - 1) / kBlocksPerFace);
+  const size_t count = (n + size - 1) / size;
+  const size_t base = blocks->facets.size();
+  for (size_t i = 0; i < n; ++i) blocks->facets.push_back(facets[order[i]]);
+  for (size_t b = 0; b < count; ++b) {
+    // Runs as equal as whole facets allow.
+    const size_t first = n * b / count;
+    const size_t last = n * (b + 1) / count;
+    for (size_t i = first; i < last; ++i) blocks->facets[base + i]->SetWorkListMark(firstMark + static_cast<int>(b));
+    blocks->units.push_back({face, base + first, last - first});
+  }
+  return static_cast<int>(count);
+}
+
+// The face pass of an order-dependent operation: whole faces and blocks, each unit walked by
+// one worker (units are independent, so any worker may take any).
+void UnitPass(const rwtklRunContext& ctx, const rwtklFaceBlocks& blocks, bool serial) {
+  const long count = static_cast<long>(blocks.units.size());
+  auto walk = [&](const rwtklFaceBlocks::Unit& unit, std::vector<rwtklLibFacet*>& queue) {
+    if (unit.count == 0)
+      FaceWalk(ctx, unit.face, queue);
+    else
+      BlockWalk(ctx, unit.face, blocks.facets.data() + unit.first, unit.count, queue);
+  };
+  if (serial || omp_get_max_threads() <= 1) {
+    std::vector<rwtklLibFacet*> queue;
+    for (const rwtklFaceBlocks::Unit& unit : blocks.units) walk(unit, queue);
+    return;
+  }
+#pragma omp parallel
+  {
+    std::vector<rwtklLibFacet*> queue;
+#pragma omp for schedule(dynamic, 1)
+    for (long i = 0; i < count; ++i) walk(blocks.units[static_cast<size_t>(i)], queue);
   }
 }
 
@@ -253,11 +402,30 @@ int rwtklComputeThickness(rwtklHandle h, rwtklOperationParams* params, rwtklFace
       if (!section) face->SetWorkListMarks(1);
       total += face->GetFacetCount();
     }
+    // An order-dependent operation cuts a face holding more than half of the work list into
+    // blocks (marks from 2 up; whole faces keep mark 1).
+    rwtklFaceBlocks blocks;
+    bool cut = false;
+    if (!section && !rwtklIsOrderIndependent(op)) {
+      int nextMark = 2;
+      for (rwtklLibFace* face : work) {
+        const size_t n = static_cast<size_t>(face->GetFacetCount());
+        if (2 * n > static_cast<size_t>(total) && n >= 2 * kMinBlockFacets) {
+          nextMark += CutIntoBlocks(face, nextMark, &blocks);
+          cut = true;
+        } else {
+          blocks.units.push_back({face, 0, 0});
+        }
+      }
+    }
 
     std::atomic<int> doneCounter(0);
     const rwtklRunContext ctx{h, params, op, clip, &progress, &doneCounter};
     progress.Report(2, total);
-    FacePass(ctx, work, section || rwtklSerialRequested());
+    if (cut)
+      UnitPass(ctx, blocks, rwtklSerialRequested());
+    else
+      FacePass(ctx, work, section || rwtklSerialRequested());
     if (progress.Cancelled()) {
       rwtklResetResults(h);
       result = rwtklErrCancelled;
