@@ -159,22 +159,31 @@ uint32_t MortonKey(uint32_t x, uint32_t y, uint32_t z) {
 // work-list mark firstMark + b. Returns the number of blocks.
 int CutIntoBlocks(rwtklLibFace* face, int firstMark, rwtklFaceBlocks* blocks) {
   const size_t n = static_cast<size_t>(face->GetFacetCount());
+  const long count = static_cast<long>(n);
+  const bool serial = rwtklSerialRequested();
   std::vector<rwtklLibFacet*> facets(n);
-  double lo[3] = {1e300, 1e300, 1e300};
-  double hi[3] = {-1e300, -1e300, -1e300};
-  for (size_t i = 0; i < n; ++i) {
+  double lo0 = 1e300, lo1 = 1e300, lo2 = 1e300, hi0 = -1e300, hi1 = -1e300, hi2 = -1e300;
+  // Minima and maxima are exact in any order.
+#pragma omp parallel for schedule(static) if (!serial) reduction(min : lo0, lo1, lo2) reduction(max : hi0, hi1, hi2)
+  for (long i = 0; i < count; ++i) {
     rwtklLibFacet* f = face->GetFacet(static_cast<int>(i));
-    facets[i] = f;
+    facets[static_cast<size_t>(i)] = f;
     const double* c = f->Centroid();
-    for (int a = 0; a < 3; ++a) {
-      lo[a] = std::min(lo[a], c[a]);
-      hi[a] = std::max(hi[a], c[a]);
-    }
+    lo0 = std::min(lo0, c[0]);
+    lo1 = std::min(lo1, c[1]);
+    lo2 = std::min(lo2, c[2]);
+    hi0 = std::max(hi0, c[0]);
+    hi1 = std::max(hi1, c[1]);
+    hi2 = std::max(hi2, c[2]);
   }
+  const double lo[3] = {lo0, lo1, lo2};
+  const double hi[3] = {hi0, hi1, hi2};
   double scale[3];
   for (int a = 0; a < 3; ++a) scale[a] = hi[a] > lo[a] ? 1023.0 / (hi[a] - lo[a]) : 0.0;
   std::vector<uint32_t> keys(n);
-  for (size_t i = 0; i < n; ++i) {
+#pragma omp parallel for schedule(static) if (!serial)
+  for (long k = 0; k < count; ++k) {
+    const size_t i = static_cast<size_t>(k);
     const double* c = facets[i]->Centroid();
     uint32_t q[3];
     for (int a = 0; a < 3; ++a) {
@@ -201,17 +210,17 @@ int CutIntoBlocks(rwtklLibFace* face, int firstMark, rwtklFaceBlocks* blocks) {
     order.swap(next);
   }
   const size_t size = std::max(kMinBlockFacets, (n + kBlocksPerFace - 1) / kBlocksPerFace);
-  const size_t count = (n + size - 1) / size;
+  const size_t runs = (n + size - 1) / size;
   const size_t base = blocks->facets.size();
   for (size_t i = 0; i < n; ++i) blocks->facets.push_back(facets[order[i]]);
-  for (size_t b = 0; b < count; ++b) {
+  for (size_t b = 0; b < runs; ++b) {
     // Runs as equal as whole facets allow.
-    const size_t first = n * b / count;
-    const size_t last = n * (b + 1) / count;
+    const size_t first = n * b / runs;
+    const size_t last = n * (b + 1) / runs;
     for (size_t i = first; i < last; ++i) blocks->facets[base + i]->SetWorkListMark(firstMark + static_cast<int>(b));
     blocks->units.push_back({face, base + first, last - first});
   }
-  return static_cast<int>(count);
+  return static_cast<int>(runs);
 }
 
 // The face pass of an order-dependent operation: whole faces and blocks, each unit walked by
@@ -286,13 +295,28 @@ void FacePass(const rwtklRunContext& ctx, const std::vector<rwtklLibFace*>& work
 // The facets of the work list that no face walk reached (pieces of a face not connected to its
 // first open facet), walked across faces on the caller's thread.
 void LeftoverPass(const rwtklRunContext& ctx, const std::vector<rwtklLibFace*>& work) {
-  std::vector<rwtklLibFacet*> left;
-  for (rwtklLibFace* face : work) {
-    for (int i = 0; i < face->GetFacetCount(); ++i) {
-      rwtklLibFacet* f = face->GetFacet(i);
-      if (!f->IsDone()) left.push_back(f);
+  // Looked for in pieces of the faces on several threads, gathered in work-list order.
+  constexpr int kPiece = 8192;
+  struct Piece {
+    rwtklLibFace* face;
+    int first;
+  };
+  std::vector<Piece> pieces;
+  for (rwtklLibFace* face : work)
+    for (int first = 0; first < face->GetFacetCount(); first += kPiece) pieces.push_back({face, first});
+  std::vector<std::vector<rwtklLibFacet*>> found(pieces.size());
+  const long pieceCount = static_cast<long>(pieces.size());
+#pragma omp parallel for schedule(dynamic, 4) if (pieceCount > 1 && !rwtklSerialRequested())
+  for (long p = 0; p < pieceCount; ++p) {
+    const Piece& piece = pieces[static_cast<size_t>(p)];
+    const int last = std::min(piece.face->GetFacetCount(), piece.first + kPiece);
+    for (int i = piece.first; i < last; ++i) {
+      rwtklLibFacet* f = piece.face->GetFacet(i);
+      if (!f->IsDone()) found[static_cast<size_t>(p)].push_back(f);
     }
   }
+  std::vector<rwtklLibFacet*> left;
+  for (const std::vector<rwtklLibFacet*>& piece : found) left.insert(left.end(), piece.begin(), piece.end());
   ctx.progress->Report(2, static_cast<int>(left.size()));
   if (ctx.progress->Cancelled()) return;
 
@@ -354,7 +378,7 @@ int rwtklComputeThickness(rwtklHandle h, rwtklOperationParams* params, rwtklFace
 
   if (!section) {
     body->ResetFacets();
-    body->SetUpGrid(op, progress.Callback(), &cancel);
+    rwtklSetUpSearchGrid(body, op, progress);
   }
   if (!body->IsGridValid()) {
     rwtklResetResults(h);

@@ -85,6 +85,11 @@ public:
   // Up to eight cells at the point (see CollectCellsAt), into a caller's fixed array.
   int CellsAt(const double* point, rwtklCell** out);
 
+  // Inserts the facets as Insert would one after the other (the same table, cells and order
+  // within every cell); the cells each facet overlaps are found on several threads unless
+  // serial. Returns the number of facets filed.
+  size_t InsertMany(rwtklLibFacet* const* facets, size_t count, bool serial);
+
 protected:
   void Build(const double* box, double cellSize, int facetCount);
   // Numbers of up to eight cells at the point (as CellsAt), into a caller's fixed array.
@@ -95,6 +100,9 @@ protected:
   // Sphere test over one cell: true when a facet (not parallel to the normal) touches the sphere.
   bool CellTouchesSphere(int32_t cell, const double* normal, const double* centre, double radius);
   void CellBox(int32_t cell, double* box) const;
+  // Appends the numbers of the cells the facet overlaps (the cells Insert files it in, in the
+  // same order) to out; only reads the grid.
+  void OverlappedCells(rwtklLibFacet* facet, std::vector<int32_t>* out) const;
   // The view of a cell, made on first request.
   rwtklCell* ViewOf(int32_t cell);
   // Files the facet in the cell at the next Finalize (a view's Add).
@@ -121,6 +129,7 @@ protected:
   // the notes of a large body never need twice their size.
   std::vector<std::vector<Note>> m_notes;
   size_t m_noteCount = 0;
+  std::vector<int32_t> m_scratch;  // Insert's cells of one facet
   int m_nx = 0;
   int m_ny = 0;
   int m_nz = 0;
