@@ -397,21 +397,29 @@ rwtklLibFacet* rwtklKdTreeGrid::GetLeafItem(int node, int index) const {
 void rwtklKdTreeGrid::Finalize(rwtklProgressCallback* progressHolder) {
   Thaw();
   // Pack the lists, shrink the leaf boxes that hold items to their facets, and gather the item
-  // boxes bottom-up (children always follow their parent in the array).
+  // boxes bottom-up (children always follow their parent in the array). Each leaf's place in
+  // the packed array comes first; then the leaves are packed and shrunk on several threads
+  // (each writes only its own node and range).
   size_t total = 0;
-  for (size_t n = 0; n < m_nodes.size(); ++n)
-    if (m_nodes[n].lower < 0) total += m_lists[n].size();
-  m_items.clear();
-  m_items.reserve(total);
   for (size_t n = 0; n < m_nodes.size(); ++n) {
+    Node& node = m_nodes[n];
+    if (node.lower >= 0) continue;
+    node.first = static_cast<int32_t>(total);
+    node.count = static_cast<int32_t>(m_lists[n].size());
+    total += m_lists[n].size();
+  }
+  m_items.assign(total, 0);
+  const long nodeCount = static_cast<long>(m_nodes.size());
+#pragma omp parallel for schedule(dynamic, 256) if (!rwtklSerialRequested())
+  for (long k = 0; k < nodeCount; ++k) {
+    const size_t n = static_cast<size_t>(k);
     Node& node = m_nodes[n];
     for (int i = 0; i < 6; ++i) node.itemBox[i] = i < 3 ? 3e38f : -3e38f;
     if (node.lower >= 0) continue;
-    node.first = static_cast<int32_t>(m_items.size());
-    node.count = static_cast<int32_t>(m_lists[n].size());
     double facets[6] = {1e300, 1e300, 1e300, -1e300, -1e300, -1e300};
+    int32_t* out = m_items.data() + node.first;
     for (int32_t item : m_lists[n]) {
-      m_items.push_back(item);
+      *out++ = item;
       double fb[6];
       rwtklGridFacetBox(m_facets[item], fb);
       for (int a = 0; a < 3; ++a) {
