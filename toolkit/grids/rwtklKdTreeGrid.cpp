@@ -838,14 +838,14 @@ bool rwtklKdTreeGrid::MissesSlab(int32_t node, const double* a, const double* u,
   // cylinder meets the node's item box, no facet of the node reaches into the sphere. On a
   // flat or gently curved wall the sphere only touches the slab, so rho is small and the nodes
   // beside the point of contact are passed by. Compared squared, without roots.
-  const double rho2 = std::fmax(0.0, r * r * (1.0 + 8e-6) + 1e-18 - d * d);
+  const double rho2 = rwtklKdNonNegative(r * r * (1.0 + 8e-6) + 1e-18 - d * d);
   const double middle = (near + far) / 2.0;
   const double half = std::fabs(near - far) / 2.0;
   const Node& box = m_nodes[static_cast<size_t>(node)];
   for (int ax = 0; ax < 3; ++ax) {
     const double q = c[ax] - (s - middle) * n[ax];
     const double fixed = half * std::fabs(n[ax]) + slack;
-    const double lateral2 = rho2 * std::fmax(0.0, 1.0 - n[ax] * n[ax]);
+    const double lateral2 = rho2 * rwtklKdNonNegative(1.0 - n[ax] * n[ax]);
     const double below = box.itemBox[ax] - q - fixed;
     const double above = q - box.itemBox[ax + 3] - fixed;
     if ((below > 0.0 && below * below > lateral2) || (above > 0.0 && above * above > lateral2)) return true;
