@@ -283,11 +283,12 @@ void FacePass(const rwtklRunContext& ctx, const std::vector<rwtklLibFace*>& work
     return;
   }
 
-  // The faces are divided into contiguous blocks, one per worker; a worker owns whole faces.
+  // A worker owns whole faces, taken one at a time as it becomes free (faces differ in size and
+  // cost; which worker walks a face does not change its values).
 #pragma omp parallel
   {
     std::vector<rwtklLibFacet*> queue;
-#pragma omp for schedule(static)
+#pragma omp for schedule(dynamic, 1)
     for (int i = 0; i < faceCount; ++i) FaceWalk(ctx, work[static_cast<size_t>(i)], queue);
   }
 }
