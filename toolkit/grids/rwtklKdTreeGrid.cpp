@@ -269,10 +269,29 @@ void rwtklKdTreeGrid::BuildSubtree(BuildNode* node, std::vector<int32_t> sequenc
   std::vector<int32_t> lowerItems, upperItems;
   lowerItems.reserve(sequence.size() / 2 + 16);
   upperItems.reserve(sequence.size() / 2 + 16);
-  for (int32_t item : sequence) {
-    // An item may go to both children; one that overlaps neither goes nowhere.
-    if (ItemOverlaps(item, lower->box)) lowerItems.push_back(item);
-    if (ItemOverlaps(item, upper->box)) upperItems.push_back(item);
+  // An item may go to both children; one that overlaps neither goes nowhere. Near the root,
+  // where a node holds most items, the overlap tests are shared among the workers first.
+  constexpr size_t kSharedTests = size_t(1) << 15;
+  if (parallel && sequence.size() > kSharedTests) {
+    std::vector<unsigned char> where(sequence.size());
+    const long count = static_cast<long>(sequence.size());
+    const double* lowerBox = lower->box;
+    const double* upperBox = upper->box;
+#pragma omp taskloop grainsize(4096) shared(where, sequence)
+    for (long i = 0; i < count; ++i) {
+      const int32_t item = sequence[static_cast<size_t>(i)];
+      where[static_cast<size_t>(i)] = static_cast<unsigned char>((ItemOverlaps(item, lowerBox) ? 1 : 0) |
+                                                                 (ItemOverlaps(item, upperBox) ? 2 : 0));
+    }
+    for (size_t i = 0; i < sequence.size(); ++i) {
+      if (where[i] & 1) lowerItems.push_back(sequence[i]);
+      if (where[i] & 2) upperItems.push_back(sequence[i]);
+    }
+  } else {
+    for (int32_t item : sequence) {
+      if (ItemOverlaps(item, lower->box)) lowerItems.push_back(item);
+      if (ItemOverlaps(item, upper->box)) upperItems.push_back(item);
+    }
   }
   std::vector<int32_t>().swap(sequence);
   constexpr size_t kTaskItems = 4096;
