@@ -192,23 +192,23 @@ int CutIntoBlocks(rwtklLibFace* face, int firstMark, rwtklFaceBlocks* blocks) {
     }
     keys[i] = MortonKey(q[0], q[1], q[2]);
   }
-  // Two stable counting passes of 15 bits each: facets of one key keep the face's order.
-  std::vector<uint32_t> order(n), next(n);
-  for (size_t i = 0; i < n; ++i) order[i] = static_cast<uint32_t>(i);
-  std::vector<size_t> bucket(size_t(1) << 15);
-  for (int pass = 0; pass < 2; ++pass) {
-    const int shift = 15 * pass;
-    std::fill(bucket.begin(), bucket.end(), 0);
-    for (size_t i = 0; i < n; ++i) ++bucket[(keys[order[i]] >> shift) & 0x7fffu];
-    size_t sum = 0;
-    for (size_t& b : bucket) {
-      const size_t c = b;
-      b = sum;
-      sum += c;
-    }
-    for (size_t i = 0; i < n; ++i) next[bucket[(keys[order[i]] >> shift) & 0x7fffu]++] = order[i];
-    order.swap(next);
+  // Sorted by key, facets of one key in the face's order: spread by the key's upper 15 bits
+  // (stable), then each of those buckets sorted by key and position on its own.
+  std::vector<uint64_t> sorted(n);
+  std::vector<size_t> start((size_t(1) << 15) + 1, 0);
+  for (size_t i = 0; i < n; ++i) ++start[(keys[i] >> 15) + 1];
+  for (size_t b = 0; b + 1 < start.size(); ++b) start[b + 1] += start[b];
+  {
+    std::vector<size_t> cursor(start.begin(), start.end() - 1);
+    for (size_t i = 0; i < n; ++i) sorted[cursor[keys[i] >> 15]++] = (uint64_t(keys[i]) << 32) | i;
   }
+  const long bucketCount = static_cast<long>(start.size() - 1);
+#pragma omp parallel for schedule(dynamic, 256) if (!serial)
+  for (long b = 0; b < bucketCount; ++b)
+    std::sort(sorted.begin() + static_cast<long>(start[static_cast<size_t>(b)]),
+              sorted.begin() + static_cast<long>(start[static_cast<size_t>(b) + 1]));
+  std::vector<uint32_t> order(n);
+  for (size_t i = 0; i < n; ++i) order[i] = static_cast<uint32_t>(sorted[i] & 0xffffffffu);
   const size_t size = std::max(kMinBlockFacets, (n + kBlocksPerFace - 1) / kBlocksPerFace);
   const size_t runs = (n + size - 1) / size;
   const size_t base = blocks->facets.size();
