@@ -23,7 +23,8 @@
 // rwtklKdTreeGridSphere.cpp) and keeps the plain walk where that could differ.
 // Units: the box, the mean facet size and every query are in the grid's units (see rwtklGrid.h).
 // Ownership: the tree never owns its facets.
-// Thread-safety: built on one thread; every query only reads the tree and keeps its traversal
+// Thread-safety: built by one caller (InsertMany builds subtrees on several threads, with the
+// tree of the one-by-one insertion); every query only reads the tree and keeps its traversal
 // stack and scratch on the caller's stack (no heap), so many threads may query one tree at once.
 // The only write of a query is LargestFreeSegment's hit facet on the facet being measured.
 #pragma once

@@ -20,7 +20,8 @@
 // grid stays small (the answers do not depend on the cell size). A box flat on an axis
 // gets one cell on that axis, and a long thin box a larger cell size, so the count can neither
 // overflow nor explode.
-// Thread-safety: built on one thread; after Finalize FirstHit and IsSphereEmpty only read the grid
+// Thread-safety: built by one caller (InsertMany shares its cell tests among threads, filing in
+// facet order); after Finalize FirstHit and IsSphereEmpty only read the grid
 // (their scratch is on the caller's stack), so threads may query at once; GetCell and
 // CollectCellsAt make their views under a lock.
 #pragma once
