@@ -419,9 +419,17 @@ void rwtklUniformGrid::TestCell(int32_t cell, const double* o, const double* u, 
 // stops there with the result of the full walk.
 rwtklLibFacet* rwtklUniformGrid::FirstHit(const double* o, const double* u, rwtklOperationParams*,
                                           double* outSquaredDistance, rwtklLibFacet* skip) {
-  double bestSquared = 1e9;
+  return FirstHitBelow(o, u, 1e9, outSquaredDistance, skip);
+}
+
+rwtklLibFacet* rwtklUniformGrid::FirstHitBelow(const double* o, const double* u, double bound,
+                                               double* outSquaredDistance, rwtklLibFacet* skip) {
+  // A bound below 1e9 stands for a hit already known at that distance: the walk stops where it
+  // would stop with such a hit, and only strictly nearer hits are kept.
+  const bool bounded = bound < 1e9;
+  double bestSquared = bounded ? bound : 1e9;
   rwtklLibFacet* best = nullptr;
-  if (outSquaredDistance) *outSquaredDistance = bestSquared;
+  if (outSquaredDistance) *outSquaredDistance = 1e9;
   if (!o || !u || m_cellCount == 0) return nullptr;
 
   const int n[3] = {m_nx, m_ny, m_nz};
@@ -483,7 +491,7 @@ rwtklLibFacet* rwtklUniformGrid::FirstHit(const double* o, const double* u, rwtk
   }
   tPrev = tNext;
   while (anyAxis && has[axis]) {
-    if (best && (tPrev - reach) * speed > std::sqrt(bestSquared) * (1.0 + 1e-12)) break;
+    if ((best || bounded) && (tPrev - reach) * speed > std::sqrt(bestSquared) * (1.0 + 1e-12)) break;
     if (index[axis] < 0 || index[axis] > n[axis]) break;
     index[axis] += step[axis];
     t[axis] = planeT(axis);
@@ -496,7 +504,7 @@ rwtklLibFacet* rwtklUniformGrid::FirstHit(const double* o, const double* u, rwtk
     tPrev = tNext;
     for (int c = 0; c < count; ++c) TestCell(cells[c], o, u, skip, &best, &bestSquared);
   }
-  if (outSquaredDistance) *outSquaredDistance = bestSquared;
+  if (outSquaredDistance) *outSquaredDistance = best ? bestSquared : 1e9;
   return best;
 }
 

@@ -54,6 +54,11 @@ public:
                           rwtklLibFacet* skip) override;
   bool IsSphereEmpty(rwtklLibFacet* facet, const double* origin, const double* centre,
                      double radius) override;
+  // FirstHit among the hits whose squared distance is below bound: the facet and distance
+  // FirstHit gives when that distance is below bound, else null (and 1e9); the walk stops as
+  // soon as no nearer hit can come.
+  rwtklLibFacet* FirstHitBelow(const double* origin, const double* direction, double bound,
+                               double* outSquaredDistance, rwtklLibFacet* skip);
   double GetCellSize() override { return m_size; }
   void CollectCellsAt(const double* point, vdPtrArray* cells) override;
 
