@@ -1,10 +1,21 @@
 // The thickness computation road: scale, set up the search grid, walk the faces (in parallel
 // over faces, or over facets for the operations whose values do not depend on the visiting
 // order), visit what the face pass left over, scale back, classify the hits.
+//
+// The sphere method presets each open neighbour with the value just found (a start for its
+// search), so its values depend on the order a face is walked in, and a face is walked by one
+// worker. A face holding most of the work list (a mesh-file body is one face) would keep every
+// other worker idle; it is cut into blocks instead: its facets in the order of a space-filling
+// curve through their centroids, cut into runs of equal size. Each block is walked on its own
+// (breadth-first from each of its open facets in that order, presets passed only within the
+// block), so a block's values depend on the block alone, never on the thread count or timing.
+// The cut depends only on the geometry and the facet order.
 #include "compute/rwtklCompute.h"
 
 #include <omp.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -88,6 +99,153 @@ void FaceWalk(const rwtklRunContext& ctx, rwtklLibFace* face, std::vector<rwtklL
   }
 }
 
+// One block of a face cut into blocks: breadth-first walks from each open facet in block order,
+// each reaching only the facets of the same block (same face, same work-list mark).
+void BlockWalk(const rwtklRunContext& ctx, rwtklLibFace* face, rwtklLibFacet* const* facets, size_t count,
+               std::vector<rwtklLibFacet*>& queue) {
+  for (size_t s = 0; s < count; ++s) {
+    if (ctx.progress->Cancelled()) return;
+    rwtklLibFacet* seed = facets[s];
+    if (seed->IsDone()) continue;
+    const int mark = seed->GetWorkListMark();
+    queue.clear();
+    queue.push_back(seed);
+    seed->SetDone(1);
+    for (size_t head = 0; head < queue.size(); ++head) {
+      rwtklLibFacet* f = queue[head];
+      VisitFacet(ctx, f);
+      if (ctx.progress->Cancelled()) continue;
+      for (int i = 0; i < 3; ++i) {
+        rwtklLibFacet* n = f->GetNeighbour(i);
+        if (!n || n->GetFace() != face || n->GetWorkListMark() != mark || n->IsDone()) continue;
+        n->SetDone(1);
+        queue.push_back(n);
+      }
+    }
+  }
+}
+
+// Faces of the work list that the order-dependent operations walk in blocks.
+struct rwtklFaceBlocks {
+  // A unit of the face pass: a whole face (count 0) or a block of the facets array.
+  struct Unit {
+    rwtklLibFace* face;
+    size_t first;
+    size_t count;
+  };
+  std::vector<Unit> units;
+  std::vector<rwtklLibFacet*> facets;
+};
+
+// Blocks hold at least this many facets, and a face is cut into about kBlocksPerFace of them.
+constexpr size_t kMinBlockFacets = 512;
+constexpr size_t kBlocksPerFace = 256;
+
+// Interleaves the low 10 bits of x, y and z (x lowest): the cell's place on a Morton curve.
+uint32_t MortonKey(uint32_t x, uint32_t y, uint32_t z) {
+  auto spread = [](uint32_t v) {
+    v &= 0x3ffu;
+    v = (v | (v << 16)) & 0x030000ffu;
+    v = (v | (v << 8)) & 0x0300f00fu;
+    v = (v | (v << 4)) & 0x030c30c3u;
+    v = (v | (v << 2)) & 0x09249249u;
+    return v;
+  };
+  return spread(x) | (spread(y) << 1) | (spread(z) << 2);
+}
+
+// Cuts the face into blocks: its facets sorted (stably) by the Morton key of their centroids on a
+// 1024^3 lattice over the centroids' box, cut into runs of equal size; block b's facets get the
+// work-list mark firstMark + b. Returns the number of blocks.
+int CutIntoBlocks(rwtklLibFace* face, int firstMark, rwtklFaceBlocks* blocks) {
+  const size_t n = static_cast<size_t>(face->GetFacetCount());
+  const long count = static_cast<long>(n);
+  const bool serial = rwtklSerialRequested();
+  std::vector<rwtklLibFacet*> facets(n);
+  double lo0 = 1e300, lo1 = 1e300, lo2 = 1e300, hi0 = -1e300, hi1 = -1e300, hi2 = -1e300;
+  // Minima and maxima are exact in any order.
+#pragma omp parallel for schedule(static) if (!serial) reduction(min : lo0, lo1, lo2) reduction(max : hi0, hi1, hi2)
+  for (long i = 0; i < count; ++i) {
+    rwtklLibFacet* f = face->GetFacet(static_cast<int>(i));
+    facets[static_cast<size_t>(i)] = f;
+    const double* c = f->Centroid();
+    lo0 = std::min(lo0, c[0]);
+    lo1 = std::min(lo1, c[1]);
+    lo2 = std::min(lo2, c[2]);
+    hi0 = std::max(hi0, c[0]);
+    hi1 = std::max(hi1, c[1]);
+    hi2 = std::max(hi2, c[2]);
+  }
+  const double lo[3] = {lo0, lo1, lo2};
+  const double hi[3] = {hi0, hi1, hi2};
+  double scale[3];
+  for (int a = 0; a < 3; ++a) scale[a] = hi[a] > lo[a] ? 1023.0 / (hi[a] - lo[a]) : 0.0;
+  std::vector<uint32_t> keys(n);
+#pragma omp parallel for schedule(static) if (!serial)
+  for (long k = 0; k < count; ++k) {
+    const size_t i = static_cast<size_t>(k);
+    const double* c = facets[i]->Centroid();
+    uint32_t q[3];
+    for (int a = 0; a < 3; ++a) {
+      const double v = (c[a] - lo[a]) * scale[a];
+      q[a] = v > 0.0 ? static_cast<uint32_t>(std::min(v, 1023.0)) : 0u;
+    }
+    keys[i] = MortonKey(q[0], q[1], q[2]);
+  }
+  // Sorted by key, facets of one key in the face's order: spread by the key's upper 15 bits
+  // (stable), then each of those buckets sorted by key and position on its own.
+  std::vector<uint64_t> sorted(n);
+  std::vector<size_t> start((size_t(1) << 15) + 1, 0);
+  for (size_t i = 0; i < n; ++i) ++start[(keys[i] >> 15) + 1];
+  for (size_t b = 0; b + 1 < start.size(); ++b) start[b + 1] += start[b];
+  {
+    std::vector<size_t> cursor(start.begin(), start.end() - 1);
+    for (size_t i = 0; i < n; ++i) sorted[cursor[keys[i] >> 15]++] = (uint64_t(keys[i]) << 32) | i;
+  }
+  const long bucketCount = static_cast<long>(start.size() - 1);
+#pragma omp parallel for schedule(dynamic, 256) if (!serial)
+  for (long b = 0; b < bucketCount; ++b)
+    std::sort(sorted.begin() + static_cast<long>(start[static_cast<size_t>(b)]),
+              sorted.begin() + static_cast<long>(start[static_cast<size_t>(b) + 1]));
+  std::vector<uint32_t> order(n);
+  for (size_t i = 0; i < n; ++i) order[i] = static_cast<uint32_t>(sorted[i] & 0xffffffffu);
+  const size_t size = std::max(kMinBlockFacets, (n + kBlocksPerFace - 1) / kBlocksPerFace);
+  const size_t runs = (n + size - 1) / size;
+  const size_t base = blocks->facets.size();
+  for (size_t i = 0; i < n; ++i) blocks->facets.push_back(facets[order[i]]);
+  for (size_t b = 0; b < runs; ++b) {
+    // Runs as equal as whole facets allow.
+    const size_t first = n * b / runs;
+    const size_t last = n * (b + 1) / runs;
+    for (size_t i = first; i < last; ++i) blocks->facets[base + i]->SetWorkListMark(firstMark + static_cast<int>(b));
+    blocks->units.push_back({face, base + first, last - first});
+  }
+  return static_cast<int>(runs);
+}
+
+// The face pass of an order-dependent operation: whole faces and blocks, each unit walked by
+// one worker (units are independent, so any worker may take any).
+void UnitPass(const rwtklRunContext& ctx, const rwtklFaceBlocks& blocks, bool serial) {
+  const long count = static_cast<long>(blocks.units.size());
+  auto walk = [&](const rwtklFaceBlocks::Unit& unit, std::vector<rwtklLibFacet*>& queue) {
+    if (unit.count == 0)
+      FaceWalk(ctx, unit.face, queue);
+    else
+      BlockWalk(ctx, unit.face, blocks.facets.data() + unit.first, unit.count, queue);
+  };
+  if (serial || omp_get_max_threads() <= 1) {
+    std::vector<rwtklLibFacet*> queue;
+    for (const rwtklFaceBlocks::Unit& unit : blocks.units) walk(unit, queue);
+    return;
+  }
+#pragma omp parallel
+  {
+    std::vector<rwtklLibFacet*> queue;
+#pragma omp for schedule(dynamic, 1)
+    for (long i = 0; i < count; ++i) walk(blocks.units[static_cast<size_t>(i)], queue);
+  }
+}
+
 void FacePass(const rwtklRunContext& ctx, const std::vector<rwtklLibFace*>& work, bool serial) {
   const int faceCount = static_cast<int>(work.size());
   const int threads = serial ? 1 : omp_get_max_threads();
@@ -125,11 +283,12 @@ void FacePass(const rwtklRunContext& ctx, const std::vector<rwtklLibFace*>& work
     return;
   }
 
-  // The faces are divided into contiguous blocks, one per worker; a worker owns whole faces.
+  // A worker owns whole faces, taken one at a time as it becomes free (faces differ in size and
+  // cost; which worker walks a face does not change its values).
 #pragma omp parallel
   {
     std::vector<rwtklLibFacet*> queue;
-#pragma omp for schedule(static)
+#pragma omp for schedule(dynamic, 1)
     for (int i = 0; i < faceCount; ++i) FaceWalk(ctx, work[static_cast<size_t>(i)], queue);
   }
 }
@@ -137,13 +296,28 @@ void FacePass(const rwtklRunContext& ctx, const std::vector<rwtklLibFace*>& work
 // The facets of the work list that no face walk reached (pieces of a face not connected to its
 // first open facet), walked across faces on the caller's thread.
 void LeftoverPass(const rwtklRunContext& ctx, const std::vector<rwtklLibFace*>& work) {
-  std::vector<rwtklLibFacet*> left;
-  for (rwtklLibFace* face : work) {
-    for (int i = 0; i < face->GetFacetCount(); ++i) {
-      rwtklLibFacet* f = face->GetFacet(i);
-      if (!f->IsDone()) left.push_back(f);
+  // Looked for in pieces of the faces on several threads, gathered in work-list order.
+  constexpr int kPiece = 8192;
+  struct Piece {
+    rwtklLibFace* face;
+    int first;
+  };
+  std::vector<Piece> pieces;
+  for (rwtklLibFace* face : work)
+    for (int first = 0; first < face->GetFacetCount(); first += kPiece) pieces.push_back({face, first});
+  std::vector<std::vector<rwtklLibFacet*>> found(pieces.size());
+  const long pieceCount = static_cast<long>(pieces.size());
+#pragma omp parallel for schedule(dynamic, 4) if (pieceCount > 1 && !rwtklSerialRequested())
+  for (long p = 0; p < pieceCount; ++p) {
+    const Piece& piece = pieces[static_cast<size_t>(p)];
+    const int last = std::min(piece.face->GetFacetCount(), piece.first + kPiece);
+    for (int i = piece.first; i < last; ++i) {
+      rwtklLibFacet* f = piece.face->GetFacet(i);
+      if (!f->IsDone()) found[static_cast<size_t>(p)].push_back(f);
     }
   }
+  std::vector<rwtklLibFacet*> left;
+  for (const std::vector<rwtklLibFacet*>& piece : found) left.insert(left.end(), piece.begin(), piece.end());
   ctx.progress->Report(2, static_cast<int>(left.size()));
   if (ctx.progress->Cancelled()) return;
 
@@ -205,7 +379,7 @@ int rwtklComputeThickness(rwtklHandle h, rwtklOperationParams* params, rwtklFace
 
   if (!section) {
     body->ResetFacets();
-    body->SetUpGrid(op, progress.Callback(), &cancel);
+    rwtklSetUpSearchGrid(body, op, progress);
   }
   if (!body->IsGridValid()) {
     rwtklResetResults(h);
@@ -253,11 +427,30 @@ int rwtklComputeThickness(rwtklHandle h, rwtklOperationParams* params, rwtklFace
       if (!section) face->SetWorkListMarks(1);
       total += face->GetFacetCount();
     }
+    // An order-dependent operation cuts a face holding more than half of the work list into
+    // blocks (marks from 2 up; whole faces keep mark 1).
+    rwtklFaceBlocks blocks;
+    bool cut = false;
+    if (!section && !rwtklIsOrderIndependent(op)) {
+      int nextMark = 2;
+      for (rwtklLibFace* face : work) {
+        const size_t n = static_cast<size_t>(face->GetFacetCount());
+        if (2 * n > static_cast<size_t>(total) && n >= 2 * kMinBlockFacets) {
+          nextMark += CutIntoBlocks(face, nextMark, &blocks);
+          cut = true;
+        } else {
+          blocks.units.push_back({face, 0, 0});
+        }
+      }
+    }
 
     std::atomic<int> doneCounter(0);
     const rwtklRunContext ctx{h, params, op, clip, &progress, &doneCounter};
     progress.Report(2, total);
-    FacePass(ctx, work, section || rwtklSerialRequested());
+    if (cut)
+      UnitPass(ctx, blocks, rwtklSerialRequested());
+    else
+      FacePass(ctx, work, section || rwtklSerialRequested());
     if (progress.Cancelled()) {
       rwtklResetResults(h);
       result = rwtklErrCancelled;

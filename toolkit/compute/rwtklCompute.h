@@ -29,3 +29,12 @@ private:
 
 // True when the face pass must run on the caller's thread: "VD_NUM_PROCESSORS" holds exactly "1".
 bool rwtklSerialRequested();
+
+class rwtklLibBody;
+
+// Selects or builds the operation's search grid for the body as rwtklLibBody::SetUpGrid does: the
+// same grid with the same facets filed in the same order, of several facets on the same three
+// vertices only the first, stage 0 (facet count) and stage 1 (the facet count again, once all
+// are filed) reports, and a cancel deletes the new grid. The copies are found, and a uniform
+// grid's cells filled, on several threads unless "VD_NUM_PROCESSORS" is "1".
+void rwtklSetUpSearchGrid(rwtklLibBody* body, rwtklFacetOperation op, const rwtklProgress& progress);

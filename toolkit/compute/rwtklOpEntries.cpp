@@ -47,8 +47,9 @@ int rwtklOpClearance(rwtklHandle, rwtklLibFacet* facet, rwtklOperationParams* pa
 int rwtklOpSphere(rwtklHandle, rwtklLibFacet* facet, rwtklOperationParams* params) {
   const int result = RunOperation<rwtklSphereThickness>(facet, params);
   if (result != 0) return result;
-  // The facet's value is a starting guess for the open neighbours of the same face in this run;
-  // they belong to the same worker, so the write is safe in the parallel pass.
+  // The facet's value is a starting guess for the open neighbours of the same face in this run,
+  // and of the same block when the face is walked in blocks (same work-list mark); they belong to
+  // the same worker, so the write is safe in the parallel pass.
   const double value = facet->GetValue();
   // Only a found wall seeds the neighbours: a -2 copied to them would stick through every later
   // reset and computation (it marks a facet with no result for good), and the sphere search
@@ -57,7 +58,7 @@ int rwtklOpSphere(rwtklHandle, rwtklLibFacet* facet, rwtklOperationParams* param
   rwtklLibFace* face = facet->GetFace();
   for (int i = 0; i < 3; ++i) {
     rwtklLibFacet* n = facet->GetNeighbour(i);
-    if (!n || n->GetFace() != face) continue;
+    if (!n || n->GetFace() != face || n->GetWorkListMark() != facet->GetWorkListMark()) continue;
     if (n->GetValue() == -2.0 || !n->GetWorkListMark() || n->IsDone()) continue;
     n->SetValue(value);
   }

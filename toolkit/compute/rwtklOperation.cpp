@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "grids/rwtklGrid.h"
+#include "grids/rwtklUniformGrid.h"
 #include "mesh/rwtkl3DEdge.h"
 #include "mesh/rwtklFacetRayRecord.h"
 #include "mesh/rwtklLibBody.h"
@@ -93,9 +94,14 @@ int rwtklRayFiring::Compute(rwtklOperationParams* params, rwtklGrid* grid, rwtkl
   double best = 1e9;
   rwtklLibFacet* bestHit = nullptr;
   int bestIndex = -1;
+  // A later ray counts only when it hits nearer than the best so far, so on the uniform grid its
+  // walk stops where that best hit lies (the same answer as the full walk).
+  rwtklUniformGrid* uniform = grid->GetType() == 0 ? static_cast<rwtklUniformGrid*>(grid) : nullptr;
   for (int i = 0; i < directions.m_count; ++i) {
     double d2 = 1e9;
-    rwtklLibFacet* hit = grid->FirstHit(origin, directions.m_dir[i].Data(), params, &d2, facet);
+    rwtklLibFacet* hit = uniform && bestHit
+                             ? uniform->FirstHitBelow(origin, directions.m_dir[i].Data(), best, &d2, facet)
+                             : grid->FirstHit(origin, directions.m_dir[i].Data(), params, &d2, facet);
     if (!hit || !(d2 < best)) continue;
     // The normal ray is taken as it is; the tilted ones only against a wall facing back.
     if (i != 0 && !AcceptHit(facet, hit, params)) continue;

@@ -84,6 +84,10 @@ protected:
 rwtklGrid* rwtklCreateGrid(rwtklLibBody* body, double cellSize, int type);
 // Deletes *grid when it is not null and sets it to null.
 void rwtklDeleteGrid(rwtklGrid** grid);
+// The body's mean facet size (the mean longest edge), as rwtklLibBody::GetMeanFacetSize gives it
+// bit for bit (the same sum in the same order); the edges are measured on several threads unless
+// "VD_NUM_PROCESSORS" is "1".
+double rwtklBodyMeanFacetSize(rwtklLibBody* body);
 
 // Unit conversion for queries: grids live in the scaled units of the computation. A point in
 // model units becomes a grid point by multiplying with the unit scale (a scale of -1, not yet

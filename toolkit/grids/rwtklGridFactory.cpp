@@ -6,6 +6,14 @@
 #include "grids/rwtklUniformGrid.h"
 #include "mesh/rwtklLibBody.h"
 
+#include <omp.h>
+
+#include <vector>
+
+#include "compute/rwtklCompute.h"
+#include "mesh/rwtklLibFace.h"
+#include "mesh/rwtklLibFacet.h"
+
 namespace {
 // The body's box, or the empty box (mins 1e9, maxes -1e9) without a body.
 void BodyBox(rwtklLibBody* body, double* box) {
@@ -31,7 +39,25 @@ rwtklTwoLevelGrid::rwtklTwoLevelGrid(rwtklLibBody* body, double cellSize) {
 rwtklKdTreeGrid::rwtklKdTreeGrid(rwtklLibBody* body) {
   double box[6];
   BodyBox(body, box);
-  Init(box, body ? body->GetMeanFacetSize() : 0.0);
+  Init(box, body ? rwtklBodyMeanFacetSize(body) : 0.0);
+}
+
+double rwtklBodyMeanFacetSize(rwtklLibBody* body) {
+  if (!body) return 0.0;
+  std::vector<rwtklLibFacet*> facets;
+  for (int i = 0; i < body->GetFaceCount(); ++i) {
+    rwtklLibFace* face = body->GetFace(i);
+    for (int k = 0; k < face->GetFacetCount(); ++k) facets.push_back(face->GetFacet(k));
+  }
+  const long n = static_cast<long>(facets.size());
+  if (n == 0) return 0.0;
+  std::vector<double> longest(facets.size());
+  const bool serial = rwtklSerialRequested();
+#pragma omp parallel for schedule(static) if (!serial)
+  for (long i = 0; i < n; ++i) longest[static_cast<size_t>(i)] = facets[static_cast<size_t>(i)]->GetLongestEdge();
+  double sum = 0.0;
+  for (double l : longest) sum += l;
+  return sum / static_cast<double>(n);
 }
 
 rwtklMultiGrid::rwtklMultiGrid(rwtklLibBody* body, double cellSize) {

@@ -94,20 +94,23 @@ bool rwtklKdTreeGrid::ItemOverlaps(int32_t item, const double* box) const {
 
 bool rwtklKdTreeGrid::ShouldSplit(int32_t node) const {
   const Node& n = m_nodes[node];
-  const double volume = std::fabs((n.box[3] - n.box[0]) * (n.box[4] - n.box[1]) * (n.box[5] - n.box[2]));
-  if (volume < m_minVolume) return false;
-  if (n.depth >= kMaxDepth) return false;
-  const int size = static_cast<int>(m_lists[node].size());
-  return size > m_leafCapacity && size > n.retryAt;
+  return ShouldSplitBox(n.box, n.depth, m_lists[node].size(), n.retryAt);
 }
 
-namespace {
-}  // namespace
+bool rwtklKdTreeGrid::ShouldSplitBox(const double* box, int32_t depth, size_t count, int32_t retryAt) const {
+  const double volume = std::fabs((box[3] - box[0]) * (box[4] - box[1]) * (box[5] - box[2]));
+  if (volume < m_minVolume) return false;
+  if (depth >= kMaxDepth) return false;
+  const int size = static_cast<int>(count);
+  return size > m_leafCapacity && size > retryAt;
+}
 
 int rwtklKdTreeGrid::ChooseSplitAxis(int32_t node) {
-  const Node& n = m_nodes[node];
-  const int longest = LongestAxis(n.box[3] - n.box[0], n.box[4] - n.box[1], n.box[5] - n.box[2]);
-  const std::vector<int32_t>& items = m_lists[node];
+  return ChooseAxis(m_nodes[node].box, m_lists[node], &m_nodes[node].retryAt);
+}
+
+int rwtklKdTreeGrid::ChooseAxis(const double* box, const std::vector<int32_t>& items, int32_t* retryAt) const {
+  const int longest = LongestAxis(box[3] - box[0], box[4] - box[1], box[5] - box[2]);
   if (m_boxes.size() < m_facets.size()) return longest;  // no boxes to judge by
   // Items that would land in both halves of a split along the axis. Long thin facets (slivers,
   // the triangles of a fan) cross a leaf from side to side: split across them they stay in both
@@ -115,8 +118,8 @@ int rwtklKdTreeGrid::ChooseSplitAxis(int32_t node) {
   // Judged by the facets' stored boxes (cheap, and on the safe side for slanted facets): an item
   // whose box reaches across the middle plane would be copied into both children.
   auto shared = [&](int axis) {
-    if (!(n.box[axis + 3] - n.box[axis] > 0.0)) return items.size();
-    const double middle = (n.box[axis] + n.box[axis + 3]) / 2.0;
+    if (!(box[axis + 3] - box[axis] > 0.0)) return items.size();
+    const double middle = (box[axis] + box[axis + 3]) / 2.0;
     size_t both = 0;
     for (int32_t item : items) {
       const float* fb = m_boxes[static_cast<size_t>(item)].data();
@@ -138,7 +141,7 @@ int rwtklKdTreeGrid::ChooseSplitAxis(int32_t node) {
   }
   if (best <= half) return bestAxis;
   // No split separates the items: the leaf stays whole until it holds twice as many.
-  m_nodes[node].retryAt = static_cast<int32_t>(std::min<size_t>(2 * items.size(), INT32_MAX / 2));
+  *retryAt = static_cast<int32_t>(std::min<size_t>(2 * items.size(), INT32_MAX / 2));
   return -1;
 }
 
@@ -213,6 +216,180 @@ bool rwtklKdTreeGrid::Insert(rwtklLibFacet* facet) {
   return false;
 }
 
+// A node of the top-down build; numbered into m_nodes when the tree is complete.
+struct rwtklKdTreeGrid::BuildNode {
+  double box[6];
+  int32_t depth = 0;
+  int32_t retryAt = 0;
+  BuildNode* lower = nullptr;
+  BuildNode* upper = nullptr;
+  std::vector<int32_t> items;  // a leaf's list
+  ~BuildNode() {
+    delete lower;
+    delete upper;
+  }
+};
+
+// The node as Insert would see the sequence arrive: a leaf taking items until a split rule
+// splits it; then every item so far and every later one goes to each child it overlaps, in
+// sequence order, and each child sees its own sequence the same way. An item that arrives while
+// the node is a leaf is kept in the tree (filed) whatever later splits do with it.
+void rwtklKdTreeGrid::BuildSubtree(BuildNode* node, std::vector<int32_t> sequence, unsigned char* filed,
+                                   bool parallel) {
+  std::vector<int32_t>& list = node->items;
+  size_t split = sequence.size();
+  int axis = -1;
+  for (size_t p = 0; p < sequence.size(); ++p) {
+    list.push_back(sequence[p]);
+    if (!ShouldSplitBox(node->box, node->depth, list.size(), node->retryAt)) continue;
+    axis = ChooseAxis(node->box, list, &node->retryAt);
+    if (axis < 0) continue;
+    split = p;
+    break;
+  }
+  const size_t kept = split < sequence.size() ? split + 1 : sequence.size();
+  // Distinct items only reach one node once, but several subtrees may mark the same item.
+  for (size_t p = 0; p < kept; ++p) {
+    unsigned char& f = filed[static_cast<size_t>(sequence[p])];
+#pragma omp atomic write
+    f = 1;
+  }
+  if (axis < 0) return;
+
+  BuildNode* lower = new BuildNode;
+  BuildNode* upper = new BuildNode;
+  for (int i = 0; i < 6; ++i) lower->box[i] = upper->box[i] = node->box[i];
+  const double middle = (node->box[axis] + node->box[axis + 3]) / 2.0;
+  lower->box[axis + 3] = middle;
+  upper->box[axis] = middle;
+  lower->depth = upper->depth = node->depth + 1;
+  node->lower = lower;
+  node->upper = upper;
+  std::vector<int32_t>().swap(list);
+  std::vector<int32_t> lowerItems, upperItems;
+  lowerItems.reserve(sequence.size() / 2 + 16);
+  upperItems.reserve(sequence.size() / 2 + 16);
+  // An item may go to both children; one that overlaps neither goes nowhere. Near the root,
+  // where a node holds most items, the overlap tests are shared among the workers first.
+  constexpr size_t kSharedTests = size_t(1) << 15;
+  if (parallel && sequence.size() > kSharedTests) {
+    std::vector<unsigned char> where(sequence.size());
+    const long count = static_cast<long>(sequence.size());
+    const double* lowerBox = lower->box;
+    const double* upperBox = upper->box;
+#pragma omp taskloop grainsize(4096) shared(where, sequence)
+    for (long i = 0; i < count; ++i) {
+      const int32_t item = sequence[static_cast<size_t>(i)];
+      where[static_cast<size_t>(i)] = static_cast<unsigned char>((ItemOverlaps(item, lowerBox) ? 1 : 0) |
+                                                                 (ItemOverlaps(item, upperBox) ? 2 : 0));
+    }
+    for (size_t i = 0; i < sequence.size(); ++i) {
+      if (where[i] & 1) lowerItems.push_back(sequence[i]);
+      if (where[i] & 2) upperItems.push_back(sequence[i]);
+    }
+  } else {
+    for (int32_t item : sequence) {
+      if (ItemOverlaps(item, lower->box)) lowerItems.push_back(item);
+      if (ItemOverlaps(item, upper->box)) upperItems.push_back(item);
+    }
+  }
+  std::vector<int32_t>().swap(sequence);
+  constexpr size_t kTaskItems = 4096;
+  if (parallel && lowerItems.size() + upperItems.size() > kTaskItems) {
+#pragma omp task firstprivate(lower, filed, parallel) shared(lowerItems)
+    BuildSubtree(lower, std::move(lowerItems), filed, parallel);
+#pragma omp task firstprivate(upper, filed, parallel) shared(upperItems)
+    BuildSubtree(upper, std::move(upperItems), filed, parallel);
+#pragma omp taskwait
+  } else {
+    BuildSubtree(lower, std::move(lowerItems), filed, parallel);
+    BuildSubtree(upper, std::move(upperItems), filed, parallel);
+  }
+}
+
+size_t rwtklKdTreeGrid::InsertMany(rwtklLibFacet* const* facets, size_t count, bool serial) {
+  const bool fresh = !m_packed && m_facets.empty() && m_nodes.size() == 1 && m_lists.size() == 1 &&
+                     m_lists[0].empty() && m_nodes[0].lower < 0 && m_nodes[0].retryAt == 0;
+  size_t nonNull = 0;
+  for (size_t i = 0; i < count; ++i)
+    if (facets[i]) ++nonNull;
+  if (!fresh || nonNull != count || count >= static_cast<size_t>(INT32_MAX)) {
+    size_t filed = 0;
+    for (size_t i = 0; i < count; ++i)
+      if (Insert(facets[i])) ++filed;
+    return filed;
+  }
+  // Every facet numbered in order with its box; the numbers of those left out close up at the end.
+  m_facets.assign(facets, facets + count);
+  m_boxes.resize(count);
+  const long n = static_cast<long>(count);
+#pragma omp parallel for schedule(static) if (!serial)
+  for (long i = 0; i < n; ++i) StoreFacetBox(m_facets[static_cast<size_t>(i)], &m_boxes[static_cast<size_t>(i)]);
+  std::vector<int32_t> sequence(count);
+  for (size_t i = 0; i < count; ++i) sequence[i] = static_cast<int32_t>(i);
+  std::vector<unsigned char> filed(count, 0);
+  BuildNode root;
+  for (int i = 0; i < 6; ++i) root.box[i] = m_nodes[0].box[i];
+  root.depth = m_nodes[0].depth;
+  if (serial) {
+    BuildSubtree(&root, std::move(sequence), filed.data(), false);
+  } else {
+#pragma omp parallel
+#pragma omp single
+    BuildSubtree(&root, std::move(sequence), filed.data(), true);
+  }
+
+  // Numbers: the root 0, each node's two children together, lower first, depth first.
+  std::vector<int32_t> renumber(count, -1);
+  int32_t kept = 0;
+  for (size_t i = 0; i < count; ++i)
+    if (filed[i]) {
+      renumber[i] = kept;
+      m_facets[static_cast<size_t>(kept)] = m_facets[i];
+      m_boxes[static_cast<size_t>(kept)] = m_boxes[i];
+      ++kept;
+    }
+  m_facets.resize(static_cast<size_t>(kept));
+  m_boxes.resize(static_cast<size_t>(kept));
+  const Node rootRecord = m_nodes[0];
+  m_nodes.clear();
+  m_lists.clear();
+  struct Pending {
+    BuildNode* node;
+    int32_t id;
+  };
+  std::vector<Pending> stack;
+  m_nodes.push_back(rootRecord);
+  m_lists.emplace_back();
+  stack.push_back({&root, 0});
+  while (!stack.empty()) {
+    const Pending at = stack.back();
+    stack.pop_back();
+    Node& record = m_nodes[static_cast<size_t>(at.id)];
+    for (int i = 0; i < 6; ++i) record.box[i] = at.node->box[i];
+    record.depth = at.node->depth;
+    record.retryAt = at.node->retryAt;
+    if (!at.node->lower) {
+      std::vector<int32_t>& list = m_lists[static_cast<size_t>(at.id)];
+      list.swap(at.node->items);
+      for (int32_t& item : list) item = renumber[static_cast<size_t>(item)];
+      continue;
+    }
+    const int32_t lower = static_cast<int32_t>(m_nodes.size());
+    Node child;
+    child.parent = at.id;
+    m_nodes.push_back(child);
+    m_nodes.push_back(child);
+    m_lists.emplace_back();
+    m_lists.emplace_back();
+    m_nodes[static_cast<size_t>(at.id)].lower = lower;
+    m_nodes[static_cast<size_t>(at.id)].upper = lower + 1;
+    stack.push_back({at.node->upper, lower + 1});
+    stack.push_back({at.node->lower, lower});
+  }
+  return static_cast<size_t>(kept);
+}
+
 const int32_t* rwtklKdTreeGrid::LeafItems(int32_t node, int32_t* count) const {
   if (m_packed) {
     *count = m_nodes[node].count;
@@ -239,21 +416,29 @@ rwtklLibFacet* rwtklKdTreeGrid::GetLeafItem(int node, int index) const {
 void rwtklKdTreeGrid::Finalize(rwtklProgressCallback* progressHolder) {
   Thaw();
   // Pack the lists, shrink the leaf boxes that hold items to their facets, and gather the item
-  // boxes bottom-up (children always follow their parent in the array).
+  // boxes bottom-up (children always follow their parent in the array). Each leaf's place in
+  // the packed array comes first; then the leaves are packed and shrunk on several threads
+  // (each writes only its own node and range).
   size_t total = 0;
-  for (size_t n = 0; n < m_nodes.size(); ++n)
-    if (m_nodes[n].lower < 0) total += m_lists[n].size();
-  m_items.clear();
-  m_items.reserve(total);
   for (size_t n = 0; n < m_nodes.size(); ++n) {
+    Node& node = m_nodes[n];
+    if (node.lower >= 0) continue;
+    node.first = static_cast<int32_t>(total);
+    node.count = static_cast<int32_t>(m_lists[n].size());
+    total += m_lists[n].size();
+  }
+  m_items.assign(total, 0);
+  const long nodeCount = static_cast<long>(m_nodes.size());
+#pragma omp parallel for schedule(dynamic, 256) if (!rwtklSerialRequested())
+  for (long k = 0; k < nodeCount; ++k) {
+    const size_t n = static_cast<size_t>(k);
     Node& node = m_nodes[n];
     for (int i = 0; i < 6; ++i) node.itemBox[i] = i < 3 ? 3e38f : -3e38f;
     if (node.lower >= 0) continue;
-    node.first = static_cast<int32_t>(m_items.size());
-    node.count = static_cast<int32_t>(m_lists[n].size());
     double facets[6] = {1e300, 1e300, 1e300, -1e300, -1e300, -1e300};
+    int32_t* out = m_items.data() + node.first;
     for (int32_t item : m_lists[n]) {
-      m_items.push_back(item);
+      *out++ = item;
       double fb[6];
       rwtklGridFacetBox(m_facets[item], fb);
       for (int a = 0; a < 3; ++a) {
@@ -672,14 +857,14 @@ bool rwtklKdTreeGrid::MissesSlab(int32_t node, const double* a, const double* u,
   // cylinder meets the node's item box, no facet of the node reaches into the sphere. On a
   // flat or gently curved wall the sphere only touches the slab, so rho is small and the nodes
   // beside the point of contact are passed by. Compared squared, without roots.
-  const double rho2 = std::fmax(0.0, r * r * (1.0 + 8e-6) + 1e-18 - d * d);
+  const double rho2 = rwtklKdNonNegative(r * r * (1.0 + 8e-6) + 1e-18 - d * d);
   const double middle = (near + far) / 2.0;
   const double half = std::fabs(near - far) / 2.0;
   const Node& box = m_nodes[static_cast<size_t>(node)];
   for (int ax = 0; ax < 3; ++ax) {
     const double q = c[ax] - (s - middle) * n[ax];
     const double fixed = half * std::fabs(n[ax]) + slack;
-    const double lateral2 = rho2 * std::fmax(0.0, 1.0 - n[ax] * n[ax]);
+    const double lateral2 = rho2 * rwtklKdNonNegative(1.0 - n[ax] * n[ax]);
     const double below = box.itemBox[ax] - q - fixed;
     const double above = q - box.itemBox[ax + 3] - fixed;
     if ((below > 0.0 && below * below > lateral2) || (above > 0.0 && above * above > lateral2)) return true;

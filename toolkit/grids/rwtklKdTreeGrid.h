@@ -23,12 +23,14 @@
 // rwtklKdTreeGridSphere.cpp) and keeps the plain walk where that could differ.
 // Units: the box, the mean facet size and every query are in the grid's units (see rwtklGrid.h).
 // Ownership: the tree never owns its facets.
-// Thread-safety: built on one thread; every query only reads the tree and keeps its traversal
+// Thread-safety: built by one caller (InsertMany builds subtrees on several threads, with the
+// tree of the one-by-one insertion); every query only reads the tree and keeps its traversal
 // stack and scratch on the caller's stack (no heap), so many threads may query one tree at once.
 // The only write of a query is LargestFreeSegment's hit facet on the facet being measured.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -46,6 +48,12 @@ public:
   // Shrinks the leaf boxes, packs the lists and clears *progressHolder.
   void Finalize(rwtklProgressCallback* progressHolder) override;
   bool Insert(rwtklLibFacet* facet) override;
+  // Inserts the facets as Insert would one after the other: the same splits, the same leaves
+  // holding the same facets in the same order, the same facets kept. Into a tree that holds no
+  // facet yet the tree is built top-down, its subtrees on several threads unless serial (nodes
+  // are then numbered in another order, children still made together after their parent);
+  // otherwise Insert runs facet by facet. Returns the number of facets filed.
+  size_t InsertMany(rwtklLibFacet* const* facets, size_t count, bool serial);
   rwtklLibFacet* FirstHit(const double* origin, const double* direction,
                           rwtklOperationParams* params, double* outSquaredDistance,
                           rwtklLibFacet* skip) override;
@@ -127,6 +135,11 @@ private:
   // both children and another axis separates them better; -1 when none does (see Node::retryAt).
   int ChooseSplitAxis(int32_t node);
   bool ShouldSplit(int32_t node) const;
+  // The split rules on a node's box, depth, item count and retry mark (see Node::retryAt).
+  bool ShouldSplitBox(const double* box, int32_t depth, size_t size, int32_t retryAt) const;
+  int ChooseAxis(const double* box, const std::vector<int32_t>& items, int32_t* retryAt) const;
+  struct BuildNode;
+  void BuildSubtree(BuildNode* node, std::vector<int32_t> sequence, unsigned char* filed, bool parallel);
   bool ItemOverlaps(int32_t item, const double* box) const;
   void Thaw();
   // Leaf items, before or after packing.

@@ -32,10 +32,10 @@ bool DiscMissesBox(const double* a, const double* u, double r, const double* m, 
   const double slack = 1e-6 * r + 1e-9;
   if (std::fabs(d) > r + slack) return true;
   // Compared squared, without roots.
-  const double rho2 = std::fmax(0.0, r * r * (1.0 + 2e-6) + 1e-18 - d * d);
+  const double rho2 = rwtklKdNonNegative(r * r * (1.0 + 2e-6) + 1e-18 - d * d);
   for (int ax = 0; ax < 3; ++ax) {
     const double q = c[ax] - d * m[ax];
-    const double lateral2 = rho2 * std::fmax(0.0, 1.0 - m[ax] * m[ax]);
+    const double lateral2 = rho2 * rwtklKdNonNegative(1.0 - m[ax] * m[ax]);
     const double below = box[ax] - q - slack;
     const double above = q - box[ax + 3] - slack;
     if ((below > 0.0 && below * below > lateral2) || (above > 0.0 && above * above > lateral2)) return true;

@@ -10,6 +10,10 @@
 #include "core/rwtklBox.h"
 #include "grids/rwtklKdTreeGrid.h"
 
+// max(0, x) for the sphere tests' squared radii, inline (std::fmax is a library call here): 0 for
+// a NaN as std::fmax(0.0, x) gives, and the sign of a zero never matters to its callers.
+inline double rwtklKdNonNegative(double x) { return x > 0.0 ? x : 0.0; }
+
 struct rwtklKdTreeGridWalk {
   explicit rwtklKdTreeGridWalk(const rwtklKdTreeGrid& tree) : m_tree(tree) {
     if (!tree.m_nodes.empty()) m_stack[m_top++] = 0;

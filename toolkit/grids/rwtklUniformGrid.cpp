@@ -1,5 +1,6 @@
 #include "grids/rwtklUniformGrid.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -192,8 +193,7 @@ void rwtklUniformGrid::CellBox(int32_t cell, double* box) const {
   box[5] = box[2] + m_size;
 }
 
-bool rwtklUniformGrid::Insert(rwtklLibFacet* facet) {
-  if (!facet || m_cellCount == 0) return false;
+void rwtklUniformGrid::OverlappedCells(rwtklLibFacet* facet, std::vector<int32_t>* out) const {
   double fb[6], a[3], b[3], c[3];
   rwtklGridFacetBox(facet, fb);
   rwtklGridFacetTriangle(facet, a, b, c);
@@ -208,8 +208,6 @@ bool rwtklUniformGrid::Insert(rwtklLibFacet* facet) {
     if (first > lo[ax] && first <= hi[ax]) lo[ax] = static_cast<int>(first);
     if (last < hi[ax] && last >= lo[ax]) hi[ax] = static_cast<int>(last);
   }
-  const int32_t item = static_cast<int32_t>(m_table.size());
-  bool filed = false;
   for (int i = lo[0]; i <= hi[0]; ++i) {
     for (int j = lo[1]; j <= hi[1]; ++j) {
       for (int k = lo[2]; k <= hi[2]; ++k) {
@@ -217,18 +215,68 @@ bool rwtklUniformGrid::Insert(rwtklLibFacet* facet) {
         const double cb[6] = {m_origin[0] + i * m_size, m_origin[1] + j * m_size, m_origin[2] + k * m_size,
                               m_origin[0] + i * m_size + m_size, m_origin[1] + j * m_size + m_size,
                               m_origin[2] + k * m_size + m_size};
-        if (TriangleMeetsCell(fb, cb, a, b, c)) {
-          PushNote(index, item);
-          filed = true;
-        }
+        if (TriangleMeetsCell(fb, cb, a, b, c)) out->push_back(index);
       }
     }
   }
-  if (filed) {
-    Plane plane;
-    SetPlane(facet, &plane);
-    m_table.push_back(facet);
-    m_planes.push_back(plane);
+}
+
+bool rwtklUniformGrid::Insert(rwtklLibFacet* facet) {
+  if (!facet || m_cellCount == 0) return false;
+  m_scratch.clear();
+  OverlappedCells(facet, &m_scratch);
+  if (m_scratch.empty()) return false;
+  const int32_t item = static_cast<int32_t>(m_table.size());
+  for (int32_t cell : m_scratch) PushNote(cell, item);
+  Plane plane;
+  SetPlane(facet, &plane);
+  m_table.push_back(facet);
+  m_planes.push_back(plane);
+  return true;
+}
+
+size_t rwtklUniformGrid::InsertMany(rwtklLibFacet* const* facets, size_t count, bool serial) {
+  if (!facets || m_cellCount == 0) return 0;
+  // Chunks of facets, each with its cells one after the other and the end of every facet's
+  // run; merged in chunk order, so the notes come as from Insert facet by facet.
+  constexpr size_t kChunk = 2048;
+  const long chunks = static_cast<long>((count + kChunk - 1) / kChunk);
+  struct Chunk {
+    std::vector<int32_t> cells;
+    std::vector<uint32_t> ends;
+  };
+  std::vector<Chunk> found(static_cast<size_t>(chunks));
+#pragma omp parallel for schedule(dynamic, 4) if (!serial)
+  for (long c = 0; c < chunks; ++c) {
+    Chunk& chunk = found[static_cast<size_t>(c)];
+    const size_t first = static_cast<size_t>(c) * kChunk;
+    const size_t last = std::min(count, first + kChunk);
+    chunk.ends.reserve(last - first);
+    chunk.cells.reserve(4 * (last - first));
+    for (size_t i = first; i < last; ++i) {
+      if (facets[i]) OverlappedCells(facets[i], &chunk.cells);
+      chunk.ends.push_back(static_cast<uint32_t>(chunk.cells.size()));
+    }
+  }
+  size_t filed = 0;
+  for (long c = 0; c < chunks; ++c) {
+    Chunk& chunk = found[static_cast<size_t>(c)];
+    const size_t first = static_cast<size_t>(c) * kChunk;
+    uint32_t begin = 0;
+    for (size_t k = 0; k < chunk.ends.size(); ++k) {
+      const uint32_t end = chunk.ends[k];
+      if (end == begin) continue;
+      const int32_t item = static_cast<int32_t>(m_table.size());
+      for (uint32_t e = begin; e < end; ++e) PushNote(chunk.cells[e], item);
+      begin = end;
+      Plane plane;
+      SetPlane(facets[first + k], &plane);
+      m_table.push_back(facets[first + k]);
+      m_planes.push_back(plane);
+      ++filed;
+    }
+    std::vector<int32_t>().swap(chunk.cells);
+    std::vector<uint32_t>().swap(chunk.ends);
   }
   return filed;
 }
@@ -371,9 +419,17 @@ void rwtklUniformGrid::TestCell(int32_t cell, const double* o, const double* u, 
 // stops there with the result of the full walk.
 rwtklLibFacet* rwtklUniformGrid::FirstHit(const double* o, const double* u, rwtklOperationParams*,
                                           double* outSquaredDistance, rwtklLibFacet* skip) {
-  double bestSquared = 1e9;
+  return FirstHitBelow(o, u, 1e9, outSquaredDistance, skip);
+}
+
+rwtklLibFacet* rwtklUniformGrid::FirstHitBelow(const double* o, const double* u, double bound,
+                                               double* outSquaredDistance, rwtklLibFacet* skip) {
+  // A bound below 1e9 stands for a hit already known at that distance: the walk stops where it
+  // would stop with such a hit, and only strictly nearer hits are kept.
+  const bool bounded = bound < 1e9;
+  double bestSquared = bounded ? bound : 1e9;
   rwtklLibFacet* best = nullptr;
-  if (outSquaredDistance) *outSquaredDistance = bestSquared;
+  if (outSquaredDistance) *outSquaredDistance = 1e9;
   if (!o || !u || m_cellCount == 0) return nullptr;
 
   const int n[3] = {m_nx, m_ny, m_nz};
@@ -435,7 +491,7 @@ rwtklLibFacet* rwtklUniformGrid::FirstHit(const double* o, const double* u, rwtk
   }
   tPrev = tNext;
   while (anyAxis && has[axis]) {
-    if (best && (tPrev - reach) * speed > std::sqrt(bestSquared) * (1.0 + 1e-12)) break;
+    if ((best || bounded) && (tPrev - reach) * speed > std::sqrt(bestSquared) * (1.0 + 1e-12)) break;
     if (index[axis] < 0 || index[axis] > n[axis]) break;
     index[axis] += step[axis];
     t[axis] = planeT(axis);
@@ -448,7 +504,7 @@ rwtklLibFacet* rwtklUniformGrid::FirstHit(const double* o, const double* u, rwtk
     tPrev = tNext;
     for (int c = 0; c < count; ++c) TestCell(cells[c], o, u, skip, &best, &bestSquared);
   }
-  if (outSquaredDistance) *outSquaredDistance = bestSquared;
+  if (outSquaredDistance) *outSquaredDistance = best ? bestSquared : 1e9;
   return best;
 }
 

@@ -20,7 +20,8 @@
 // grid stays small (the answers do not depend on the cell size). A box flat on an axis
 // gets one cell on that axis, and a long thin box a larger cell size, so the count can neither
 // overflow nor explode.
-// Thread-safety: built on one thread; after Finalize FirstHit and IsSphereEmpty only read the grid
+// Thread-safety: built by one caller (InsertMany shares its cell tests among threads, filing in
+// facet order); after Finalize FirstHit and IsSphereEmpty only read the grid
 // (their scratch is on the caller's stack), so threads may query at once; GetCell and
 // CollectCellsAt make their views under a lock.
 #pragma once
@@ -53,6 +54,11 @@ public:
                           rwtklLibFacet* skip) override;
   bool IsSphereEmpty(rwtklLibFacet* facet, const double* origin, const double* centre,
                      double radius) override;
+  // FirstHit among the hits whose squared distance is below bound: the facet and distance
+  // FirstHit gives when that distance is below bound, else null (and 1e9); the walk stops as
+  // soon as no nearer hit can come.
+  rwtklLibFacet* FirstHitBelow(const double* origin, const double* direction, double bound,
+                               double* outSquaredDistance, rwtklLibFacet* skip);
   double GetCellSize() override { return m_size; }
   void CollectCellsAt(const double* point, vdPtrArray* cells) override;
 
@@ -85,6 +91,11 @@ public:
   // Up to eight cells at the point (see CollectCellsAt), into a caller's fixed array.
   int CellsAt(const double* point, rwtklCell** out);
 
+  // Inserts the facets as Insert would one after the other (the same table, cells and order
+  // within every cell); the cells each facet overlaps are found on several threads unless
+  // serial. Returns the number of facets filed.
+  size_t InsertMany(rwtklLibFacet* const* facets, size_t count, bool serial);
+
 protected:
   void Build(const double* box, double cellSize, int facetCount);
   // Numbers of up to eight cells at the point (as CellsAt), into a caller's fixed array.
@@ -95,6 +106,9 @@ protected:
   // Sphere test over one cell: true when a facet (not parallel to the normal) touches the sphere.
   bool CellTouchesSphere(int32_t cell, const double* normal, const double* centre, double radius);
   void CellBox(int32_t cell, double* box) const;
+  // Appends the numbers of the cells the facet overlaps (the cells Insert files it in, in the
+  // same order) to out; only reads the grid.
+  void OverlappedCells(rwtklLibFacet* facet, std::vector<int32_t>* out) const;
   // The view of a cell, made on first request.
   rwtklCell* ViewOf(int32_t cell);
   // Files the facet in the cell at the next Finalize (a view's Add).
@@ -121,6 +135,7 @@ protected:
   // the notes of a large body never need twice their size.
   std::vector<std::vector<Note>> m_notes;
   size_t m_noteCount = 0;
+  std::vector<int32_t> m_scratch;  // Insert's cells of one facet
   int m_nx = 0;
   int m_ny = 0;
   int m_nz = 0;

@@ -216,6 +216,17 @@ TEST(UniformGrid, RayWalkMatchesBruteForceOnRandomSoups) {
       ASSERT_EQ(hit, want) << "ray " << r;
       EXPECT_EQ(got, expected) << "ray " << r;
       if (hit) ++hits;
+      // Bounded by a hit known at half, exactly at, or twice the distance (or far off): the
+      // same hit when it is strictly nearer than the bound, else none.
+      const double factors[4] = {0.25, 1.0, 4.0, 0.0};
+      for (double factor : factors) {
+        const double bound = want ? (factor > 0.0 ? expected * factor : 1e8) : 50.0;
+        double below = 0.0;
+        rwtklLibFacet* nearer = static_cast<rwtklUniformGrid*>(grid.get())->FirstHitBelow(o, u, bound, &below, skip);
+        const bool wanted = want && expected < bound;
+        ASSERT_EQ(nearer, wanted ? want : nullptr) << "ray " << r << " bound " << bound;
+        EXPECT_EQ(below, wanted ? expected : 1e9) << "ray " << r << " bound " << bound;
+      }
     }
     EXPECT_GT(hits, 50);
   }

@@ -1,0 +1,125 @@
+// The computation's search-grid set-up builds the grid the body's own set-up builds: the same
+// cells or nodes holding the same facets in the same order, copies of a triangle filed once.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "compute/rwtklCompute.h"
+#include "compute/rwtklComputeTestUtil.h"
+#include "grids/rwtklKdTreeGrid.h"
+#include "grids/rwtklUniformGrid.h"
+#include "vdTestOddParts.h"
+
+using rwtkltest::Session;
+
+namespace {
+
+// Facet ids cell by cell (uniform grid) or leaf by leaf in node order (kd-tree), with the
+// grid's shape, as one list to compare.
+std::vector<long> GridContents(rwtklGrid* grid) {
+  std::vector<long> out;
+  if (auto* uniform = dynamic_cast<rwtklUniformGrid*>(grid)) {
+    out = {uniform->GetCountX(), uniform->GetCountY(), uniform->GetCountZ()};
+    for (int i = 0; i < uniform->GetCountX(); ++i)
+      for (int j = 0; j < uniform->GetCountY(); ++j)
+        for (int k = 0; k < uniform->GetCountZ(); ++k) {
+          rwtklCell* cell = uniform->GetCell(i, j, k);
+          out.push_back(-1 - cell->Count());
+          for (int e = 0; e < cell->Count(); ++e) out.push_back(cell->Get(e)->GetId());
+        }
+  } else if (auto* tree = dynamic_cast<rwtklKdTreeGrid*>(grid)) {
+    // Node numbers may differ; the tree is compared node by node in preorder (lower first):
+    // leaf or not, the box, the facets of a leaf.
+    out = {tree->GetNodeCount(), tree->GetFacetCount()};
+    for (int i = 0; i < tree->GetFacetCount(); ++i) out.push_back(tree->GetFacet(i)->GetId());
+    std::vector<int> stack = {0};
+    while (!stack.empty()) {
+      const int n = stack.back();
+      stack.pop_back();
+      out.push_back(tree->IsLeaf(n) ? -1 : -2);
+      for (int a = 0; a < 6; ++a) {
+        long bits = 0;
+        std::memcpy(&bits, &tree->GetNodeBox(n)[a], sizeof bits);
+        out.push_back(bits);
+      }
+      if (!tree->IsLeaf(n)) {
+        stack.push_back(tree->GetUpper(n));
+        stack.push_back(tree->GetLower(n));
+        continue;
+      }
+      for (int e = 0; e < tree->GetLeafItemCount(n); ++e) out.push_back(tree->GetLeafItem(n, e)->GetId());
+    }
+  }
+  return out;
+}
+
+struct SetUpCase {
+  const char* name;
+  rwtklFacetOperation op;
+  bool serial;
+};
+
+class GridSetUp : public ::testing::TestWithParam<SetUpCase> {};
+
+TEST_P(GridSetUp, BuildsTheGridOfTheBodysOwnSetUp) {
+  const SetUpCase& c = GetParam();
+  // A tube with every tenth triangle given twice more (copies on the same three vertices).
+  vdtest::Part part = vdtest::MakeTube(8.0, 10.0, 40.0, 24, 2.0);
+  for (vdtest::Face& f : part.bodies[0].faces) {
+    const size_t n = f.triangles.size();
+    for (size_t t = 0; t < n; t += 10) {
+      f.triangles.push_back(f.triangles[t]);
+      f.triangles.push_back({f.triangles[t].b, f.triangles[t].c, f.triangles[t].a});
+    }
+  }
+  // Copies only; a fan and slivers, whose leaves split along other axes or wait to split.
+  const vdtest::Part odd[] = {vdtest::MakeDuplicateTriangles(500), vdtest::MakeFanCoin(400),
+                              vdtest::MakeSliverPlate(100)};
+  for (const vdtest::Part& p : {part, odd[0], odd[1], odd[2]}) {
+    Session own(p);
+    Session ours(p);
+    own.body(0)->SetUpGrid(c.op, nullptr, nullptr);
+    const char* old = std::getenv("VD_NUM_PROCESSORS");
+    const std::string saved = old ? old : "";
+    if (c.serial)
+      setenv("VD_NUM_PROCESSORS", "1", 1);
+    else
+      unsetenv("VD_NUM_PROCESSORS");
+    std::atomic<int> cancel(0);
+    rwtklSetUpSearchGrid(ours.body(0), c.op, rwtklProgress(nullptr, &cancel));
+    if (old)
+      setenv("VD_NUM_PROCESSORS", saved.c_str(), 1);
+    else
+      unsetenv("VD_NUM_PROCESSORS");
+    ASSERT_NE(own.body(0)->GetCurrentGrid(), nullptr);
+    ASSERT_NE(ours.body(0)->GetCurrentGrid(), nullptr);
+    // Facet ids are the file's triangle numbers, the same in both sessions.
+    const std::vector<long> expected = GridContents(own.body(0)->GetCurrentGrid());
+    ASSERT_GT(expected.size(), 3u);
+    EXPECT_EQ(GridContents(ours.body(0)->GetCurrentGrid()), expected) << p.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Compute, GridSetUp,
+                         ::testing::Values(SetUpCase{"UniformParallel", rwtklOp1Ray, false},
+                                           SetUpCase{"UniformSerial", rwtklOp5Ray, true},
+                                           SetUpCase{"KdTreeParallel", rwtklOpSphere, false},
+                                           SetUpCase{"KdTreeSerial", rwtklOpClearance, true}),
+                         [](const ::testing::TestParamInfo<SetUpCase>& info) { return info.param.name; });
+
+// A cancel while the facets are filed leaves no grid.
+int CancelAtFiling(int stage, int) { return stage == 1 ? 0 : 1; }
+
+TEST(GridSetUp, CancelWhileFilingLeavesNoGrid) {
+  Session s(vdtest::MakeTube(8.0, 10.0, 40.0, 24, 2.0));
+  std::atomic<int> cancel(0);
+  rwtklSetUpSearchGrid(s.body(0), rwtklOp1Ray, rwtklProgress(CancelAtFiling, &cancel));
+  EXPECT_EQ(s.body(0)->GetCurrentGrid(), nullptr);
+  EXPECT_EQ(cancel.load(), 1);
+}
+
+}  // namespace

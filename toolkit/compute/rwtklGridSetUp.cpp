@@ -1,0 +1,113 @@
+// The search-grid set-up of a computation, with its work shared among threads.
+#include <omp.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "compute/rwtklCompute.h"
+#include "compute/rwtklOperation.h"
+#include "grids/rwtklGrid.h"
+#include "grids/rwtklKdTreeGrid.h"
+#include "grids/rwtklUniformGrid.h"
+#include "mesh/rwtklLibBody.h"
+#include "mesh/rwtklLibFace.h"
+#include "mesh/rwtklLibFacet.h"
+
+namespace {
+
+// Marks the first facet (in the given order) of every set of facets on the same three vertex
+// objects. The facets are spread over buckets by a hash of their vertices, keeping their order;
+// each bucket is sorted by vertices and then position, so the first of a run of equal vertices
+// is the first in the given order.
+std::vector<unsigned char> FirstCopies(const std::vector<rwtklLibFacet*>& facets, bool serial) {
+  const size_t n = facets.size();
+  struct Key {
+    uintptr_t v[3];
+    uint32_t index;
+  };
+  std::vector<Key> keys(n);
+  size_t buckets = 1;
+  while (buckets < n / 32 && buckets < (size_t(1) << 18)) buckets <<= 1;
+  std::vector<uint32_t> bucketOf(n);
+  const long count = static_cast<long>(n);
+#pragma omp parallel for schedule(static) if (!serial)
+  for (long i = 0; i < count; ++i) {
+    rwtklLibVertex* const* v = facets[static_cast<size_t>(i)]->GetVertices();
+    Key k{{reinterpret_cast<uintptr_t>(v[0]), reinterpret_cast<uintptr_t>(v[1]), reinterpret_cast<uintptr_t>(v[2])},
+          static_cast<uint32_t>(i)};
+    std::sort(k.v, k.v + 3);
+    keys[static_cast<size_t>(i)] = k;
+    uint64_t h = k.v[0] * 0x9e3779b97f4a7c15ull;
+    h = (h ^ (h >> 29)) + k.v[1] * 0xbf58476d1ce4e5b9ull;
+    h = (h ^ (h >> 31)) + k.v[2] * 0x94d049bb133111ebull;
+    h ^= h >> 32;
+    bucketOf[static_cast<size_t>(i)] = static_cast<uint32_t>(h & (buckets - 1));
+  }
+  std::vector<size_t> start(buckets + 1, 0);
+  for (size_t i = 0; i < n; ++i) ++start[bucketOf[i] + 1];
+  for (size_t b = 0; b < buckets; ++b) start[b + 1] += start[b];
+  std::vector<Key> sorted(n);
+  {
+    std::vector<size_t> cursor(start.begin(), start.end() - 1);
+    for (size_t i = 0; i < n; ++i) sorted[cursor[bucketOf[i]]++] = keys[i];
+  }
+  std::vector<unsigned char> first(n, 0);
+  const long bucketCount = static_cast<long>(buckets);
+#pragma omp parallel for schedule(dynamic, 64) if (!serial)
+  for (long b = 0; b < bucketCount; ++b) {
+    Key* lo = sorted.data() + start[static_cast<size_t>(b)];
+    Key* hi = sorted.data() + start[static_cast<size_t>(b) + 1];
+    std::sort(lo, hi, [](const Key& x, const Key& y) {
+      if (x.v[0] != y.v[0]) return x.v[0] < y.v[0];
+      if (x.v[1] != y.v[1]) return x.v[1] < y.v[1];
+      if (x.v[2] != y.v[2]) return x.v[2] < y.v[2];
+      return x.index < y.index;
+    });
+    for (Key* k = lo; k < hi; ++k) {
+      const bool same = k > lo && k[-1].v[0] == k->v[0] && k[-1].v[1] == k->v[1] && k[-1].v[2] == k->v[2];
+      if (!same) first[k->index] = 1;
+    }
+  }
+  return first;
+}
+
+}  // namespace
+
+void rwtklSetUpSearchGrid(rwtklLibBody* body, rwtklFacetOperation op, const rwtklProgress& progress) {
+  if (!body) return;
+  const bool serial = rwtklSerialRequested();
+  std::vector<rwtklLibFacet*> facets;
+  for (int i = 0; i < body->GetFaceCount(); ++i) {
+    rwtklLibFace* face = body->GetFace(i);
+    for (int k = 0; k < face->GetFacetCount(); ++k) facets.push_back(face->GetFacet(k));
+  }
+  const double cellSize = rwtklGridFactor(op) * rwtklBodyMeanFacetSize(body);
+  progress.Report(0, static_cast<int>(facets.size()));
+  // A body without facets has nothing to search: it gets no grid (see SetUpGrid).
+  if (facets.empty()) return;
+  if (body->SelectGrid(cellSize, rwtklGridType(op))) return;
+  rwtklGrid* grid = body->GetCurrentGrid();
+  if (!grid) return;
+
+  const std::vector<unsigned char> first = FirstCopies(facets, serial);
+  // Filed in one go (a parallel region per step of facets would stall on a busy machine); the
+  // stage-1 report follows.
+  std::vector<rwtklLibFacet*> kept;
+  kept.reserve(facets.size());
+  for (size_t i = 0; i < facets.size(); ++i)
+    if (first[i]) kept.push_back(facets[i]);
+  if (grid->GetType() == 0) {
+    static_cast<rwtklUniformGrid*>(grid)->InsertMany(kept.data(), kept.size(), serial);
+  } else if (grid->GetType() == 2) {
+    static_cast<rwtklKdTreeGrid*>(grid)->InsertMany(kept.data(), kept.size(), serial);
+  } else {
+    for (rwtklLibFacet* f : kept) grid->Insert(f);
+  }
+  progress.Report(1, static_cast<int>(facets.size()));
+  if (progress.Cancelled()) {
+    body->DeleteCurrentGrid();
+    return;
+  }
+  grid->Finalize(nullptr);
+}
