@@ -27,28 +27,16 @@
 #include "vdMessageBox.h"
 #include "vdRegistry.h"
 #include "vdTestApp.h"
+#include "vdTestAppWindow.h"
 #include "vdTestParts.h"
 #include "vdTestVdWriter.h"
 
 namespace {
 
-class gaGapWindowGl : public ::testing::Test {
+class gaGapWindowGl : public vdtest::AppWindowTest {
  protected:
   void SetUp() override {
-    vdtest::EnsureApp();
-    ASSERT_TRUE(CTarvixView::IsGlAvailable());
     ASSERT_TRUE(m_dir.isValid());
-    CTarvixApp::SetSplashDelay(0);
-    vdRegistry::DeleteValue(vdRegistry::ProgramKey(), QStringLiteral("SettingsPath"));
-    // The method question of Ctrl+T is answered with Return, as a user does.
-    m_runner = vdDialog::SetModalRunner([](vdDialog& d) {
-      if (!dynamic_cast<vdSelectMethodDlg*>(&d)) return 2;
-      d.show();
-      QTest::keyClick(&d, Qt::Key_Return);
-      const int result = d.result();
-      d.hide();
-      return result;
-    });
     m_reference = m_dir.filePath(QStringLiteral("reference.vd"));
     m_compare = m_dir.filePath(QStringLiteral("compare.vd"));
     vdtest::Part a = vdtest::MakePlate(10.0, 8.0, 1.0, 1.0);
@@ -56,29 +44,21 @@ class gaGapWindowGl : public ::testing::Test {
     vdtest::Translate(b, 2.0, 2.0, 2.5);
     ASSERT_TRUE(vdtest::WriteVdFile(a, m_reference.toStdString()));
     ASSERT_TRUE(vdtest::WriteVdFile(b, m_compare.toStdString()));
+    AppWindowTest::SetUp();
   }
-  void TearDown() override {
-    m_app.reset();
-    vdDialog::SetModalRunner(m_runner);
+  // The gap command on the two plates, without modal questions.
+  QStringList StartArguments() const override {
+    return {QStringLiteral("-gapcmd"), QStringLiteral("-nomodaldialogs"), QStringLiteral("-ref"), m_reference,
+            QStringLiteral("-com"), m_compare};
   }
+  // The method question of Ctrl+T is answered with Return, as a user does.
+  int RunModal(vdDialog& d) override { return CalculateWithMethod(d); }
 
-  QTemporaryDir m_dir;
-  vdDialog::ModalRunner m_runner;
-  vdMessageRecorder m_messages;
-  std::unique_ptr<CTarvixApp> m_app;
   QString m_reference, m_compare;
 };
 
 TEST_F(gaGapWindowGl, BandColoursBesideTheGreyCompareProbeAndCtrlTCloses) {
-  m_app = std::make_unique<CTarvixApp>(QStringList{QStringLiteral("-gapcmd"), QStringLiteral("-nomodaldialogs"),
-                                                   QStringLiteral("-ref"), m_reference, QStringLiteral("-com"),
-                                                   m_compare});
-  ASSERT_TRUE(m_app->InitInstance());
-  if (vdSplashScreen* splash = vdSplashScreen::GetCurrent()) splash->HideSplashScreen();
-  vdSetDisplayPrecision(2);
   CMainFrame* main = m_app->GetMainFrame();
-  main->resize(1200, 900);
-  main->show();
   QApplication::processEvents();
   ASSERT_EQ(main->GetChildFrames().size(), 1u);
   EXPECT_EQ(main->GetChildFrames()[0]->windowTitle(), QStringLiteral("reference"));
@@ -117,15 +97,7 @@ TEST_F(gaGapWindowGl, BandColoursBesideTheGreyCompareProbeAndCtrlTCloses) {
   QApplication::processEvents();
 
   // Ctrl+T in the gap window leaves the analysis, which closes the window.
-  bool active = false;
-  for (int attempt = 0; attempt < 10 && !active; ++attempt) {
-    main->raise();
-    main->activateWindow();
-    QApplication::setActiveWindow(main);
-    active = QTest::qWaitForWindowActive(main, 1000);
-  }
-  ASSERT_TRUE(active);
-  QTest::keyClick(main, Qt::Key_T, Qt::ControlModifier);
+  PressCtrl(Qt::Key_T);
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
   EXPECT_TRUE(main->GetChildFrames().empty());
   EXPECT_EQ(tool->GetActiveDoc(), nullptr);

@@ -48,7 +48,7 @@ class AppWindowTest : public ::testing::Test {
     m_runner = vdDialog::SetModalRunner([this](vdDialog& d) { return RunModal(d); });
     m_messages = std::make_unique<vdMessageRecorder>();
     vdResetCadSysFactory();
-    m_app = std::make_unique<CTarvixApp>(QStringList{});
+    m_app = std::make_unique<CTarvixApp>(StartArguments());
     ASSERT_TRUE(m_app->InitInstance());
     // The splash takes the first click to go away; the tests click the views.
     if (vdSplashScreen* splash = vdSplashScreen::GetCurrent()) splash->HideSplashScreen();
@@ -64,6 +64,9 @@ class AppWindowTest : public ::testing::Test {
     vdSetMessageMode(vdMessageMode::Interactive);
     m_temp.reset();
   }
+
+  // The program's command line (without the program's name); none by default.
+  virtual QStringList StartArguments() const { return {}; }
 
   // Answers a dialog the program runs modally; by default every dialog is cancelled (2).
   virtual int RunModal(vdDialog&) { return 2; }
