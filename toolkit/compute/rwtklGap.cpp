@@ -1,6 +1,7 @@
 // The gap run: for every open facet of set A the distance to the nearest facet of set B,
 // measured against one kd-tree grid over all of set B.
 #include <atomic>
+#include <vector>
 
 #include "api/rwtklSession.h"
 #include "compute/rwtklCompute.h"
@@ -58,18 +59,20 @@ int rwtklRunGap(rwtklHandle h, rwtklLibBody** bodiesA, int countA, rwtklLibBody*
   }
   rwtklGrid* grid = new rwtklKdTreeGrid(box, sizeCount > 0 ? sizeSum / sizeCount : 0.0);
 
-  int inserted = 0;
+  // Every facet of set B (copies too), filed in one go into the empty tree: the tree the
+  // facet-by-facet insertion builds, its subtrees on several threads. The stage-1 report follows.
+  std::vector<rwtklLibFacet*> facetsB;
   for (int b = 0; b < countB; ++b) {
-    if (progress.Cancelled()) break;
     rwtklLibBody* body = bodiesB[b];
     if (!body) continue;
-    for (int i = 0; i < body->GetFaceCount() && !progress.Cancelled(); ++i) {
+    for (int i = 0; i < body->GetFaceCount(); ++i) {
       rwtklLibFace* face = body->GetFace(i);
-      for (int j = 0; j < face->GetFacetCount(); ++j) {
-        grid->Insert(face->GetFacet(j));
-        progress.Report(1, ++inserted);
-      }
+      for (int j = 0; j < face->GetFacetCount(); ++j) facetsB.push_back(face->GetFacet(j));
     }
+  }
+  if (!progress.Cancelled()) {
+    static_cast<rwtklKdTreeGrid*>(grid)->InsertMany(facetsB.data(), facetsB.size(), rwtklSerialRequested());
+    progress.Report(1, static_cast<int>(facetsB.size()));
   }
   // Once, after the last compare body: the kd-tree shrinks its leaf boxes to their facets, so
   // nothing may be inserted afterwards.

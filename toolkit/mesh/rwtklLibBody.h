@@ -172,7 +172,8 @@ public:
   // vertices (copies of one triangle) only the first is filed.
   void SetUpGrid(rwtklFacetOperation op, rwtklProgressCallback callback, std::atomic<int>* cancel);
   // The same without progress, cell (factor + extraFactor) x mean facet size; 0 when the grid
-  // was reused or filled, -1 when none could be made (a body without facets).
+  // was reused or filled, -1 when none could be made (a body without facets). Without an extra
+  // factor the grid is set up on several threads (rwtklSetUpSearchGrid), the same grid.
   int PrepareGrid(rwtklFacetOperation op, double extraFactor);
   // Selects or builds the kd-tree grid (cell factor 1.1).
   int PrepareKdTreeGrid();

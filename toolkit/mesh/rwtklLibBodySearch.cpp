@@ -6,6 +6,7 @@
 #include <functional>
 #include <unordered_set>
 
+#include "compute/rwtklCompute.h"
 #include "compute/rwtklOperation.h"
 #include "core/rwtklVector.h"
 #include "grids/rwtklCell.h"
@@ -112,8 +113,14 @@ int rwtklLibBody::PrepareGrid(rwtklFacetOperation op, double extraFactor) {
   const int type = rwtklGridType(op);
   for (int i = 0; i < m_search.m_grids.GetCount(); ++i)
     if (static_cast<rwtklGrid*>(m_search.m_grids[i])->GetType() == type) return SelectGrid(0.0, type) ? 0 : -1;
-  const double cellSize = (rwtklGridFactor(op) + extraFactor) * GetMeanFacetSize();
   if (GetFacetCount() == 0) return -1;  // nothing to search (see SetUpGrid)
+  // At the operation's own cell size the grid is SetUpGrid's, set up on several threads.
+  if (extraFactor == 0.0) {
+    std::atomic<int> cancel(0);
+    rwtklSetUpSearchGrid(this, op, rwtklProgress(nullptr, &cancel));
+    return m_search.m_currentGrid && m_search.m_currentGrid->GetType() == type ? 0 : -1;
+  }
+  const double cellSize = (rwtklGridFactor(op) + extraFactor) * GetMeanFacetSize();
   if (SelectGrid(cellSize, type)) return 0;
   rwtklGrid* grid = m_search.m_currentGrid;
   if (!grid) return -1;

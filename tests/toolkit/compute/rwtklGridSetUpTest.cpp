@@ -1,5 +1,6 @@
-// The computation's search-grid set-up builds the grid the body's own set-up builds: the same
-// cells or nodes holding the same facets in the same order, copies of a triangle filed once.
+// The computation's search-grid set-up, and the body's grid preparation, build the grid the
+// body's own set-up builds: the same cells or nodes holding the same facets in the same order,
+// copies of a triangle filed once.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -61,6 +62,7 @@ struct SetUpCase {
   const char* name;
   rwtklFacetOperation op;
   bool serial;
+  bool prepare;  // through the body's PrepareGrid (the section runs, the sphere-grid preparation)
 };
 
 class GridSetUp : public ::testing::TestWithParam<SetUpCase> {};
@@ -90,7 +92,10 @@ TEST_P(GridSetUp, BuildsTheGridOfTheBodysOwnSetUp) {
     else
       unsetenv("VD_NUM_PROCESSORS");
     std::atomic<int> cancel(0);
-    rwtklSetUpSearchGrid(ours.body(0), c.op, rwtklProgress(nullptr, &cancel));
+    if (c.prepare)
+      EXPECT_EQ(ours.body(0)->PrepareGrid(c.op, 0.0), 0) << p.name;
+    else
+      rwtklSetUpSearchGrid(ours.body(0), c.op, rwtklProgress(nullptr, &cancel));
     if (old)
       setenv("VD_NUM_PROCESSORS", saved.c_str(), 1);
     else
@@ -105,10 +110,13 @@ TEST_P(GridSetUp, BuildsTheGridOfTheBodysOwnSetUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Compute, GridSetUp,
-                         ::testing::Values(SetUpCase{"UniformParallel", rwtklOp1Ray, false},
-                                           SetUpCase{"UniformSerial", rwtklOp5Ray, true},
-                                           SetUpCase{"KdTreeParallel", rwtklOpSphere, false},
-                                           SetUpCase{"KdTreeSerial", rwtklOpClearance, true}),
+                         ::testing::Values(SetUpCase{"UniformParallel", rwtklOp1Ray, false, false},
+                                           SetUpCase{"UniformSerial", rwtklOp5Ray, true, false},
+                                           SetUpCase{"KdTreeParallel", rwtklOpSphere, false, false},
+                                           SetUpCase{"KdTreeSerial", rwtklOpClearance, true, false},
+                                           SetUpCase{"PreparedKdTreeParallel", rwtklOpSphere, false, true},
+                                           SetUpCase{"PreparedKdTreeSerial", rwtklOpSphere, true, true},
+                                           SetUpCase{"PreparedUniformParallel", rwtklOp1Ray, false, true}),
                          [](const ::testing::TestParamInfo<SetUpCase>& info) { return info.param.name; });
 
 // A cancel while the facets are filed leaves no grid.
