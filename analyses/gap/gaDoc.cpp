@@ -1,11 +1,10 @@
 #include "gap/gaDoc.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
 #include <vector>
 
 #include "common/vdMultiProgressIndicator.h"
 #include "common/vdUtils.h"
+#include "common/vdWaitCursor.h"
 #include "document/CTarvixDoc.h"
 #include "document/ModelLoader.h"
 #include "framework/pmMetaHost.h"
@@ -26,19 +25,6 @@
 #include "vdStrings.h"
 
 namespace {
-
-class WaitCursor {
- public:
-  WaitCursor() : m_set(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-    if (m_set) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  }
-  ~WaitCursor() {
-    if (m_set) QGuiApplication::restoreOverrideCursor();
-  }
-
- private:
-  bool m_set;
-};
 
 // The indicator of the running gap computation, for the progress callback.
 vdMultiProgressIndicator* g_indicator = nullptr;
@@ -179,7 +165,7 @@ void gaDoc::StartAnalysis() {
 }
 
 void gaDoc::ShowResults() {
-  WaitCursor wait;
+  vdWaitCursor wait;
   const bool ok = Compute();
   if (m_collapsible) m_collapsible->ShowInLeftPane(QStringLiteral("Gap Analysis"));
   if (!ok) {

@@ -1,11 +1,11 @@
 #include "gap/gaTool.h"
 
-#include <QCoreApplication>
 #include <QApplication>
-#include <QGuiApplication>
+#include <QCoreApplication>
 
 #include "CTarvixView.h"
 #include "common/vdPath.h"
+#include "common/vdWaitCursor.h"
 #include "dialogs/vdOpenGapFilesDlg.h"
 #include "display/vdGLRegionPainter.h"
 #include "document/CTarvixDoc.h"
@@ -60,19 +60,6 @@ class gaRegionHost : public vdIRegionHost {
     return view;
   }
   gaTool* m_tool;
-};
-
-class WaitCursor {
- public:
-  WaitCursor() : m_set(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-    if (m_set) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  }
-  ~WaitCursor() {
-    if (m_set) QGuiApplication::restoreOverrideCursor();
-  }
-
- private:
-  bool m_set;
 };
 
 }  // namespace
@@ -139,7 +126,7 @@ void gaTool::Run() {
 }
 
 gaDoc* gaTool::OpenModels() {
-  WaitCursor wait;
+  vdWaitCursor wait;
   CTarvixApp* app = vdGetApp();
   if (!app) return nullptr;
   double minDeviation = 0.0;

@@ -38,18 +38,6 @@ vdICriticalPanelFormView* ActiveCriticalPanel() {
   return app ? app->GetActiveCriticalPanel() : nullptr;
 }
 
-// The wait cursor, except in batch runs (which have nobody to show it to).
-class RunCursor {
- public:
-  RunCursor() {
-    CTarvixApp* app = vdGetApp();
-    if (!(app && app->IsBatchMode())) m_cursor = std::make_unique<vdWaitCursor>();
-  }
-
- private:
-  std::unique_ptr<vdWaitCursor> m_cursor;
-};
-
 constexpr int kSnapshotKind = 1;
 const char* const kPanelStackName = "Section 2D";
 
@@ -128,7 +116,7 @@ double Sec2DDoc::GetValueAt(const rwtklVector& point) {
 }
 
 void Sec2DDoc::StartAnalysis() {
-  RunCursor wait;
+  vdWaitCursor wait;
   AddMissingViews();
   m_running = 1;
   CTarvixView* view = Active3DView();

@@ -1,10 +1,9 @@
 // Sec3DDoc: construction, the framework operations, start, resume and reset.
 #include "section3d/Sec3DDoc.h"
 
-#include <QGuiApplication>
-
 #include "CTarvixView.h"
 #include "api/rwtklInterface.h"
+#include "common/vdWaitCursor.h"
 #include "core/rwtklVector.h"
 #include "document/CTarvixDoc.h"
 #include "framework/pmMetaTool.h"
@@ -33,22 +32,6 @@ vdICriticalPanelFormView* ActiveCriticalPanel() {
   CTarvixApp* app = vdGetApp();
   return app ? app->GetActiveCriticalPanel() : nullptr;
 }
-
-// The override wait cursor for the rest of a scope; none in batch runs or without a GUI.
-class WaitCursor {
- public:
-  WaitCursor() {
-    CTarvixApp* app = vdGetApp();
-    m_on = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && !(app && app->IsBatchMode());
-    if (m_on) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  }
-  ~WaitCursor() {
-    if (m_on) QGuiApplication::restoreOverrideCursor();
-  }
-
- private:
-  bool m_on = false;
-};
 
 }  // namespace
 
@@ -164,7 +147,7 @@ void Sec3DDoc::HideCapForResults() {
 }
 
 void Sec3DDoc::StartAnalysis() {
-  WaitCursor wait;
+  vdWaitCursor wait;
   AddMissingViews();
   m_running = 1;
   CTarvixView* view = Active3DView();

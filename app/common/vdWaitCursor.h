@@ -1,14 +1,19 @@
 // vdWaitCursor: the wait cursor for the lifetime of the object, where a GUI application runs
-// (batch runs and widget-free tests have no cursor to set). Not copyable; user-interface thread.
+// interactively (batch runs have nobody to show it to, widget-free tests no cursor to set). Not
+// copyable; user-interface thread.
 #pragma once
 
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 
+#include "vdMessageBox.h"
+
 class vdWaitCursor {
  public:
-  vdWaitCursor() : m_set(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+  vdWaitCursor()
+      : m_set(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr &&
+              vdGetMessageMode() != vdMessageMode::Batch) {
     if (m_set) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   }
   ~vdWaitCursor() {
