@@ -2,7 +2,8 @@
 //
 //   vdBenchThickness [--kind plate|tube|shell|bracket|fan|slivers|duplicates] [--triangles N]
 //                    [--input FILE.vd|FILE.stl]
-//                    [--methods 1ray,5ray,sphere,clearance] [--grid-time] [Google Benchmark flags]
+//                    [--methods 1ray,5ray,sphere,clearance] [--grid-time] [--digest]
+//                    [Google Benchmark flags]
 //
 // Each method is one benchmark. An iteration fills a new toolkit session with the part (the
 // set-up: bodies, faces, facets, vertex merging and topology; for an STL input, reading the file)
@@ -17,6 +18,7 @@
 #include <cctype>
 #include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -75,6 +77,47 @@ int GridTimeCallback(int stage, int) {
     g_inGrid = false;
   }
   return 1;
+}
+
+// With --digest every method's results are hashed (FNV-1a over the bits of each facet's value,
+// third value and value jumps, in body, face and facet order) and printed after the run, so that
+// two builds or thread counts can be shown to give bit-identical results on a large part.
+bool g_digest = false;
+std::vector<std::string> g_digests;
+
+void HashBits(uint64_t* h, double v) {
+  uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  for (int i = 0; i < 8; ++i) {
+    *h ^= (bits >> (8 * i)) & 0xffu;
+    *h *= 0x100000001b3ull;
+  }
+}
+
+uint64_t DigestValues(rwtklHandle h, double* mean) {
+  uint64_t d = 0xcbf29ce484222325ull;
+  double sum = 0.0;
+  long long n = 0;
+  for (int b = 0; b < rwtklGetBodyCount(h); ++b) {
+    rwtklLibBody* body = rwtklGetBody(h, b);
+    for (int j = 0; j < body->GetFaceCount(); ++j) {
+      rwtklLibFace* face = body->GetFace(j);
+      for (int k = 0; k < face->GetFacetCount(); ++k) {
+        rwtklLibFacet* f = face->GetFacet(k);
+        const double v = f->GetValue();
+        HashBits(&d, v);
+        HashBits(&d, f->GetThirdValue());
+        HashBits(&d, f->GetValueJump());
+        HashBits(&d, f->GetThirdValueJump());
+        if (v > 0.0) {
+          sum += v;
+          ++n;
+        }
+      }
+    }
+  }
+  *mean = n > 0 ? sum / static_cast<double>(n) : 0.0;
+  return d;
 }
 
 int Threads() {
@@ -140,6 +183,14 @@ void RunMethod(benchmark::State& state, const Input* in, const Method* method) {
     compute += c;
     facets = made;
     valued = CountFacets(h, true);
+    if (g_digest) {
+      double mean = 0.0;
+      const uint64_t d = DigestValues(h, &mean);
+      char line[160];
+      std::snprintf(line, sizeof line, "digest %s: %016llx mean %.9g", method->name,
+                    static_cast<unsigned long long>(d), mean);
+      g_digests.push_back(line);
+    }
     rwtklDestroySession(h);
     state.ResumeTiming();
     if (rc != 0) {
@@ -163,7 +214,7 @@ int BadArgs(const std::string& why) {
                "vdBenchThickness: %s\n"
                "usage: vdBenchThickness [--kind plate|tube|shell|bracket|fan|slivers|duplicates] [--triangles N]\n"
                "                        [--input FILE.vd|FILE.stl] [--methods 1ray,5ray,sphere,clearance]\n"
-               "                        [--grid-time] [--benchmark_... flags]\n",
+               "                        [--grid-time] [--digest] [--benchmark_... flags]\n",
                why.c_str());
   return 2;
 }
@@ -201,6 +252,8 @@ int main(int argc, char** argv) {
         methods = v;
     } else if (a == "--grid-time") {
       g_gridTime = true;
+    } else if (a == "--digest") {
+      g_digest = true;
     } else if (a.rfind("--benchmark_", 0) == 0 || a == "--help") {
       rest.push_back(argv[i]);
     } else {
@@ -267,5 +320,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&restc, rest.data());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  for (const std::string& line : g_digests) std::printf("%s\n", line.c_str());
   return 0;
 }
