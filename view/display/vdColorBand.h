@@ -6,6 +6,8 @@
 // destructor). User-interface thread only.
 #pragma once
 
+#include "api/rwtklInterface.h"
+
 class vdBandAreaRows;
 
 class vdColorBand {
@@ -16,4 +18,9 @@ class vdColorBand {
   // Adds the facet area of each interval to its row (the base adds nothing).
   virtual void ComputeBandAreas(vdBandAreaRows& rows);
   virtual double GetTotalArea();
+
+ protected:
+  // The session a band measures: the one it was given, else the active document's (null when
+  // there is none).
+  static rwtklHandle SessionOrActive(rwtklHandle given);
 };
