@@ -56,68 +56,62 @@ int Outcome(int result, int missed, int bodies) {
   return result;
 }
 
-}  // namespace
-
-int rwtklRunSection2D(rwtklHandle h, double* planePoint, double* planeNormal, double step, int mode,
-                      rwtklProgressCallback callback) {
-  rwtklSession* session = rwtklSessionOf(h);
-  if (!session || !planePoint || !planeNormal) return -1;
+// What both section runs share: the session and the plane (point, normal and the run's length)
+// scaled into the toolkit's units; then for every body its last sections dropped, the kd-tree grid
+// brought up to date (the cut needs it; after a ray run the uniform grid is the current one), the
+// cut, and `measure(body, index)` on a body the plane cuts (one it misses is passed over). The
+// first failure ends the run; the session is scaled back in every case.
+template <typename Fn>
+int CutEveryBody(rwtklHandle h, rwtklSession* session, double* point, double* normal, double* length,
+                 Fn measure) {
   rwtklScaleUp(h, nullptr);
-  ScaleInPlace(session, planePoint, planeNormal, &step);
+  ScaleInPlace(session, point, normal, length);
   int result = 0, missed = 0;
   const int count = session->GetBodyCount();
   for (int b = 0; b < count; ++b) {
     rwtklLibBody* body = session->GetBody(b);
     body->RemoveSectionFaces();
-    // The cut needs the kd-tree grid current (after a ray run the uniform one is).
     if (body->PrepareKdTreeGrid() != 0) {
       result = -1;
       break;
     }
-    result = body->CutWithPlane(planePoint, planeNormal);
+    result = body->CutWithPlane(point, normal);
     if (result == rwtklErrPlaneMissesBody) {
       ++missed;
       continue;
     }
     if (result != 0) break;
-    result = body->MeasureSections(step, mode, callback);
+    result = measure(body, b);
     if (result != 0) break;
   }
   rwtklScaleBack(h, nullptr, 1);
   return Outcome(result, missed, count);
 }
 
+}  // namespace
+
+int rwtklRunSection2D(rwtklHandle h, double* planePoint, double* planeNormal, double step, int mode,
+                      rwtklProgressCallback callback) {
+  rwtklSession* session = rwtklSessionOf(h);
+  if (!session || !planePoint || !planeNormal) return -1;
+  return CutEveryBody(h, session, planePoint, planeNormal, &step,
+                      [&](rwtklLibBody* body, int) { return body->MeasureSections(step, mode, callback); });
+}
+
 int rwtklRunSection3D(rwtklHandle h, double* planePoint, double* planeNormal, double elementSize,
                       rwtklProgressCallback callback) {
   rwtklSession* session = rwtklSessionOf(h);
   if (!session || !planePoint || !planeNormal) return -1;
-  rwtklScaleUp(h, nullptr);
-  ScaleInPlace(session, planePoint, planeNormal, &elementSize);
   rwtklOperationParams params;
   session->m_progress = callback;
-  int result = 0, missed = 0, facetCounter = 0;
-  const int count = session->GetBodyCount();
-  for (int b = 0; b < count; ++b) {
-    rwtklLibBody* body = session->GetBody(b);
-    body->RemoveSectionFaces();
-    if (body->PrepareKdTreeGrid() != 0) {
-      result = -1;
-      break;
-    }
-    result = body->CutWithPlane(planePoint, planeNormal);
-    if (result == rwtklErrPlaneMissesBody) {
-      ++missed;
-      continue;
-    }
-    if (result != 0) break;
+  int facetCounter = 0;
+  return CutEveryBody(h, session, planePoint, planeNormal, &elementSize, [&](rwtklLibBody* body, int b) {
     // Facet ids count on over all bodies: one id, one section facet.
-    result = body->TriangulateSections(callback, elementSize, &facetCounter);
-    if (result != 0) break;
-    result = rwtklComputeThickness(h, &params, rwtklOpSection, b, body->GetSectionFaceCount(), nullptr, nullptr);
-    if (result != 0) break;
-  }
-  rwtklScaleBack(h, nullptr, 1);
-  return Outcome(result, missed, count);
+    int result = body->TriangulateSections(callback, elementSize, &facetCounter);
+    if (result == 0)
+      result = rwtklComputeThickness(h, &params, rwtklOpSection, b, body->GetSectionFaceCount(), nullptr, nullptr);
+    return result;
+  });
 }
 
 void rwtklStoreSectionValues(rwtklHandle h) {
