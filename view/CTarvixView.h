@@ -207,6 +207,10 @@ class CTarvixView : public QOpenGLWidget, public IPlexaViewListener, public vdGL
   bool HasActiveTool() const;
   // Binds the adapter to this view; false without an adapter.
   bool BindAdapter() const;
+  // The clip at a selection or a region (CTarvixViewFocus.cpp): the whole part in view, then a
+  // turn to look against the plane's normal, a pan to the box's centre (and a tilt by the view
+  // angle when `tilt`), the clip at the plane and a zoom to the box.
+  void ClipThroughPlane(const double* point, const double* normal, const double* box, bool tilt);
   vdCadTarget MakeTarget() const;
   void CreateViewer();
   void ReleaseViewer();

@@ -129,65 +129,57 @@ void CTarvixView::ClipAtRegion(rwtklFacet* facet) {
   pmMetaView* tool = ToolView();
   IPlexaCamera* camera = GetCamera();
   if (!facet || !tool || !camera || !m_animation) return;
-  rwtklVector point, normal;
-  if (!tool->GetSelectionPlane(&point, &normal)) return;
   double s[6];
   if (!FacetBox(facet, s)) return;
-  vdWaitCursor wait;
-  const FocusOptions o = ReadOptions();
+  // The plane is the one through the region's own facet, so the tool view takes the facet as
+  // its current region first (asked before, the plane would be the previous region's, or none).
   tool->SetCurrentRegion(facet);
-  double c[3];
-  Centre(s, c);
-  m_widget->SetVisible(false, false);
-  RedrawScene(0);
-  if (BindAdapter()) m_adapter->ZoomToFit();
+  rwtklVector point, normal;
+  if (!tool->GetSelectionPlane(&point, &normal)) return;
+  vdWaitCursor wait;
   const double po[3] = {point.x, point.y, point.z}, pn[3] = {normal.x, normal.y, normal.z};
-  m_widget->SetPlane(po, pn);
-  double wn[3];
-  m_widget->GetNormal(wn);
-  const double minus[3] = {-wn[0], -wn[1], -wn[2]};
-  m_animation->TurnToRegion(camera, minus, o.animate);
-  m_animation->Pan(camera, c, o.animate);
-  if (o.angle > 0) {
-    camera->Rotate(o.angle, 1, 1, 1);
-    PaintNow();
-  }
-  if (!m_clipOn) m_clipOn = m_tckClip = true;
-  m_widget->SetPlane(po, pn);
-  UpdateClipPlane();
-  RedrawScene(0);
-  m_animation->Zoom(camera, s, 0.75, o.animate);
-  m_animation->SetDirection(wn[0], wn[1], wn[2]);
+  ClipThroughPlane(po, pn, s, true);
 }
 
 void CTarvixView::OnClipAtSelection() {
   pmMetaView* tool = ToolView();
   IPlexaCamera* camera = GetCamera();
   if (!tool || !camera || !m_animation) return;
+  // A region selected in the list becomes the tool view's current one before its plane is asked
+  // for (asked before, a list selection without a picked facet would have no plane).
+  tool->UseSelectedRegion();
   rwtklVector point, normal;
   if (!tool->GetSelectionPlane(&point, &normal)) return;  // no selection: nothing changes
   vdWaitCursor wait;
-  const FocusOptions o = ReadOptions();
-  tool->UseSelectedRegion();
   double s[6] = {0, 0, 0, 0, 0, 0};
   tool->GetSelectionBox(s);
+  const double po[3] = {point.x, point.y, point.z}, pn[3] = {normal.x, normal.y, normal.z};
+  ClipThroughPlane(po, pn, s, false);
+}
+
+void CTarvixView::ClipThroughPlane(const double* point, const double* normal, const double* box, bool tilt) {
+  IPlexaCamera* camera = GetCamera();
+  const FocusOptions o = ReadOptions();
   double c[3];
-  Centre(s, c);
+  Centre(box, c);
   m_widget->SetVisible(false, false);
   RedrawScene(0);
   if (BindAdapter()) m_adapter->ZoomToFit();
-  const double po[3] = {point.x, point.y, point.z}, pn[3] = {normal.x, normal.y, normal.z};
-  m_widget->SetPlane(po, pn);
+  m_widget->SetPlane(point, normal);
   double wn[3];
   m_widget->GetNormal(wn);
   const double minus[3] = {-wn[0], -wn[1], -wn[2]};
   m_animation->TurnToRegion(camera, minus, o.animate);
   m_animation->Pan(camera, c, o.animate);
+  if (tilt && o.angle > 0) {
+    camera->Rotate(o.angle, 1, 1, 1);
+    PaintNow();
+  }
   if (!m_clipOn) m_clipOn = m_tckClip = true;
-  m_widget->SetPlane(po, pn);
+  m_widget->SetPlane(point, normal);
   UpdateClipPlane();
   RedrawScene(0);
-  m_animation->Zoom(camera, s, 0.75, o.animate);
+  m_animation->Zoom(camera, box, 0.75, o.animate);
   m_animation->SetDirection(wn[0], wn[1], wn[2]);
 }
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 #include <memory>
 
 #include "CTarvixView.h"
@@ -15,6 +16,10 @@
 #include "dialogs/vdDialog.h"
 #include "dialogs/vdSelectMethodDlg.h"
 #include "display/vdDisplayMesh.h"
+#include "mesh/rwtklLibBody.h"
+#include "mesh/rwtklLibFace.h"
+#include "mesh/rwtklLibFacet.h"
+#include "plane/vdPlaneWidget.h"
 #include "document/CTarvixDoc.h"
 #include "frames/vdSplashScreen.h"
 #include "framework/pmMetaTool.h"
@@ -125,6 +130,49 @@ TEST_F(tckToolRoadGl, CtrlTThenReturnShowsBothWallsInTheirBandColours) {
   page.m_presetStatus[0] = 0;
   part->GetDisplayRange(&lo, &hi);
   EXPECT_NEAR(lo, 2.0, 1e-6);
+}
+
+// With the "clip" region view, showing a region clips through its own facet: the first region
+// shown after the run, with no facet picked before, already turns the view, clips at a plane that
+// holds the facet's ray and brings the facet to the middle of the view.
+TEST_F(tckToolRoadGl, ShowingARegionWithTheClipViewClipsThroughThatRegionsFacet) {
+  const QString path = m_dir.filePath(QStringLiteral("step.vd"));
+  ASSERT_TRUE(vdtest::WriteVdFile(TurnedStepPlate(), path.toStdString()));
+  ASSERT_TRUE(m_app->OpenDocumentFile(path));
+  CTarvixDoc* doc = m_app->GetActiveDoc();
+  ASSERT_NE(doc, nullptr);
+  CTarvixView* view = m_app->GetActiveChildFrame()->Get3DView();
+  ASSERT_NE(view, nullptr);
+  view->setFixedSize(640, 480);
+  ASSERT_TRUE(WaitForFrame(view));
+  CMainFrame* main = m_app->GetMainFrame();
+  main->activateWindow();
+  QApplication::setActiveWindow(main);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+  QTest::keyClick(main, Qt::Key_T, Qt::ControlModifier);
+  ASSERT_EQ(m_app->GetActiveToolName(), QStringLiteral("Thickness Checker"));
+  ASSERT_FALSE(view->IsClipOn());
+
+  vdOptionsSheet* sheet = m_app->GetOptionsSheet();
+  sheet->m_criticalThicknessPage.m_animation = 0;
+  sheet->m_criticalThicknessPage.m_regionView = 1;
+  sheet->m_criticalThicknessPage.m_viewAngle = 0;
+  // A facet of the thin wall's top (value 2), away from the part's centre.
+  rwtklLibFacet* facet = nullptr;
+  rwtklLibBody* body = rwtklGetBody(doc->GetSession(), 0);
+  for (int i = 0; i < body->GetFaceCount() && !facet; ++i)
+    for (int j = 0; j < body->GetFace(i)->GetFacetCount() && !facet; ++j) {
+      rwtklLibFacet* f = body->GetFace(i)->GetFacet(j);
+      double c[3];
+      f->GetCentroid(c);
+      if (std::fabs(f->Value() - 2.0) < 1e-6 && c[1] < 1.5) facet = f;
+    }
+  ASSERT_NE(facet, nullptr);
+  double box[6];
+  facet->GetBox(box);
+  view->ShowRegion(facet, box);
+
+  vdtest::ExpectClippedThroughFacet(view, facet);
 }
 
 }  // namespace

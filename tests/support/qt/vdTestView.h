@@ -1,5 +1,6 @@
 // Helpers of the tests that run the program's windows: the temp folder for the life of a test,
-// waiting for a 3-D view to draw a frame, and where a model point lands in the last frame.
+// waiting for a 3-D view to draw a frame, where a model point lands in the last frame, and a
+// check that the view was clipped through a facet.
 //
 // Header only: it needs the program's view (view/), which only the executables that link the
 // program's folders have. User-interface thread only.
@@ -12,8 +13,12 @@
 
 #include <cstdlib>
 
+#include <gtest/gtest.h>
+
 #include "CTarvixView.h"
 #include "IPlexaCamera.h"
+#include "mesh/rwtklLibFacet.h"
+#include "plane/vdPlaneWidget.h"
 
 namespace vdtest {
 
@@ -60,6 +65,34 @@ inline int HueDistance(int a, int b) {
   if (a < 0 || b < 0) return 999;
   const int d = std::abs(a - b) % 360;
   return d > 180 ? 360 - d : d;
+}
+
+// The view was clipped through the facet as a region clip does it: the clip is on, the widget's
+// plane holds the facet's ray (through the ray's origin, along the facet's normal) and the centre
+// of the facet's box lies in the middle of the view.
+inline void ExpectClippedThroughFacet(CTarvixView* view, rwtklLibFacet* facet) {
+  EXPECT_TRUE(view->IsClipOn());
+  double origin[3], normal[3], n[3];
+  view->GetPlaneWidget()->GetOrigin(origin);
+  view->GetPlaneWidget()->GetNormal(normal);
+  facet->GetNormal(n);
+  const double* o = facet->RayOrigin();
+  double off = 0.0, along = 0.0;
+  for (int a = 0; a < 3; ++a) {
+    off += (o[a] - origin[a]) * normal[a];
+    along += n[a] * normal[a];
+  }
+  EXPECT_NEAR(off, 0.0, 1e-9) << "the plane misses the ray's origin";
+  EXPECT_NEAR(along, 0.0, 1e-9) << "the plane does not hold the ray";
+  double box[6];
+  facet->GetBox(box);
+  const float centre[3] = {static_cast<float>((box[0] + box[3]) / 2), static_cast<float>((box[1] + box[4]) / 2),
+                           static_cast<float>((box[2] + box[5]) / 2)};
+  float window[3];
+  IPlexaCamera* camera = view->GetCamera();
+  ASSERT_TRUE(camera->Project(centre, window));
+  EXPECT_NEAR(window[0], camera->GetWidth() / 2.0, 0.5);
+  EXPECT_NEAR(window[1], camera->GetHeight() / 2.0, 0.5);
 }
 
 }  // namespace vdtest

@@ -27,6 +27,8 @@
 #include "dialogs/vdSelectMethodDlg.h"
 #include "frames/vdSplashScreen.h"
 #include "frames/vdSplitterWnd.h"
+#include "mesh/rwtklLibFacet.h"
+#include "plane/vdPlaneWidget.h"
 #include "framework/pmMetaDoc.h"
 #include "framework/pmMetaTool.h"
 #include "framework/vdToolRegistry.h"
@@ -255,6 +257,49 @@ TEST_F(vdCriticalRegionsInWindowGl, AClickInTheViewOnTheThinBossSelectsItsRow) {
   const QList<QTreeWidgetItem*> selected = rows->selectedItems();
   ASSERT_EQ(selected.size(), 1);
   EXPECT_EQ(selected[0]->text(0), QStringLiteral("Area.0"));
+}
+
+// Clip At Selection with a region selected in the list and no facet picked in the view (none
+// was, or a click on empty space dropped it): the command is offered, and it clips through the
+// selected region's facet and brings it to the middle of the view.
+TEST_F(vdCriticalRegionsInWindowGl, ClipAtSelectionClipsThroughTheRegionSelectedInTheList) {
+  const QString path = m_dir.filePath(QStringLiteral("bosses.vd"));
+  ASSERT_TRUE(vdtest::WriteVdFile(vdregionui::MakeTwoBossPlate(1.0, 2.5), path.toStdString()));
+  ASSERT_TRUE(m_app->OpenDocumentFile(path));
+  CChildFrame* frame = m_app->GetActiveChildFrame();
+  ASSERT_NE(frame, nullptr);
+  PressCtrlT();
+  pmMetaTool* tool = m_app->GetActiveTool();
+  ASSERT_TRUE(tool && tool->GetActiveDoc() && tool->GetActiveDoc()->HasResults());
+  m_app->GetMainFrame()->OnCommand(vdToolCommand::LocateCriticalRegions);
+  QApplication::processEvents();
+  auto* panel = dynamic_cast<vdCriticalPanelFormView*>(m_app->GetActiveCriticalPanel());
+  ASSERT_NE(panel, nullptr);
+  auto* first = dynamic_cast<QLineEdit*>(panel->GetDlgItem(P::kFirstCutOff));
+  ASSERT_NE(first, nullptr);
+  first->setFocus();
+  first->selectAll();
+  QTest::keyClicks(first, QStringLiteral("1.5"));
+  QTest::mouseClick(dynamic_cast<QPushButton*>(panel->GetDlgItem(P::kApply)), Qt::LeftButton);
+  QApplication::processEvents();
+  vdICriticalRegionList* list = tool->GetCriticalRegionList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->GetCount(), 1);
+  vdCriticalRegion* region = list->GetAt(0);
+  double regionNormal[3];
+  region->Select(regionNormal);
+  auto* facet = dynamic_cast<rwtklLibFacet*>(region->GetExtremeItem());
+  ASSERT_NE(facet, nullptr);
+
+  CTarvixView* view = frame->Get3DView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_FALSE(view->IsClipOn());
+  vdCommandState state;
+  ASSERT_TRUE(view->GetCommandState(32998, &state));
+  EXPECT_TRUE(state.enabled);
+  ASSERT_TRUE(view->OnCommand(32998));
+
+  vdtest::ExpectClippedThroughFacet(view, facet);
 }
 
 }  // namespace
