@@ -66,27 +66,35 @@ class tckToolRoadGl : public vdtest::AppWindowTest {
     return CalculateWithMethod(d);
   }
 
+  // Opens the turned step plate from a .vd file in a 640 x 480 view and presses Ctrl+T in the
+  // main window, as a user does.
+  void OpenStepPlateAndPressCtrlT(CTarvixDoc** doc, CTarvixView** view) {
+    const QString path = m_dir.filePath(QStringLiteral("step.vd"));
+    ASSERT_TRUE(vdtest::WriteVdFile(TurnedStepPlate(), path.toStdString()));
+    ASSERT_TRUE(m_app->OpenDocumentFile(path));
+    *doc = m_app->GetActiveDoc();
+    ASSERT_NE(*doc, nullptr);
+    CChildFrame* frame = m_app->GetActiveChildFrame();
+    ASSERT_NE(frame, nullptr);
+    *view = frame->Get3DView();
+    ASSERT_NE(*view, nullptr);
+    (*view)->setFixedSize(640, 480);
+    ASSERT_TRUE(WaitForFrame(*view));
+    CMainFrame* main = m_app->GetMainFrame();
+    main->activateWindow();
+    QApplication::setActiveWindow(main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    QTest::keyClick(main, Qt::Key_T, Qt::ControlModifier);
+  }
+
   int m_methodDialogs = 0;
 };
 
 TEST_F(tckToolRoadGl, CtrlTThenReturnShowsBothWallsInTheirBandColours) {
-  const QString path = m_dir.filePath(QStringLiteral("step.vd"));
-  ASSERT_TRUE(vdtest::WriteVdFile(TurnedStepPlate(), path.toStdString()));
-  ASSERT_TRUE(m_app->OpenDocumentFile(path));
-  CTarvixDoc* doc = m_app->GetActiveDoc();
-  ASSERT_NE(doc, nullptr);
-  CChildFrame* frame = m_app->GetActiveChildFrame();
-  ASSERT_NE(frame, nullptr);
-  CTarvixView* view = frame->Get3DView();
-  ASSERT_NE(view, nullptr);
-  view->setFixedSize(640, 480);
-  ASSERT_TRUE(WaitForFrame(view));
-
-  CMainFrame* main = m_app->GetMainFrame();
-  main->activateWindow();
-  QApplication::setActiveWindow(main);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-  QTest::keyClick(main, Qt::Key_T, Qt::ControlModifier);
+  CTarvixDoc* doc = nullptr;
+  CTarvixView* view = nullptr;
+  OpenStepPlateAndPressCtrlT(&doc, &view);
+  if (HasFatalFailure()) return;
 
   EXPECT_EQ(m_methodDialogs, 1);
   ASSERT_EQ(m_app->GetActiveToolName(), QStringLiteral("Thickness Checker"));
@@ -136,20 +144,10 @@ TEST_F(tckToolRoadGl, CtrlTThenReturnShowsBothWallsInTheirBandColours) {
 // shown after the run, with no facet picked before, already turns the view, clips at a plane that
 // holds the facet's ray and brings the facet to the middle of the view.
 TEST_F(tckToolRoadGl, ShowingARegionWithTheClipViewClipsThroughThatRegionsFacet) {
-  const QString path = m_dir.filePath(QStringLiteral("step.vd"));
-  ASSERT_TRUE(vdtest::WriteVdFile(TurnedStepPlate(), path.toStdString()));
-  ASSERT_TRUE(m_app->OpenDocumentFile(path));
-  CTarvixDoc* doc = m_app->GetActiveDoc();
-  ASSERT_NE(doc, nullptr);
-  CTarvixView* view = m_app->GetActiveChildFrame()->Get3DView();
-  ASSERT_NE(view, nullptr);
-  view->setFixedSize(640, 480);
-  ASSERT_TRUE(WaitForFrame(view));
-  CMainFrame* main = m_app->GetMainFrame();
-  main->activateWindow();
-  QApplication::setActiveWindow(main);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-  QTest::keyClick(main, Qt::Key_T, Qt::ControlModifier);
+  CTarvixDoc* doc = nullptr;
+  CTarvixView* view = nullptr;
+  OpenStepPlateAndPressCtrlT(&doc, &view);
+  if (HasFatalFailure()) return;
   ASSERT_EQ(m_app->GetActiveToolName(), QStringLiteral("Thickness Checker"));
   ASSERT_FALSE(view->IsClipOn());
 

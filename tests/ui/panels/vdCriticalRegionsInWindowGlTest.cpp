@@ -75,6 +75,33 @@ class vdCriticalRegionsInWindowGl : public vdtest::AppWindowTest {
   }
   int RunModal(vdDialog& d) override { return CalculateWithMethod(d); }
   void PressCtrlT() { PressCtrl(Qt::Key_T); }
+
+  // The two-boss plate opened, Ctrl+T, Locate Critical Regions and "Less Than" 1.5 applied: the
+  // thin boss is the one region.
+  void RunAndApplyLessThanOneAndAHalf(CChildFrame** frame, vdCriticalPanelFormView** panel, vdICriticalRegionList** list) {
+    const QString path = m_dir.filePath(QStringLiteral("bosses.vd"));
+    ASSERT_TRUE(vdtest::WriteVdFile(vdregionui::MakeTwoBossPlate(1.0, 2.5), path.toStdString()));
+    ASSERT_TRUE(m_app->OpenDocumentFile(path));
+    *frame = m_app->GetActiveChildFrame();
+    ASSERT_NE(*frame, nullptr);
+    PressCtrlT();
+    pmMetaTool* tool = m_app->GetActiveTool();
+    ASSERT_TRUE(tool && tool->GetActiveDoc() && tool->GetActiveDoc()->HasResults());
+    m_app->GetMainFrame()->OnCommand(vdToolCommand::LocateCriticalRegions);
+    QApplication::processEvents();
+    *panel = dynamic_cast<vdCriticalPanelFormView*>(m_app->GetActiveCriticalPanel());
+    ASSERT_NE(*panel, nullptr);
+    auto* first = dynamic_cast<QLineEdit*>((*panel)->GetDlgItem(P::kFirstCutOff));
+    ASSERT_NE(first, nullptr);
+    first->setFocus();
+    first->selectAll();
+    QTest::keyClicks(first, QStringLiteral("1.5"));
+    QTest::mouseClick(dynamic_cast<QPushButton*>((*panel)->GetDlgItem(P::kApply)), Qt::LeftButton);
+    QApplication::processEvents();
+    *list = tool->GetCriticalRegionList();
+    ASSERT_NE(*list, nullptr);
+    ASSERT_EQ((*list)->GetCount(), 1);
+  }
 };
 
 TEST_F(vdCriticalRegionsInWindowGl, ApplyListsTheThinBossAClickBlinksItAndExportWritesIt) {
@@ -213,28 +240,11 @@ TEST_F(vdCriticalRegionsInWindowGl, ApplyListsTheThinBossAClickBlinksItAndExport
 // In critical-regions mode a click in the 3-D view picks the region under it: its row is selected
 // and it becomes the marked region; a click on a wall that is no region marks nothing.
 TEST_F(vdCriticalRegionsInWindowGl, AClickInTheViewOnTheThinBossSelectsItsRow) {
-  const QString path = m_dir.filePath(QStringLiteral("bosses.vd"));
-  ASSERT_TRUE(vdtest::WriteVdFile(vdregionui::MakeTwoBossPlate(1.0, 2.5), path.toStdString()));
-  ASSERT_TRUE(m_app->OpenDocumentFile(path));
-  CChildFrame* frame = m_app->GetActiveChildFrame();
-  ASSERT_NE(frame, nullptr);
-  PressCtrlT();
-  pmMetaTool* tool = m_app->GetActiveTool();
-  ASSERT_TRUE(tool && tool->GetActiveDoc() && tool->GetActiveDoc()->HasResults());
-  m_app->GetMainFrame()->OnCommand(vdToolCommand::LocateCriticalRegions);
-  QApplication::processEvents();
-  auto* panel = dynamic_cast<vdCriticalPanelFormView*>(m_app->GetActiveCriticalPanel());
-  ASSERT_NE(panel, nullptr);
-  auto* first = dynamic_cast<QLineEdit*>(panel->GetDlgItem(P::kFirstCutOff));
-  ASSERT_NE(first, nullptr);
-  first->setFocus();
-  first->selectAll();
-  QTest::keyClicks(first, QStringLiteral("1.5"));
-  QTest::mouseClick(dynamic_cast<QPushButton*>(panel->GetDlgItem(P::kApply)), Qt::LeftButton);
-  QApplication::processEvents();
-  vdICriticalRegionList* list = tool->GetCriticalRegionList();
-  ASSERT_NE(list, nullptr);
-  ASSERT_EQ(list->GetCount(), 1);
+  CChildFrame* frame = nullptr;
+  vdCriticalPanelFormView* panel = nullptr;
+  vdICriticalRegionList* list = nullptr;
+  RunAndApplyLessThanOneAndAHalf(&frame, &panel, &list);
+  if (HasFatalFailure()) return;
   EXPECT_EQ(list->GetMarker(), nullptr);
 
   // From -X the thin boss (x 10..11, y 8..12, z 3..9) shows its thin wall; the thick boss behind
@@ -263,28 +273,11 @@ TEST_F(vdCriticalRegionsInWindowGl, AClickInTheViewOnTheThinBossSelectsItsRow) {
 // was, or a click on empty space dropped it): the command is offered, and it clips through the
 // selected region's facet and brings it to the middle of the view.
 TEST_F(vdCriticalRegionsInWindowGl, ClipAtSelectionClipsThroughTheRegionSelectedInTheList) {
-  const QString path = m_dir.filePath(QStringLiteral("bosses.vd"));
-  ASSERT_TRUE(vdtest::WriteVdFile(vdregionui::MakeTwoBossPlate(1.0, 2.5), path.toStdString()));
-  ASSERT_TRUE(m_app->OpenDocumentFile(path));
-  CChildFrame* frame = m_app->GetActiveChildFrame();
-  ASSERT_NE(frame, nullptr);
-  PressCtrlT();
-  pmMetaTool* tool = m_app->GetActiveTool();
-  ASSERT_TRUE(tool && tool->GetActiveDoc() && tool->GetActiveDoc()->HasResults());
-  m_app->GetMainFrame()->OnCommand(vdToolCommand::LocateCriticalRegions);
-  QApplication::processEvents();
-  auto* panel = dynamic_cast<vdCriticalPanelFormView*>(m_app->GetActiveCriticalPanel());
-  ASSERT_NE(panel, nullptr);
-  auto* first = dynamic_cast<QLineEdit*>(panel->GetDlgItem(P::kFirstCutOff));
-  ASSERT_NE(first, nullptr);
-  first->setFocus();
-  first->selectAll();
-  QTest::keyClicks(first, QStringLiteral("1.5"));
-  QTest::mouseClick(dynamic_cast<QPushButton*>(panel->GetDlgItem(P::kApply)), Qt::LeftButton);
-  QApplication::processEvents();
-  vdICriticalRegionList* list = tool->GetCriticalRegionList();
-  ASSERT_NE(list, nullptr);
-  ASSERT_EQ(list->GetCount(), 1);
+  CChildFrame* frame = nullptr;
+  vdCriticalPanelFormView* panel = nullptr;
+  vdICriticalRegionList* list = nullptr;
+  RunAndApplyLessThanOneAndAHalf(&frame, &panel, &list);
+  if (HasFatalFailure()) return;
   vdCriticalRegion* region = list->GetAt(0);
   double regionNormal[3];
   region->Select(regionNormal);
