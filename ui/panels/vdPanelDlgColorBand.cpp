@@ -14,12 +14,10 @@
 #include "controls/vdToolTipCtrl.h"
 #include "dialogs/vdShowWarningsDlg.h"
 #include "display/vdBandAreaRows.h"
+#include "display/tckColorBand.h"
 #include "display/vdColorBand.h"
 #include "document/CTarvixDoc.h"
 #include "framework/pmMetaDoc.h"
-#include "mesh/rwtklLibBody.h"
-#include "mesh/rwtklLibFace.h"
-#include "mesh/rwtklLibFacet.h"
 #include "panels/vdColorBandBoundaries.h"
 #include "panels/vdColorBandLegend.h"
 #include "panels/vdPanelEnvironment.h"
@@ -312,25 +310,12 @@ void vdPanelDlgColorBand::ComputeOutsideAmounts(double* below, double* above) {
   const double min = m_rows.front()->GetValue();
   const double max = m_rows.back()->GetValue();
   rwtklHandle session = m_doc ? m_doc->GetSession() : nullptr;
-  const int bodies = rwtklGetBodyCount(session);
-  for (int b = 0; b < bodies; ++b) {
-    rwtklLibBody* body = rwtklGetBody(session, b);
-    if (!body) continue;
-    for (int f = 0; f < body->GetFaceCount(); ++f) {
-      rwtklLibFace* face = body->GetFace(f);
-      if (!face) continue;
-      for (int t = 0; t < face->GetFacetCount(); ++t) {
-        rwtklLibFacet* facet = face->GetFacet(t);
-        if (!facet || facet->IsDone() != 0 || facet->GetFlagC() != 0) continue;
-        const double v = facet->GetDisplayValue();
-        if (v < 0.0) continue;
-        if (v < min - 1e-5)
-          lo += facet->GetArea();
-        else if (v > max + 1e-5)
-          hi += facet->GetArea();
-      }
-    }
-  }
+  tckForEachBandFacet(session, [&](rwtklLibFacet* facet, double v) {
+    if (v < min - 1e-5)
+      lo += facet->GetArea();
+    else if (v > max + 1e-5)
+      hi += facet->GetArea();
+  });
   if (below) *below = lo;
   if (above) *above = hi;
 }

@@ -12,6 +12,31 @@
 
 #include "api/rwtklInterface.h"
 #include "display/vdColorBand.h"
+#include "mesh/rwtklLibBody.h"
+#include "mesh/rwtklLibFace.h"
+#include "mesh/rwtklLibFacet.h"
+
+// Calls fn(facet, value) for every facet of the session that the Thickness Checker's band
+// measures: one that carries neither the exclusion mark nor the suppression flag and whose
+// displayed value (passed as value) is not negative.
+template <typename Fn>
+void tckForEachBandFacet(rwtklHandle session, Fn fn) {
+  const int bodies = rwtklGetBodyCount(session);
+  for (int b = 0; b < bodies; ++b) {
+    rwtklLibBody* body = rwtklGetBody(session, b);
+    if (!body) continue;
+    for (int f = 0; f < body->GetFaceCount(); ++f) {
+      rwtklLibFace* face = body->GetFace(f);
+      if (!face) continue;
+      for (int t = 0; t < face->GetFacetCount(); ++t) {
+        rwtklLibFacet* facet = face->GetFacet(t);
+        if (!facet || facet->IsDone() != 0 || facet->GetFlagC() != 0) continue;
+        const double v = facet->GetDisplayValue();
+        if (v >= 0.0) fn(facet, v);
+      }
+    }
+  }
+}
 
 class tckColorBand : public vdColorBand {
  public:
