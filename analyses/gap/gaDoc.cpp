@@ -54,18 +54,6 @@ class RunProgress {
   vdMultiProgressIndicator* m_indicator;
 };
 
-// Closes the document through its frame, as the user would; this deletes the gap part.
-void CloseDocument(CTarvixDoc* doc) {
-  if (!doc || !CTarvixDoc::IsDocument(doc)) return;
-  CTarvixApp* app = vdGetApp();
-  if (app && app->GetMainFrame())
-    for (CChildFrame* frame : app->GetMainFrame()->GetChildFrames())
-      if (frame->GetDocument() == doc) {
-        frame->close();
-        if (!CTarvixDoc::IsDocument(doc)) return;
-      }
-  if (CTarvixDoc::IsDocument(doc)) doc->OnCloseDocument();
-}
 
 }  // namespace
 
@@ -215,5 +203,5 @@ void gaDoc::ResetAnalysis() {
   UpdateViews();
   // The analysis lives as long as its compare document: leaving it closes that document, which
   // deletes this part, so nothing may follow.
-  CloseDocument(GetDocument());
+  if (CTarvixApp* app = vdGetApp()) app->CloseDocument(GetDocument());
 }

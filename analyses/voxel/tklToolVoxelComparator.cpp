@@ -9,23 +9,6 @@
 #include "vdMessageBox.h"
 #include "voxel/tklVocDoc.h"
 
-namespace {
-
-// Closes the document the run opened: through its frame when it has one, as the user would.
-void CloseDocument(CTarvixDoc* doc) {
-  if (!doc || !CTarvixDoc::IsDocument(doc)) return;
-  CTarvixApp* app = vdGetApp();
-  if (app && app->GetMainFrame())
-    for (CChildFrame* frame : app->GetMainFrame()->GetChildFrames())
-      if (frame->GetDocument() == doc) {
-        frame->close();
-        if (!CTarvixDoc::IsDocument(doc)) return;
-      }
-  if (CTarvixDoc::IsDocument(doc)) doc->OnCloseDocument();
-}
-
-}  // namespace
-
 tklToolVoxelComparator::tklToolVoxelComparator(pmMetaHost* app) : pmMetaTool(app) {}
 
 QString tklToolVoxelComparator::GetName() { return QStringLiteral("Voxel Comparator"); }
@@ -53,7 +36,7 @@ void tklToolVoxelComparator::Run() {
     const unsigned message = part->GetFailureMessage();
     CTarvixDoc* doc = part->GetDocument();
     vdMessageBoxId(message ? message : tklVocDoc::kNotLoadedMessage);
-    CloseDocument(doc);  // deletes the part
+    if (CTarvixApp* app = vdGetApp()) app->CloseDocument(doc);  // deletes the part
     return;
   }
   if (part->IsNothingCounted()) vdMessageBoxId(tklVocDoc::kGeometryMessage);

@@ -7,6 +7,7 @@
 #include "common/vdPath.h"
 #include "dialogs/options/vdOptionsSheetDlg.h"
 #include "dialogs/vdSettingsErrMsgDlg.h"
+#include "document/CTarvixDoc.h"
 #include "frames/vdMainWindowLookup.h"
 #include "frames/vdMenu.h"
 #include "frames/vdSplashScreen.h"
@@ -296,6 +297,17 @@ bool CTarvixApp::GetCriticalMode() const { return m_tools && m_tools->GetCritica
 bool CTarvixApp::IsSettingsShown() const { return m_settingsRoad && m_settingsRoad->IsSettingsShown(); }
 
 // ---- documents --------------------------------------------------------------------------------
+
+void CTarvixApp::CloseDocument(CTarvixDoc* doc) {
+  if (!doc || !CTarvixDoc::IsDocument(doc)) return;
+  if (m_mainFrame)
+    for (CChildFrame* frame : m_mainFrame->GetChildFrames())
+      if (frame->GetDocument() == doc) {
+        frame->close();
+        if (!CTarvixDoc::IsDocument(doc)) return;
+      }
+  if (CTarvixDoc::IsDocument(doc)) doc->OnCloseDocument();
+}
 
 bool CTarvixApp::OpenDocumentFile(const QString& path) {
   if (!Hooks().openDocumentFile) {

@@ -144,6 +144,9 @@ class CTarvixApp : public QObject, public vdToolRegistryHost {
 
   // ---- documents ----------------------------------------------------------------------------
   bool OpenDocumentFile(const QString& path);
+  // Closes a document an analysis opened for itself: through its frames when it has any, as the
+  // user would, else directly. Nothing happens when doc is not a live document.
+  void CloseDocument(CTarvixDoc* doc);
   // The open road: the opened path enters the recent-file list (saved at once).
   void AddToRecentFileList(const QString& path);
   const CTarvixAppRecentFiles& GetRecentFiles() const { return m_recentFiles; }
