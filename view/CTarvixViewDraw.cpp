@@ -121,15 +121,7 @@ void CTarvixView::PaintFrame() {
 
 void CTarvixView::DrawPlainModel() {
   CTarvixDoc* doc = GetDocument();
-  if (!doc) return;
-  glPushAttrib(GL_LIGHTING_BIT | GL_ENABLE_BIT | GL_CURRENT_BIT);
-  glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-  glEnable(GL_COLOR_MATERIAL);
-  glEnable(GL_LIGHTING);
-  glEnable(GL_LIGHT0);
-  glEnable(GL_LIGHT1);
-  doc->DrawModel();
-  glPopAttrib();
+  if (doc) doc->DrawModelLit();
 }
 
 void CTarvixView::OnDrawScene() {

@@ -52,17 +52,8 @@ void tckRenderer::SetLightsSpecular(float level) {
 
 void tckRenderer::DrawModel() {
   CTarvixDoc* doc = m_doc ? m_doc->GetDocument() : nullptr;
-  if (!doc) return;
-  // Lit with the material following the colour, as the plain view draws the model; the result
-  // texture modulates it.
-  glPushAttrib(GL_LIGHTING_BIT | GL_ENABLE_BIT | GL_CURRENT_BIT);
-  glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-  glEnable(GL_COLOR_MATERIAL);
-  glEnable(GL_LIGHTING);
-  glEnable(GL_LIGHT0);
-  glEnable(GL_LIGHT1);
-  doc->DrawModel();
-  glPopAttrib();
+  // Lit as the plain view draws the model; the result texture modulates it.
+  if (doc) doc->DrawModelLit();
 }
 
 void tckRenderer::DrawSphere(const double centre[3], double radius) {

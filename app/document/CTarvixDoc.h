@@ -115,6 +115,9 @@ class CTarvixDoc {
   // view shows the cap, and with its edges while the wireframe flag is set. Needs the view's GL
   // context current.
   void DrawModel();
+  // DrawModel lit by lights 0 and 1 with the material following the colour, as the plain view
+  // draws the model (a result texture modulates it); the GL state is restored after.
+  void DrawModelLit();
   // The next draw rebuilds the mesh's display lists.
   void ResetDisplayLists();
   // Stored in the display mesh (as its alpha); nothing without a display mesh.

@@ -1,4 +1,6 @@
 // CTarvixDoc's display mesh: built from the session with the 3-D view's display-mesh builder.
+#include <GL/gl.h>
+
 #include "CTarvixView.h"
 #include "display/vdDisplayMesh.h"
 #include "display/vdDisplayMeshBuilder.h"
@@ -56,6 +58,17 @@ void CTarvixDoc::DrawModel() {
   else
     m_displayMesh->Draw();
   if (m_wireframe) m_displayMesh->DrawEdges();
+}
+
+void CTarvixDoc::DrawModelLit() {
+  glPushAttrib(GL_LIGHTING_BIT | GL_ENABLE_BIT | GL_CURRENT_BIT);
+  glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+  glEnable(GL_COLOR_MATERIAL);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);
+  glEnable(GL_LIGHT1);
+  DrawModel();
+  glPopAttrib();
 }
 
 void CTarvixDoc::ResetDisplayLists() {
