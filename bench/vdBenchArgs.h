@@ -1,11 +1,13 @@
-// Command-line helpers shared by the benchmark programs.
+// Helpers shared by the benchmark programs: command-line numbers and names, timing.
 #pragma once
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace vdbench {
 
@@ -31,6 +33,18 @@ inline std::string LowerExtension(const std::string& path) {
   std::transform(ext.begin(), ext.end(), ext.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return ext;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Seconds from a to b.
+inline double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+// The median of the times (the upper one of the middle two for an even count); v must not be
+// empty.
+inline double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
 }
 
 }  // namespace vdbench

@@ -62,9 +62,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+using vdbench::Clock;
+using vdbench::Seconds;
 
 const char* const kAllMethods[] = {"1ray", "5ray", "sphere", "clearance"};
 

@@ -19,14 +19,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using vdbench::Clock;
+using vdbench::Median;
+using vdbench::Seconds;
 
 int Usage() {
   std::fprintf(stderr, "usage: vdBenchLoad --input FILE.stl|FILE.xml [--repeat N]\n");

@@ -28,9 +28,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+using vdbench::Clock;
+using vdbench::Median;
+using vdbench::Seconds;
 
 std::string TempFolder() {
   for (const char* name : {"TEMP", "TMPDIR"})
@@ -38,10 +38,6 @@ std::string TempFolder() {
   return "/tmp";
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 int Usage() {
   std::fprintf(stderr, "usage: vdBenchResults [--kind plate|tube|shell|bracket] [--triangles N] [--repeat N] [--folder DIR]\n");
