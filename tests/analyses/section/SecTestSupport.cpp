@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QLineEdit>
 
+#include "../thickness/tckTestSupport.h"
+#include "common/vdMultiProgressIndicator.h"
+#include "common/vdProgressRun.h"
 #include "dialogs/vdCreateSectionPlaneDlg.h"
 #include "document/vdExchangeCommands.h"
 #include "framework/pmMetaDoc.h"
@@ -12,6 +15,7 @@
 #include "mesh/rwtklLoop.h"
 #include "panels/vdPanelDlgSectionPlane.h"
 #include "sections/rwtklSectionFace.h"
+#include "vdStrings.h"
 #include "vdTestApp.h"
 #include "vdTestParts.h"
 #include "vdTestVdWriter.h"
@@ -128,6 +132,20 @@ void RunningApp::ExportAndImport(const QString& fileName, pmMetaDoc** imported) 
 
 void RunningApp::Export(const QString& fileName) {
   ASSERT_TRUE(vdExportResultsTo(*app, m_dir.filePath(fileName)));
+}
+
+int ApplyCancellingInSecondStage(vdPanelDlgSectionPlane* panel, const std::function<void()>& prepare) {
+  tcktest::WindowLog log;
+  log.onPump = [](tcktest::WindowLog& l) {
+    if (l.run && l.texts[vdMultiProgressIndicator::kFirstLeft] == vdLoadString(61528)) l.run->Cancel();
+  };
+  {
+    tcktest::ScopedProgressWindow windows(log);
+    vdMultiProgressIndicator::SetProgressEnabled(true);
+    if (prepare) prepare();
+    panel->Apply();
+  }
+  return log.created;
 }
 
 void ExpectSameRange(pmMetaDoc* a, pmMetaDoc* b) {

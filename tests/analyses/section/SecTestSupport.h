@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -107,6 +108,11 @@ class RunningApp {
   vdDialog::ModalRunner m_previous;
   bool m_runnerSet = false;
 };
+
+// Applies the panel's plane (after prepare, when given) with the progress window on, the user
+// cancelling as soon as the run's second stage (61528) shows; how many progress windows were
+// made.
+int ApplyCancellingInSecondStage(vdPanelDlgSectionPlane* panel, const std::function<void()>& prepare = {});
 
 // Both parts give the same result range.
 void ExpectSameRange(pmMetaDoc* a, pmMetaDoc* b);

@@ -23,7 +23,6 @@
 #include <vector>
 
 #include "../section/SecTestSupport.h"
-#include "../thickness/tckTestSupport.h"
 #include "common/vdDebugLog.h"
 #include "common/vdMultiProgressIndicator.h"
 #include "common/vdProgressRun.h"
@@ -318,18 +317,10 @@ TEST_F(Sec2DToolGui, ARunWithoutResultIsRetriedReversedThen61554) {
 TEST_F(Sec2DToolGui, CancelInTheProgressIsSilentAndShowsThePlaneAgain) {
   OpenPlate();
   Start();
-  tcktest::WindowLog log;
   // The user cancels once the section's edges are being measured.
-  log.onPump = [](tcktest::WindowLog& l) {
-    if (l.run && l.texts[vdMultiProgressIndicator::kFirstLeft] == vdLoadString(61528)) l.run->Cancel();
-  };
-  {
-    tcktest::ScopedProgressWindow windows(log);
-    vdMultiProgressIndicator::SetProgressEnabled(true);
-    ASSERT_TRUE(SetPlane(vdCreateSectionPlaneDlg::kYZ, QStringLiteral("20, 0, 0")));
-    panel->Apply();
-  }
-  EXPECT_GE(log.created, 1);
+  const int windows = sectest::ApplyCancellingInSecondStage(
+      panel, [this] { ASSERT_TRUE(SetPlane(vdCreateSectionPlaneDlg::kYZ, QStringLiteral("20, 0, 0"))); });
+  EXPECT_GE(windows, 1);
   EXPECT_EQ(messages.Count(), 0u) << messages.LastText().toStdString();
   EXPECT_FALSE(part->HasResults());
   EXPECT_EQ(Runs(), 1u);

@@ -32,7 +32,6 @@
 #include "common/vdMultiProgressIndicator.h"
 #include "common/vdProgressRun.h"
 #include "../section/SecTestSupport.h"
-#include "../thickness/tckTestSupport.h"
 #include "vdAnalysisTools.h"
 #include "vdMessageBox.h"
 #include "vdStrings.h"
@@ -325,17 +324,8 @@ TEST(Sec3DProgress, WithoutARunTheCallbackStopsTheToolkit) {
 TEST_F(Sec3DToolGui, CancelInTheProgressIsSilentAndShowsThePlaneAgain) {
   Open();
   Start();
-  tcktest::WindowLog log;
   // The user cancels once the section's facets are being processed.
-  log.onPump = [](tcktest::WindowLog& l) {
-    if (l.run && l.texts[vdMultiProgressIndicator::kFirstLeft] == vdLoadString(61528)) l.run->Cancel();
-  };
-  {
-    tcktest::ScopedProgressWindow windows(log);
-    vdMultiProgressIndicator::SetProgressEnabled(true);
-    panel->Apply();
-  }
-  EXPECT_GE(log.created, 1);
+  EXPECT_GE(sectest::ApplyCancellingInSecondStage(panel), 1);
   EXPECT_EQ(messages.Count(), 0u) << messages.LastText().toStdString();
   EXPECT_FALSE(part->HasResults());
   EXPECT_TRUE(panel->GetCalculateButton()->isVisibleTo(panel));
