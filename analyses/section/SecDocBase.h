@@ -4,7 +4,8 @@
 // Visibility" panel (any may be absent, the run goes on without it), start without computing (the
 // view is clipped at the plane and the plane definition shows), cut every body with the panel's
 // plane on "&Calculate" and try the reversed normal once when the plane gives no result, keep
-// their results as a toolkit snapshot when the part closes and put it back at the next start.
+// their results as a toolkit snapshot when the analysis closes (ResetAnalysis) and put it back at
+// the next start.
 // This class holds that road; each analysis gives its own run, the values it shows, its statistics
 // and its diagnostic tables through the hooks below, and its constants through SecDocKind.
 //
