@@ -90,7 +90,8 @@ class SecDocBase : public pmMetaDoc {
   static CTarvixView* Active3DView();
   static vdICriticalPanelFormView* ActiveCriticalPanel();
 
-  // Deletes the panels this class owns (a second call does nothing).
+  // Deletes the panels this class owns but the stack (a second call does nothing). The derived
+  // parts call it from their destructors, so no panel outlives the part it belongs to.
   void DeletePanels();
   void AddMissingViews();
   // Drops every body's section faces.

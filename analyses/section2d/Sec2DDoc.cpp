@@ -32,7 +32,12 @@ const SecDocKind kSection2D = {
 
 Sec2DDoc::Sec2DDoc(pmMetaTool* tool, CTarvixDoc* doc) : SecDocBase(tool, doc, kSection2D) {}
 
-Sec2DDoc::~Sec2DDoc() { vdDeletePanelDlg(m_methodPanel); }
+Sec2DDoc::~Sec2DDoc() {
+  // Every panel goes while the part is whole (the method dialog, a member, goes after them).
+  vdDeletePanelDlg(m_methodPanel);
+  DeletePanels();
+  vdDeleteCollapsiblePanel(m_collapsiblePanel);
+}
 
 vdSelectMethodDlg* Sec2DDoc::GetMethodDlg() {
   if (!m_methodDlg) m_methodDlg = std::make_unique<vdSelectMethodDlg>();

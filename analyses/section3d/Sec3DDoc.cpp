@@ -26,7 +26,7 @@ const SecDocKind kSectionThickness = {
 Sec3DDoc::Sec3DDoc(pmMetaTool* tool, CTarvixDoc* doc) : SecDocBase(tool, doc, kSectionThickness) {}
 
 Sec3DDoc::~Sec3DDoc() {
-  // The panels first, then the session's section results.
+  // Every panel goes while the part is whole, then the session's section results.
   DeletePanels();
   vdDeleteCollapsiblePanel(m_collapsiblePanel);
   if (rwtklHandle session = GetSession()) rwtklResetResults(session);
