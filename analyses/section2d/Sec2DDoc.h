@@ -20,9 +20,11 @@
 // cancelled (silent), a snapshot that cannot be put back (61553); each shows the plane definition
 // again.
 //
-// Split by concern: Sec2DDoc.cpp (framework operations, start, reset, statistics),
-// Sec2DDocCompute.cpp (the run road and progress), Sec2DDocExchange.cpp (method change, exchange
-// block, presets, diagnostic tables).
+// The start, resume, reset, timed run with its retry and the panels it shares with Section
+// Thickness are SecDocBase's; this class adds the method and what the loop edges show.
+// Split by concern: Sec2DDoc.cpp (framework operations, statistics), Sec2DDocCompute.cpp (the
+// section run and progress), Sec2DDocExchange.cpp (method change, exchange block, presets,
+// diagnostic tables).
 // Ownership: owned by Sec2DTool; owns its per-view parts, panels and method dialog.
 // User-interface thread only.
 #pragma once
@@ -31,67 +33,39 @@
 #include <QString>
 #include <memory>
 
-#include "framework/pmMetaDoc.h"
+#include "section/SecDocBase.h"
 #include "section2d/Sec2DEdgeNames.h"
 
 class Sec2DView;
 class vdSelectMethodDlg;
 
-class Sec2DDoc : public pmMetaDoc {
+class Sec2DDoc : public SecDocBase {
  public:
   Sec2DDoc(pmMetaTool* tool, CTarvixDoc* doc);
   ~Sec2DDoc() override;
 
   // ---- pmMetaDoc ---------------------------------------------------------------------------
-  vdICollapsiblePanel* GetCollapsiblePanel() override { return m_collapsiblePanel; }
   vdIPanelDlgCalculateMethod* GetMethodPanel() override { return m_methodPanel; }
-  vdIPanelDlgColorBand* GetColorBandPanel() override { return m_colorBandPanel; }
-  vdIPanelDlgGaTransparency* GetGapTransparencyPanel() override { return nullptr; }
-  vdIPanelDlgSectionPlane* GetSectionPlanePanel() override { return m_planePanel; }
-  vdIPanelDlgSummary* GetSummaryPanel() override { return nullptr; }
-  vdIPanelDlgTransparency* GetTransparencyPanel() override { return m_transparencyPanel; }
-  void* GetUniformPanel() override { return nullptr; }
-  void SetHasResults(bool hasResults) override;
   void ChangeMethod() override;
   void OnPanelCommand(int commandId, intptr_t argument) override;
   pmMetaView* CreateView(CTarvixView* view) override;
-  bool IsRunning() override { return m_running != 0; }
-  bool Compute() override;
-  bool ComputeTimed() override;
-  void GetResultRange(double* minimum, double* maximum) override;
   double GetAverageValue() override { return m_average; }
-  double GetAverageInRange(double, double) override { return 0.0; }
   int GetComputationTime() override { return m_computationTime; }
-  void ShowPlaneDefinition(bool show) override;
   QString GetResolutionLabel() override;
-  bool IsSectionAnalysis() override { return true; }
-  bool HasResults() override { return m_results != 0; }
-  void ResetAnalysis() override;
   void OnSectionPlaneChanged(intptr_t value) override;
-  bool ConfirmMethod() override { return false; }
   vdSelectMethodDlg* GetMethodDlg() override;
   int Recompute() override;
   double GetValueAt(const rwtklVector& point) override;
-  void WriteExportParameters(rwtklImpExpData* data) override;
   void ReadImportParameters(rwtklImpExpData* data) override;
-  int GetIgnoreEdges() override { return 0; }
-  double GetIgnoreEdgesValue() override { return 0.0; }
   void OnDisplayOptionChanged() override;
   bool CanShowCap() override { return true; }
-  void RefreshResultColors(int) override {}
-  void SetMinimumDeviation(double) override {}
-  void GetMinimumDeviation(double*) override {}
-  void ApplyTransparency() override;
   // The "Section2DRay" preset for the ray method, "Section2DSphere" otherwise, when its status is
   // on; else unchanged.
   void GetColorBandOptions(double* minimum, double* maximum) override;
 
   // ---- own operations ----------------------------------------------------------------------
-  void StartAnalysis();
-  void Resume();
-  bool RestoreStoredResults();
-  void ShowNewRunPanels();
-  void CreatePanels();
+  // The method panel, then the shared plane, results and visibility panels.
+  void CreatePanels() override;
   // Every loop edge's shown value from the method dialog's choice.
   void SelectEdgeValues();
   // Minimum, maximum and average of the shown edge values (outer loops above 0, inner loops from
@@ -99,7 +73,7 @@ class Sec2DDoc : public pmMetaDoc {
   void ComputeStatistics();
   void ComputeBitWidths();
   // "Method" and "Display Option" lines in the diagnostic log.
-  void LogParameters();
+  void LogParameters() override;
   // ".sec2d" and ".sec2dl" while the debug switch is on, each through a temporary file beside it;
   // one that cannot be written leaves the other alone.
   void WriteDebugTables();
@@ -112,23 +86,28 @@ class Sec2DDoc : public pmMetaDoc {
   double GetMinimum() const { return m_minimum; }
   double GetMaximum() const { return m_maximum; }
 
- private:
-  void DeletePanels();
-  void AddMissingViews();
-  void ClearActivePick();
+ protected:
+  // ---- SecDocBase --------------------------------------------------------------------------
+  // One rwtklRunSection2D by the method dialog's method (the sphere's by circles).
+  int RunSection(double* point, double* normal, double step) override;
+  // The distances to the opposite wall, then the shown values.
+  void TakeRunValues() override;
+  void SelectShownValues() override { SelectEdgeValues(); }
+  void ComputeResultStatistics() override { ComputeStatistics(); }
+  void FinishRun() override { WriteDebugTables(); }
+  void AdoptRestoredResults() override;
+  // The first plane definition is at the resolution Fine.
+  void OnPanelsCreated() override;
+  void UpdateNewRunPanels() override;
+  pmMetaView* GetActiveSectionPart() override;
+  void ClearActivePick() override;
+  // Whether the sphere shows its contact distance (the first 4 bytes, little-endian).
+  void WriteSectionOptions(unsigned char* partA) override;
 
-  vdICollapsiblePanel* m_collapsiblePanel = nullptr;       // owned
-  vdIPanelDlgCalculateMethod* m_methodPanel = nullptr;     // owned
-  vdIPanelDlgSectionPlane* m_planePanel = nullptr;         // owned
-  vdIPanelDlgColorBand* m_colorBandPanel = nullptr;        // owned
-  vdIPanelDlgTransparency* m_transparencyPanel = nullptr;  // owned
-  std::unique_ptr<vdSelectMethodDlg> m_methodDlg;          // made on first use (it is a widget)
-  char m_results = 0;
-  char m_panelsPending = 1;
-  int m_running = 0;
+ private:
+  vdIPanelDlgCalculateMethod* m_methodPanel = nullptr;  // owned
+  std::unique_ptr<vdSelectMethodDlg> m_methodDlg;       // made on first use (it is a widget)
   int m_computationTime = 0;
-  double m_minimum = 1e9;
-  double m_maximum = -1e9;
   double m_average = 0.0;
   Sec2DBitWidths m_widths;
 };

@@ -15,8 +15,8 @@
 #include "panels/vdICriticalPanelFormView.h"
 #include "panels/vdIPanelDlgColorBand.h"
 #include "panels/vdIPanelDlgSectionPlane.h"
+#include "section/SecSectionFaces.h"
 #include "section2d/Sec2DDoc.h"
-#include "sections/rwtklSectionFace.h"
 #include "settings/vdOptionsSheet.h"
 #include "shell/CTarvixApp.h"
 #include "vdDisplayPrecision.h"
@@ -58,7 +58,8 @@ void Sec2DDoc::OnDisplayOptionChanged() {
   vdWaitCursor wait;
   SelectEdgeValues();
   CTarvixApp* app = vdGetApp();
-  if (vdICriticalPanelFormView* panel = app ? app->GetActiveCriticalPanel() : nullptr) panel->ApplyCriticalThickness();
+  if (vdICriticalPanelFormView* panel = app ? app->GetActiveCriticalPanel() : nullptr)
+    panel->ApplyCriticalThickness();
   ComputeStatistics();
   double minimum = 0.0, maximum = 0.0;
   GetDisplayRange(&minimum, &maximum);
@@ -68,16 +69,8 @@ void Sec2DDoc::OnDisplayOptionChanged() {
 
 // ---- exchange block --------------------------------------------------------------------------
 
-void Sec2DDoc::WriteExportParameters(rwtklImpExpData* data) {
-  if (!data || !data->m_section) return;
-  if (m_planePanel) m_planePanel->SaveState(data);
-  std::fill(std::begin(data->m_section->m_partA), std::end(data->m_section->m_partA), 0);
-  PutInt32(data->m_section->m_partA, GetMethodDlg()->IsContactDistance() ? 1 : 0);
-  if (m_colorBandPanel) {
-    vdColorBandLegend legend;
-    m_colorBandPanel->FillLegend(&legend);
-    legend.Write(data->m_section->m_colorBand);
-  }
+void Sec2DDoc::WriteSectionOptions(unsigned char* partA) {
+  PutInt32(partA, GetMethodDlg()->IsContactDistance() ? 1 : 0);
 }
 
 void Sec2DDoc::ReadImportParameters(rwtklImpExpData* data) {
@@ -107,10 +100,7 @@ void Sec2DDoc::ReadImportParameters(rwtklImpExpData* data) {
     ComputeStatistics();
     SetHasResults(true);
   }
-  if (m_colorBandPanel) {
-    vdColorBandLegend legend = vdColorBandLegend::Read(data->m_section->m_colorBand);
-    m_colorBandPanel->SetIntervals(&legend);
-  }
+  ReadStoredLegend(data);
   UpdateViews();
 }
 
@@ -119,7 +109,8 @@ void Sec2DDoc::GetColorBandOptions(double* minimum, double* maximum) {
   vdOptionsSheet* sheet = app ? app->GetOptionsSheet() : nullptr;
   if (!sheet || !minimum || !maximum) return;
   constexpr int kRayPreset = 2, kSpherePreset = 3;
-  const int preset = GetMethodDlg()->GetMethodChoice() == vdSelectMethodDlg::kRay ? kRayPreset : kSpherePreset;
+  const int preset =
+      GetMethodDlg()->GetMethodChoice() == vdSelectMethodDlg::kRay ? kRayPreset : kSpherePreset;
   if (!sheet->m_colorBandPage.m_presetStatus[preset]) return;
   *minimum = sheet->m_colorBandPage.m_presetMin[preset];
   *maximum = sheet->m_colorBandPage.m_presetMax[preset];
@@ -172,16 +163,6 @@ void AddLoopLines(QByteArray* out, const char* title, rwtklLoop* loop, int point
 
 void Sec2DDoc::BuildDebugTables(QByteArray* edges, QByteArray* loops) {
   QByteArray t, l;
-  QString type, resolution;
-  double p1[3] = {0, 0, 0}, p2[3] = {1e9, 0, 0}, p3[3] = {1e9, 0, 0};
-  double point[3] = {0, 0, 0}, normal[3] = {0, 0, 0};
-  if (m_planePanel) {
-    m_planePanel->GetPlaneTypeText(&type);
-    m_planePanel->GetThreePoints(p1, p2, p3);
-    m_planePanel->GetPlanePoint(point);
-    m_planePanel->GetPlaneNormal(normal);
-    m_planePanel->GetResolutionName(&resolution);
-  }
   const QByteArray unit = vdGetModelUnitName().toUtf8();
   switch (GetMethodDlg()->GetMethod()) {
     case 0:
@@ -197,19 +178,8 @@ void Sec2DDoc::BuildDebugTables(QByteArray* edges, QByteArray* loops) {
       break;
   }
   Add(&t, QString::asprintf("Sphere Accuracy\t\t: %6.5f\n", 0.01));
-  Add(&t, QString::asprintf("Plane Creation\t\t: %s\n", type.toUtf8().constData()));
-  Add(&t, QString::asprintf("Point1\t\t\t: %f\t%f\t%f\n", float(p1[0]), float(p1[1]), float(p1[2])));
-  if (p2[0] != 1e9 && p3[0] != 1e9) {
-    Add(&t, QString::asprintf("Point2\t\t\t: %f\t%f\t%f\n", float(p2[0]), float(p2[1]), float(p2[2])));
-    Add(&t, QString::asprintf("Point3\t\t\t: %f\t%f\t%f\n", float(p3[0]), float(p3[1]), float(p3[2])));
-  }
-  Add(&t, QString::asprintf("Plane Point\t\t: %f\t%f\t%f\n", point[0], point[1], point[2]));
-  Add(&t, QString::asprintf("Plane Normal\t\t: %f\t%f\t%f\n", normal[0], normal[1], normal[2]));
-  Add(&t, QString::asprintf("Profile Resolution\t: %s\n", resolution.toUtf8().constData()));
-  const QByteArray dashes66(66, '-'), dashes64(64, '-'), dashes61(61, '-');
-  t += "\n" + dashes66 + "\n";
-  Add(&t, QString::asprintf("Tabular value in %s \n", unit.constData()));
-  t += dashes66 + "\n";
+  t += BuildPlaneTableHeader();
+  const QByteArray dashes64(64, '-'), dashes61(61, '-');
   t += "BodyID\tSecFaceID\tLoopID\t\tEdgeId\t\tThickness";
   t += "\n\n";
 
@@ -226,37 +196,31 @@ void Sec2DDoc::BuildDebugTables(QByteArray* edges, QByteArray* loops) {
       if (v > 0.0) ++validRows;
     }
   };
-  rwtklHandle session = GetSession();
-  for (int b = 0; b < rwtklGetBodyCount(session); ++b) {
-    rwtklLibBody* body = rwtklGetBody(session, b);
-    for (int f = 0; body && f < body->GetSectionFaceCount(); ++f) {
-      rwtklSectionFace* face = body->GetSectionFace(f);
-      if (!face) continue;
-      Add(&l, QString::asprintf("Section ID \t\t:%4d\n", face->GetId()));
-      l += dashes61 + "\n";
-      outerPoints += face->GetOuterLoopPointCount();
-      rwtklLoop* outer = face->GetOuterLoop();
-      if (outer && outer->GetEdges()) {
-        const LoopSummary s = Summarise(outer);
-        AddLoopLines(&l, "Outer", outer, face->GetOuterLoopPointCount(), s);
-        outerEdges += s.edges;
-        outerValid += s.valid;
-        addRows(b, face, outer);
-      }
-      Add(&l, QString::asprintf("Total Inner Loops \t:%4d\n", face->GetInnerLoopCount()));
-      l += dashes61 + "\n";
-      for (int k = 0; k < face->GetInnerLoopCount(); ++k) {
-        innerPoints += face->GetInnerLoopPointCount(k);
-        rwtklLoop* inner = face->GetInnerLoop(k);
-        if (!inner || !inner->GetEdges()) continue;
-        const LoopSummary s = Summarise(inner);
-        AddLoopLines(&l, "Inner", inner, face->GetInnerLoopPointCount(k), s);
-        innerEdges += s.edges;
-        innerValid += s.valid;
-        addRows(b, face, inner);
-      }
+  SecForEachSectionFace(GetSession(), [&](int b, rwtklLibBody*, rwtklSectionFace* face) {
+    Add(&l, QString::asprintf("Section ID \t\t:%4d\n", face->GetId()));
+    l += dashes61 + "\n";
+    outerPoints += face->GetOuterLoopPointCount();
+    rwtklLoop* outer = face->GetOuterLoop();
+    if (outer && outer->GetEdges()) {
+      const LoopSummary s = Summarise(outer);
+      AddLoopLines(&l, "Outer", outer, face->GetOuterLoopPointCount(), s);
+      outerEdges += s.edges;
+      outerValid += s.valid;
+      addRows(b, face, outer);
     }
-  }
+    Add(&l, QString::asprintf("Total Inner Loops \t:%4d\n", face->GetInnerLoopCount()));
+    l += dashes61 + "\n";
+    for (int k = 0; k < face->GetInnerLoopCount(); ++k) {
+      innerPoints += face->GetInnerLoopPointCount(k);
+      rwtklLoop* inner = face->GetInnerLoop(k);
+      if (!inner || !inner->GetEdges()) continue;
+      const LoopSummary s = Summarise(inner);
+      AddLoopLines(&l, "Inner", inner, face->GetInnerLoopPointCount(k), s);
+      innerEdges += s.edges;
+      innerValid += s.valid;
+      addRows(b, face, inner);
+    }
+  });
   t += dashes64 + "\n" + "\n";
   Add(&t, QString::asprintf("Total Edge Count\t\t: %-8d\n", rows));
   Add(&t, QString::asprintf("Valid Thickness Edge Count\t: %-8d\n", validRows));

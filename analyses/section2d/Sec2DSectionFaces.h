@@ -6,28 +6,12 @@
 // right across new cuts. Null for anything that does not exist. User-interface thread only.
 #pragma once
 
-#include "api/rwtklInterface.h"
-#include "regions/vdISectionFaces.h"
+#include "section/SecSectionFaces.h"
 
-class rwtklSectionFace;
-
-class Sec2DSectionFaces : public vdISectionFaces {
+class Sec2DSectionFaces : public SecSessionSectionFaces {
  public:
-  explicit Sec2DSectionFaces(rwtklHandle session = nullptr) : m_session(session) {}
-  void SetSession(rwtklHandle session) { m_session = session; }
+  explicit Sec2DSectionFaces(rwtklHandle session = nullptr) : SecSessionSectionFaces(session) {}
 
-  int GetBodyCount() const override;
-  int GetSectionFaceCount(int body) const override;
-  int GetFacetCount(int body, int face) const override;
-  rwtklLibFacet* GetFacet(int body, int face, int index) const override;
+  // The facet of that id among the face's facets, whatever order their ids run in.
   rwtklLibFacet* FindFacet(int body, int face, int id) const override;
-  rwtklLoop* GetOuterLoop(int body, int face) const override;
-  int GetInnerLoopCount(int body, int face) const override;
-  rwtklLoop* GetInnerLoop(int body, int face, int index) const override;
-  bool GetPlaneNormal(int body, int face, double* normal) const override;
-
- private:
-  rwtklSectionFace* Face(int body, int face) const;
-
-  rwtklHandle m_session;
 };

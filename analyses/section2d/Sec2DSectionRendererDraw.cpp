@@ -19,6 +19,7 @@
 #include "panels/vdIPanelDlgSectionPlane.h"
 #include "plane/vdPlaneWidget.h"
 #include "regions/vdICriticalRegionList.h"
+#include "section/SecViewDraw.h"
 #include "section2d/Sec2DSectionRenderer.h"
 #include "sections/rwtklSectionFace.h"
 #include "shell/CMainFrame.h"
@@ -28,17 +29,6 @@ namespace {
 
 constexpr double kNeutral = 0.2;  // grey of an edge without a colour (51 of 255)
 constexpr double kProbeColour[4] = {0.5, 1.0, 0.5, 1.0};
-
-vdStatusBar* StatusBar() {
-  CTarvixApp* app = vdGetApp();
-  CMainFrame* frame = app ? app->GetMainFrame() : nullptr;
-  return frame ? frame->GetStatusBar() : nullptr;
-}
-
-bool CriticalMode() {
-  CTarvixApp* app = vdGetApp();
-  return app && app->GetCriticalMode();
-}
 
 void Neutral(double rgb[3]) { rgb[0] = rgb[1] = rgb[2] = kNeutral * 255.0; }
 
@@ -92,7 +82,7 @@ void Sec2DSectionRenderer::DrawOverlay() {
     CTarvixView* view = m_view ? m_view->GetView() : nullptr;
     if (vdPlaneWidget* widget = view ? view->GetPlaneWidget() : nullptr) widget->SetVisible(false, false);
     DrawEdges();
-    const bool critical = CriticalMode();
+    const bool critical = SecCriticalMode();
     if (critical && m_doc->GetTool())
       if (vdICriticalRegionList* list = m_doc->GetTool()->GetCriticalRegionList()) list->Draw();
     if (m_picked) {
@@ -263,7 +253,7 @@ void Sec2DSectionRenderer::DrawRegionEdges(const std::vector<rwtklEdge*>& edges,
 void Sec2DSectionRenderer::DrawProbe() {
   m_lastProbe = 0;
   if (!m_picked || m_picked->GetValue() < 0.0) {
-    if (vdStatusBar* bar = StatusBar()) bar->ClearValues();
+    if (vdStatusBar* bar = SecStatusBar()) bar->ClearValues();
     return;
   }
   double normal[3];
@@ -288,7 +278,7 @@ void Sec2DSectionRenderer::ProbeRay(rwtklEdge* edge, const double normal[3]) {
   edge->GetMidpoint(m);
   edge->InPlaneNormal(normal, u);
   const double d = edge->GetValue();
-  if (vdStatusBar* bar = StatusBar()) bar->ShowThickness(d, m);
+  if (vdStatusBar* bar = SecStatusBar()) bar->ShowThickness(d, m);
   m_arrow = ComputeArrow(m, u, d, ViewHeight());
   m_lastProbe = 1;
   DrawArrow(m_arrow);
@@ -371,7 +361,7 @@ void Sec2DSectionRenderer::ProbeSphere(rwtklEdge* edge, const double normal[3]) 
   edge->GetMidpoint(m);
   edge->InPlaneNormal(normal, u);
   const double v = edge->GetValue();
-  if (vdStatusBar* bar = StatusBar()) bar->ShowSphere(edge->GetOppositeDistance(), v, m);
+  if (vdStatusBar* bar = SecStatusBar()) bar->ShowSphere(edge->GetOppositeDistance(), v, m);
   m_disc = ComputeDisc(m, u, v, normal);
   m_lastProbe = 2;
   DrawDisc(m_disc, kProbeColour);

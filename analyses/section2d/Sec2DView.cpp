@@ -1,3 +1,4 @@
+#include "section/SecViewDraw.h"
 #include "section2d/Sec2DView.h"
 
 #include <GL/gl.h>
@@ -58,14 +59,7 @@ void Sec2DView::DrawScene() { m_renderer->DrawScene(); }
 
 void Sec2DView::SetTransparency(float transparency) { m_renderer->SetTransparency(transparency); }
 
-void Sec2DView::DrawTransparentModel() {
-  CTarvixDoc* doc = GetDoc() ? GetDoc()->GetDocument() : nullptr;
-  if (!doc) return;
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  doc->DrawModel();
-  glDisable(GL_BLEND);
-}
+void Sec2DView::DrawTransparentModel() { SecDrawTransparentModel(GetDoc()); }
 
 void Sec2DView::ResetView() {
   if (!ToolRuns(GetDoc())) return;

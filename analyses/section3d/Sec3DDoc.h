@@ -13,72 +13,45 @@
 // cancelled (silent), a snapshot that cannot be put back (61553); each shows the plane definition
 // again. Without a current plane the computation fails (61560).
 //
-// Split by concern: Sec3DDoc.cpp (framework operations, start, reset), Sec3DDocCompute.cpp (the run
-// road and progress), Sec3DDocExchange.cpp (exchange block, presets, diagnostic table).
+// The start, resume, reset, timed run with its retry and the panels it shares with Section 2D are
+// SecDocBase's; this class adds what the section triangles show and the cap's hiding.
+// Split by concern: Sec3DDoc.cpp (framework operations, range), Sec3DDocCompute.cpp (the section
+// run and progress), Sec3DDocExchange.cpp (exchange block, presets, diagnostic table).
 // Ownership: owned by Sec3DTool; owns its per-view parts and panels. User-interface thread only.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
-#include "framework/pmMetaDoc.h"
+#include "section/SecDocBase.h"
 
 class rwtklLibFacet;
 class Sec3DView;
 
-class Sec3DDoc : public pmMetaDoc {
+class Sec3DDoc : public SecDocBase {
  public:
   Sec3DDoc(pmMetaTool* tool, CTarvixDoc* doc);
   ~Sec3DDoc() override;
 
   // ---- pmMetaDoc ---------------------------------------------------------------------------
-  vdICollapsiblePanel* GetCollapsiblePanel() override { return m_collapsiblePanel; }
   vdIPanelDlgCalculateMethod* GetMethodPanel() override { return nullptr; }
-  vdIPanelDlgColorBand* GetColorBandPanel() override { return m_colorBandPanel; }
-  vdIPanelDlgGaTransparency* GetGapTransparencyPanel() override { return nullptr; }
-  vdIPanelDlgSectionPlane* GetSectionPlanePanel() override { return m_planePanel; }
-  vdIPanelDlgSummary* GetSummaryPanel() override { return nullptr; }
-  vdIPanelDlgTransparency* GetTransparencyPanel() override { return m_transparencyPanel; }
-  void* GetUniformPanel() override { return nullptr; }
-  void SetHasResults(bool hasResults) override;
   void ChangeMethod() override {}
   void OnPanelCommand(int, intptr_t) override {}
   pmMetaView* CreateView(CTarvixView* view) override;
-  bool IsRunning() override { return m_running != 0; }
-  bool Compute() override;
-  bool ComputeTimed() override;
-  void GetResultRange(double* minimum, double* maximum) override;
   double GetAverageValue() override;
-  double GetAverageInRange(double, double) override { return 0.0; }
   int GetComputationTime() override { return 0; }
-  void ShowPlaneDefinition(bool show) override;
   QString GetResolutionLabel() override;
-  bool IsSectionAnalysis() override { return true; }
-  bool HasResults() override { return m_results != 0; }
-  void ResetAnalysis() override;
   void OnSectionPlaneChanged(intptr_t value) override;
-  bool ConfirmMethod() override { return false; }
   vdSelectMethodDlg* GetMethodDlg() override { return nullptr; }
   int Recompute() override { return 0; }
   double GetValueAt(const rwtklVector& point) override;
-  void WriteExportParameters(rwtklImpExpData* data) override;
   void ReadImportParameters(rwtklImpExpData* data) override;
-  int GetIgnoreEdges() override { return 0; }
-  double GetIgnoreEdgesValue() override { return 0.0; }
   void OnDisplayOptionChanged() override {}
   bool CanShowCap() override { return m_results == 0; }
-  void RefreshResultColors(int) override {}
-  void SetMinimumDeviation(double) override {}
-  void GetMinimumDeviation(double*) override {}
-  void ApplyTransparency() override;
   // The "Section3D" colour-band preset of the options when its status is on; else unchanged.
   void GetColorBandOptions(double* minimum, double* maximum) override;
 
   // ---- own operations ----------------------------------------------------------------------
-  void StartAnalysis();
-  void Resume();
-  bool RestoreStoredResults();
-  void ShowNewRunPanels();
-  void CreatePanels();
   // Minimum and maximum of the section values above 0 (1e9 and -1e9 when there is none;
   // GetResultRange then gives 0..0).
   void ComputeRange();
@@ -90,21 +63,24 @@ class Sec3DDoc : public pmMetaDoc {
   Sec3DView* GetActiveSectionView();
   bool GetSavedCapFlag() const { return m_savedCap != 0; }
 
+ protected:
+  // ---- SecDocBase --------------------------------------------------------------------------
+  // The earlier results dropped, then one rwtklRunSection3D with the step as element size.
+  int RunSection(double* point, double* normal, double step) override;
+  void SelectShownValues() override;
+  void ComputeResultStatistics() override { ComputeRange(); }
+  // The table, then the cap hidden while results are shown.
+  void FinishRun() override;
+  void AdoptRestoredResults() override;
+  // The cap as it was before the results.
+  void RestoreViewAfterRun(CTarvixView* view) override;
+  pmMetaView* GetActiveSectionPart() override;
+  void ClearActivePick() override;
+
  private:
-  void DeletePanels();
-  void AddMissingViews();
   // Saves the view's cap flag and hides the cap while results are shown.
   void HideCapForResults();
 
-  vdICollapsiblePanel* m_collapsiblePanel = nullptr;          // owned
-  vdIPanelDlgSectionPlane* m_planePanel = nullptr;            // owned
-  vdIPanelDlgColorBand* m_colorBandPanel = nullptr;           // owned
-  vdIPanelDlgTransparency* m_transparencyPanel = nullptr;     // owned
-  char m_results = 0;
-  char m_panelsPending = 1;
-  char m_running = 0;
-  double m_maximum = -1e9;
-  double m_minimum = 1e9;
   char m_savedCap = 1;
 };
 

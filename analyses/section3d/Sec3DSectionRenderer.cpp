@@ -1,3 +1,5 @@
+#include "section/SecSectionFaces.h"
+#include "section/SecViewDraw.h"
 #include "section3d/Sec3DSectionRenderer.h"
 
 #include <GL/gl.h>
@@ -37,29 +39,13 @@ constexpr double kAlpha = 0.5;
 // The pick box of the probe and of the critical regions, in pixels.
 constexpr double kPickBox = 5.0;
 
-vdStatusBar* StatusBar() {
-  CTarvixApp* app = vdGetApp();
-  CMainFrame* frame = app ? app->GetMainFrame() : nullptr;
-  return frame ? frame->GetStatusBar() : nullptr;
-}
-
-bool CriticalMode() {
-  CTarvixApp* app = vdGetApp();
-  return app && app->GetCriticalMode();
-}
-
 // Every facet of every section face of every body, in that order.
 template <typename F>
 void ForEachSectionFacet(rwtklHandle session, F&& f) {
-  const int bodies = session ? rwtklGetBodyCount(session) : 0;
-  for (int b = 0; b < bodies; ++b) {
-    rwtklLibBody* body = rwtklGetBody(session, b);
-    for (int s = 0; body && s < body->GetSectionFaceCount(); ++s) {
-      rwtklSectionFace* face = body->GetSectionFace(s);
-      for (int t = 0; face && t < face->GetFacetCount(); ++t)
-        if (rwtklLibFacet* facet = face->GetFacet(t)) f(facet);
-    }
-  }
+  SecForEachSectionFace(session, [&](int, rwtklLibBody*, rwtklSectionFace* face) {
+    for (int t = 0; t < face->GetFacetCount(); ++t)
+      if (rwtklLibFacet* facet = face->GetFacet(t)) f(facet);
+  });
 }
 
 // The normal OpenGL gets for a facet: its own, or the plane's when it has none, as absolute
@@ -119,7 +105,7 @@ void Sec3DSectionRenderer::DrawScene() {
 
 void Sec3DSectionRenderer::DrawOverlay() {
   Sec3DDoc* doc = Doc();
-  if (!doc || !doc->HasResults() || !CriticalMode()) return;
+  if (!doc || !doc->HasResults() || !SecCriticalMode()) return;
   // The regions over the section triangles they lie on.
   pmMetaTool* tool = doc->GetTool();
   if (vdICriticalRegionList* list = tool ? tool->GetCriticalRegionList() : nullptr) list->Draw();
@@ -305,7 +291,7 @@ void Sec3DSectionRenderer::DrawLabels() {
   const QString text = LabelText(facet->Value());
   double c[3];
   facet->GetCentroid(c);
-  if (vdStatusBar* bar = StatusBar()) bar->ShowThickness(facet->Value(), c);
+  if (vdStatusBar* bar = SecStatusBar()) bar->ShowThickness(facet->Value(), c);
   glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_POINT_BIT);
   glDisable(GL_CLIP_PLANE0);
   glDisable(GL_CLIP_PLANE1);
@@ -335,7 +321,7 @@ void Sec3DSectionRenderer::HandleMouse(const QPoint& point) {
     }
   } else if (mode == 6) {
     m_view->SetPick(-1, nullptr, point);
-    if (vdStatusBar* bar = StatusBar()) bar->ClearValues();
+    if (vdStatusBar* bar = SecStatusBar()) bar->ClearValues();
     PickFacet();
   }
 }

@@ -1,21 +1,18 @@
 // Sec3DTool: the tool of the Section Thickness analysis, one object for the whole run.
 //
 // It answers the tool list with its display name "Section Thickness" and its command (32803),
-// owns the analysis' critical-region list (kind 2) and names its critical-regions view in the
-// child frame's left pane (4). Run starts the analysis in the active document (61555 without
-// one, 61556 when it already runs there); the document part shows the plane definition.
+// owns (as a SecToolBase) the analysis' critical-region list (kind 2) and names its
+// critical-regions view in the child frame's left pane (4). Run starts the analysis in the active
+// document (61555 without one, 61556 when it already runs there); the document part shows the
+// plane definition.
 //
 // Ownership: owned by the application's tool list; owns its per-document parts (Sec3DDoc).
 // Thread-safety: user-interface thread only.
 #pragma once
 
-#include <memory>
+#include "section/SecToolBase.h"
 
-#include "framework/pmMetaTool.h"
-
-class Sec3DRegionHost;
-
-class Sec3DTool : public pmMetaTool {
+class Sec3DTool : public SecToolBase {
  public:
   explicit Sec3DTool(pmMetaHost* app);
   ~Sec3DTool() override;
@@ -24,16 +21,6 @@ class Sec3DTool : public pmMetaTool {
   void RunCommand(int commandId) override;
   void ClearActiveDocs() override {}
   pmMetaDoc* CreateToolDoc(CTarvixDoc* doc) override;
-  vdICriticalRegionList* GetCriticalRegionList() override { return m_regionList; }
-  vdICriticalPanelFormView* GetCriticalPanel(CChildFrame* frame) override;
-  int GetCriticalPanelIndex() override;
   // String 61666 "Area", " (sq. ", the model unit, ")".
   void GetAreaLabel(QString* label) override;
-
-  // The analysis' own start (command 32803).
-  void Run();
-
- private:
-  std::unique_ptr<Sec3DRegionHost> m_regionHost;  // the session, section and view of the active document
-  vdICriticalRegionList* m_regionList = nullptr;  // owned
 };

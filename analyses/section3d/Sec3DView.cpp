@@ -1,3 +1,4 @@
+#include "section/SecViewDraw.h"
 #include "section3d/Sec3DView.h"
 
 #include <GL/gl.h>
@@ -53,14 +54,7 @@ void Sec3DView::ShowRegion(rwtklFacet* facet, const double* box) {
   if (CTarvixView* view = GetView()) view->ShowSection3DRegion(facet, box);
 }
 
-void Sec3DView::DrawTransparentModel() {
-  CTarvixDoc* doc = GetDoc() ? GetDoc()->GetDocument() : nullptr;
-  if (!doc) return;
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  doc->DrawModel();
-  glDisable(GL_BLEND);
-}
+void Sec3DView::DrawTransparentModel() { SecDrawTransparentModel(GetDoc()); }
 
 void Sec3DView::DrawScene() { m_renderer->DrawScene(); }
 

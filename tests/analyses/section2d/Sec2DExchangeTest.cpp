@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "../section/SecTestSupport.h"
 #include "dialogs/vdCreateSectionPlaneDlg.h"
 #include "dialogs/vdDialog.h"
 #include "dialogs/vdSelectMethodDlg.h"
@@ -36,17 +36,8 @@ namespace {
 // Value and shown value of every loop edge, in order.
 std::vector<std::pair<double, double>> EdgeValues(CTarvixDoc* doc) {
   std::vector<std::pair<double, double>> out;
-  rwtklHandle h = doc->GetSession();
-  for (int b = 0; b < rwtklGetBodyCount(h); ++b)
-    for (int f = 0; f < rwtklGetBody(h, b)->GetSectionFaceCount(); ++f) {
-      rwtklSectionFace* face = rwtklGetBody(h, b)->GetSectionFace(f);
-      const auto add = [&](rwtklLoop* loop) {
-        for (int e = 0; loop && e < loop->GetEdgeCount(); ++e)
-          out.emplace_back(loop->GetEdge(e)->GetValue(), loop->GetEdge(e)->GetDisplayValue());
-      };
-      add(face->GetOuterLoop());
-      for (int k = 0; k < face->GetInnerLoopCount(); ++k) add(face->GetInnerLoop(k));
-    }
+  for (const sectest::LoopEdge& e : sectest::LoopEdges(doc->GetSession()))
+    out.emplace_back(e.edge->GetValue(), e.edge->GetDisplayValue());
   return out;
 }
 
@@ -56,46 +47,20 @@ struct StoredEdge {
 
 std::vector<StoredEdge> Edges(rwtklHandle h) {
   std::vector<StoredEdge> out;
-  for (int b = 0; b < rwtklGetBodyCount(h); ++b)
-    for (int f = 0; f < rwtklGetBody(h, b)->GetSectionFaceCount(); ++f) {
-      rwtklSectionFace* face = rwtklGetBody(h, b)->GetSectionFace(f);
-      const auto add = [&](rwtklLoop* loop) {
-        for (int e = 0; loop && e < loop->GetEdgeCount(); ++e) {
-          rwtklEdge* edge = loop->GetEdge(e);
-          StoredEdge s{edge->GetValue(), edge->GetOppositeDistance(), {0, 0, 0}};
-          edge->GetStart(s.start);
-          out.push_back(s);
-        }
-      };
-      add(face->GetOuterLoop());
-      for (int k = 0; k < face->GetInnerLoopCount(); ++k) add(face->GetInnerLoop(k));
-    }
+  for (const sectest::LoopEdge& e : sectest::LoopEdges(h)) {
+    StoredEdge s{e.edge->GetValue(), e.edge->GetOppositeDistance(), {0, 0, 0}};
+    e.edge->GetStart(s.start);
+    out.push_back(s);
+  }
   return out;
 }
 
-QByteArray Bytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 TEST(Sec2DExchangeGui, ExportImportExportGivesTheSameResultsAndTheSameShownValues) {
-  vdtest::EnsureApp();
-  CTarvixApp::SetSplashDelay(0);
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const vdDialog::ModalRunner previous = vdDialog::SetModalRunner([](vdDialog&) { return 2; });
-  vdMessageRecorder messages;
-  const QString model = dir.filePath("plate.vd");
-  ASSERT_TRUE(vdtest::WriteVdFile(vdtest::MakePlate(40.0, 30.0, 2.5), model.toStdString()));
-  auto app = std::make_unique<CTarvixApp>(QStringList{model});
-  ASSERT_TRUE(app->InitInstance());
-  CTarvixDoc* source = app->GetActiveDoc();
-  ASSERT_NE(source, nullptr);
-  ASSERT_TRUE(app->OnCommand(vdToolCommand::Section2D));
-  pmMetaTool* tool = app->GetActiveTool();
-  ASSERT_NE(tool, nullptr);
-  ASSERT_EQ(tool->GetName(), QStringLiteral("Section 2D"));
-  auto* part = dynamic_cast<Sec2DDoc*>(tool->GetActiveDoc());
+  sectest::RunningApp run;
+  ASSERT_NO_FATAL_FAILURE(run.Start(vdToolCommand::Section2D, QStringLiteral("Section 2D")));
+  CTarvixApp* app = run.app.get();
+  vdMessageRecorder& messages = *run.messages;
+  auto* part = dynamic_cast<Sec2DDoc*>(run.part);
   ASSERT_NE(part, nullptr);
   ASSERT_FALSE(part->HasResults());
   part->GetMethodDlg()->SetMethodChoice(vdSelectMethodDlg::kSphere);
@@ -105,35 +70,24 @@ TEST(Sec2DExchangeGui, ExportImportExportGivesTheSameResultsAndTheSameShownValue
   panel->SelectPlaneType(32809);  // YZ through the model's centre
   panel->Apply();
   ASSERT_TRUE(part->HasResults()) << messages.LastText().toStdString();
-  const auto values = EdgeValues(source);
+  const auto values = EdgeValues(run.source);
   ASSERT_FALSE(values.empty());
   bool contactShown = false;
   for (const auto& v : values) contactShown |= v.first != v.second;
   EXPECT_TRUE(contactShown);
-  ASSERT_TRUE(vdExportResultsTo(*app, dir.filePath("a.vdx")));
-
-  ASSERT_TRUE(app->OpenDocumentFile(dir.filePath("a.vdx")));
-  CTarvixDoc* imported = app->GetActiveDoc();
-  ASSERT_NE(imported, source);
-  ASSERT_EQ(app->GetActiveTool(), tool);
-  auto* back = dynamic_cast<Sec2DDoc*>(tool->GetActiveDoc());
+  pmMetaDoc* imported = nullptr;
+  ASSERT_NO_FATAL_FAILURE(run.ExportAndImport(QStringLiteral("a.vdx"), &imported));
+  auto* back = dynamic_cast<Sec2DDoc*>(imported);
   ASSERT_NE(back, nullptr);
-  EXPECT_EQ(back->GetDocument(), imported);
-  EXPECT_TRUE(back->IsRunning());
-  EXPECT_TRUE(back->HasResults());
   EXPECT_EQ(back->GetMethodDlg()->GetMethodChoice(), vdSelectMethodDlg::kSphere);
   EXPECT_TRUE(back->GetMethodDlg()->IsContactDistance());
-  EXPECT_EQ(EdgeValues(imported), values);
+  EXPECT_EQ(EdgeValues(back->GetDocument()), values);
   double n[3] = {0, 0, 0};
   back->GetSectionPlanePanel()->GetPlaneNormal(n);
   EXPECT_EQ(n[0], 1.0);
-  double lo0, hi0, lo1, hi1;
-  part->GetResultRange(&lo0, &hi0);
-  back->GetResultRange(&lo1, &hi1);
-  EXPECT_EQ(lo1, lo0);
-  EXPECT_EQ(hi1, hi0);
+  sectest::ExpectSameRange(part, back);
   EXPECT_EQ(back->GetAverageValue(), part->GetAverageValue());
-  ASSERT_TRUE(vdExportResultsTo(*app, dir.filePath("b.vdx")));
+  ASSERT_NO_FATAL_FAILURE(run.Export(QStringLiteral("b.vdx")));
   // The second file says what the first said. (Starting the tool scales the session up and back
   // for its sphere grids, which may move a section point by one unit in the last place: points
   // are compared to that, everything else exactly.)
@@ -141,9 +95,9 @@ TEST(Sec2DExchangeGui, ExportImportExportGivesTheSameResultsAndTheSameShownValue
   rwtklSession* sb = nullptr;
   rwtklHandle ha = rwtklCreateSession(&sa), hb = rwtklCreateSession(&sb);
   rwtklImpExpData ra, rb;
-  ASSERT_TRUE(rwtklReadResults(ha, QFile::encodeName(dir.filePath("a.vdx")).constData(), &ra));
-  ASSERT_TRUE(rwtklReadResults(hb, QFile::encodeName(dir.filePath("b.vdx")).constData(), &rb));
-  EXPECT_EQ(Bytes(dir.filePath("a.vdx")).size(), Bytes(dir.filePath("b.vdx")).size());
+  ASSERT_TRUE(rwtklReadResults(ha, QFile::encodeName(run.FilePath("a.vdx")).constData(), &ra));
+  ASSERT_TRUE(rwtklReadResults(hb, QFile::encodeName(run.FilePath("b.vdx")).constData(), &rb));
+  EXPECT_EQ(sectest::FileBytes(run.FilePath("a.vdx")).size(), sectest::FileBytes(run.FilePath("b.vdx")).size());
   EXPECT_TRUE(std::equal(std::begin(ra.m_section->m_partA), std::end(ra.m_section->m_partA), rb.m_section->m_partA));
   EXPECT_TRUE(std::equal(std::begin(ra.m_section->m_partB), std::end(ra.m_section->m_partB), rb.m_section->m_partB));
   EXPECT_TRUE(std::equal(std::begin(ra.m_section->m_colorBand), std::end(ra.m_section->m_colorBand),
@@ -188,8 +142,6 @@ TEST(Sec2DExchangeGui, ExportImportExportGivesTheSameResultsAndTheSameShownValue
     EXPECT_EQ(hi, p.hi);
   }
   page = saved;
-  app.reset();
-  vdDialog::SetModalRunner(previous);
 }
 
 }  // namespace

@@ -53,31 +53,16 @@ using P = vdCriticalPanelFormView;
 
 using vdtest::WaitForFrame;
 
-QPoint PixelOf(CTarvixView* view, const double* p) {
-  const float model[3] = {static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])};
-  float window[3] = {0, 0, 0};
-  if (!view->GetCamera() || !view->GetCamera()->Project(model, window)) return QPoint(-1, -1);
-  return QPoint(static_cast<int>(window[0]), view->GetCamera()->GetHeight() - 1 - static_cast<int>(window[1]));
-}
 
 class Sec2DToolRoadGl : public vdtest::AppWindowTest {};
 
 TEST_F(Sec2DToolRoadGl, LocateCriticalRegionsListsTheThinWallsAndARowClickPicksItsEdge) {
   constexpr double kT = 8.0;
-  const QString path = m_dir.filePath(QStringLiteral("plate.vd"));
-  ASSERT_TRUE(vdtest::WriteVdFile(vdtest::MakePlate(40.0, 30.0, kT), path.toStdString()));
-  ASSERT_TRUE(m_app->OpenDocumentFile(path));
-  CChildFrame* frame = m_app->GetActiveChildFrame();
-  ASSERT_NE(frame, nullptr);
-  CTarvixView* view = frame->Get3DView();
+  CTarvixView* view = OpenPart(vdtest::MakePlate(40.0, 30.0, kT), QStringLiteral("plate.vd"));
   ASSERT_NE(view, nullptr);
-  view->setFixedSize(640, 480);
-  ASSERT_TRUE(WaitForFrame(view));
+  CChildFrame* frame = m_app->GetActiveChildFrame();
+  ASSERT_NO_FATAL_FAILURE(PressCtrl(Qt::Key_M));
   CMainFrame* main = m_app->GetMainFrame();
-  main->activateWindow();
-  QApplication::setActiveWindow(main);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-  QTest::keyClick(main, Qt::Key_M, Qt::ControlModifier);
   pmMetaTool* tool = m_app->GetActiveTool();
   ASSERT_NE(tool, nullptr);
   auto* part = dynamic_cast<Sec2DDoc*>(tool->GetActiveDoc());
@@ -134,7 +119,7 @@ TEST_F(Sec2DToolRoadGl, LocateCriticalRegionsListsTheThinWallsAndARowClickPicksI
   for (const double z : {kT, 0.0, kT}) {
     SCOPED_TRACE(z);
     const double m[3] = {20.0, 14.0, z};
-    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, PixelOf(view, m));
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, vdtest::PixelOf(view, m[0], m[1], m[2]));
     QApplication::processEvents();
     auto* marked = dynamic_cast<sec2dCriticalRegion*>(list->GetMarker());
     ASSERT_NE(marked, nullptr);
@@ -147,21 +132,10 @@ TEST_F(Sec2DToolRoadGl, LocateCriticalRegionsListsTheThinWallsAndARowClickPicksI
 
 TEST_F(Sec2DToolRoadGl, CtrlMThenCalculateAndAProbeAtALongEdgeReadsTheThickness) {
   constexpr double kT = 8.0;
-  const QString path = m_dir.filePath(QStringLiteral("plate.vd"));
-  ASSERT_TRUE(vdtest::WriteVdFile(vdtest::MakePlate(40.0, 30.0, kT), path.toStdString()));
-  ASSERT_TRUE(m_app->OpenDocumentFile(path));
-  CChildFrame* frame = m_app->GetActiveChildFrame();
-  ASSERT_NE(frame, nullptr);
-  CTarvixView* view = frame->Get3DView();
+  CTarvixView* view = OpenPart(vdtest::MakePlate(40.0, 30.0, kT), QStringLiteral("plate.vd"));
   ASSERT_NE(view, nullptr);
-  view->setFixedSize(640, 480);
-  ASSERT_TRUE(WaitForFrame(view));
-
+  ASSERT_NO_FATAL_FAILURE(PressCtrl(Qt::Key_M));
   CMainFrame* main = m_app->GetMainFrame();
-  main->activateWindow();
-  QApplication::setActiveWindow(main);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-  QTest::keyClick(main, Qt::Key_M, Qt::ControlModifier);
   ASSERT_EQ(m_app->GetActiveToolName(), QStringLiteral("Section 2D"));
   pmMetaTool* tool = m_app->GetActiveTool();
   auto* part = dynamic_cast<Sec2DDoc*>(tool->GetActiveDoc());
@@ -202,7 +176,7 @@ TEST_F(Sec2DToolRoadGl, CtrlMThenCalculateAndAProbeAtALongEdgeReadsTheThickness)
   ASSERT_NE(target, nullptr);
   double m[3];
   target->GetMidpoint(m);
-  const QPoint at = PixelOf(view, m);
+  const QPoint at = vdtest::PixelOf(view, m[0], m[1], m[2]);
   ASSERT_TRUE(shot.rect().contains(at)) << at.x() << " " << at.y();
   // The edge shows in the band colour of its value.
   vdIPanelDlgColorBand* band = part->GetColorBandPanel();

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "../thickness/tckTestSupport.h"
+#include "../section/SecTestSupport.h"
 #include "common/vdDebugLog.h"
 #include "common/vdMultiProgressIndicator.h"
 #include "common/vdProgressRun.h"
@@ -55,13 +55,6 @@
 
 namespace {
 
-class Host : public vdToolRegistryHost {
- public:
-  CTarvixDoc* GetActiveDoc() override { return activeDoc; }
-  rwtklHandle GetDocumentSession(CTarvixDoc* doc) override { return doc ? doc->GetSession() : nullptr; }
-  CTarvixDoc* activeDoc = nullptr;
-};
-
 // The real part, counting the section runs it starts (each Compute is one rwtklRunSection2D)
 // and the plane normals they were given; `fail` makes every run give no result.
 class CountingDoc : public Sec2DDoc {
@@ -84,39 +77,18 @@ class CountingTool : public Sec2DTool {
   pmMetaDoc* CreateToolDoc(CTarvixDoc* doc) override { return AddToolDoc(new CountingDoc(this, doc)); }
 };
 
-// One loop edge with where it lies.
-struct LoopEdge {
-  rwtklEdge* edge;
-  rwtklSectionFace* face;
-  int body, faceIndex, loop;  // loop 0 outer, k + 1 inner loop k
-};
-
-std::vector<LoopEdge> LoopEdges(rwtklHandle h) {
-  std::vector<LoopEdge> out;
-  for (int b = 0; b < rwtklGetBodyCount(h); ++b) {
-    rwtklLibBody* body = rwtklGetBody(h, b);
-    for (int f = 0; body && f < body->GetSectionFaceCount(); ++f) {
-      rwtklSectionFace* face = body->GetSectionFace(f);
-      const auto add = [&](rwtklLoop* loop, int number) {
-        for (int e = 0; loop && e < loop->GetEdgeCount(); ++e) out.push_back({loop->GetEdge(e), face, b, f, number});
-      };
-      add(face->GetOuterLoop(), 0);
-      for (int k = 0; k < face->GetInnerLoopCount(); ++k) add(face->GetInnerLoop(k), k + 1);
-    }
-  }
-  return out;
-}
+using sectest::LoopEdge;
+using sectest::LoopEdges;
 
 // The unit direction of an edge.
 void Direction(rwtklEdge* e, double* d) { e->GetDirection(d); }
 
 constexpr double kL = 40.0, kW = 30.0, kT = 2.5;
 
-class Sec2DToolGui : public ::testing::Test {
+class Sec2DToolGui : public sectest::ToolTest {
  protected:
   void SetUp() override {
-    vdtest::EnsureApp();
-    ASSERT_TRUE(dir.isValid());
+    sectest::ToolTest::SetUp();
     vdDialog::SetModalRunner([this](vdDialog& d) {
       auto* method = dynamic_cast<vdSelectMethodDlg*>(&d);
       if (!method) return 2;
@@ -126,19 +98,13 @@ class Sec2DToolGui : public ::testing::Test {
     });
   }
   void TearDown() override {
-    tools.reset();
-    doc.reset();
+    sectest::ToolTest::TearDown();
     vdDialog::SetModalRunner(nullptr);
   }
   void Open(const vdtest::Part& model) {
-    const QString path = dir.filePath("part.vd");
-    ASSERT_TRUE(vdtest::WriteVdFile(model, path.toStdString()));
-    doc = std::make_unique<CTarvixDoc>();
-    ASSERT_TRUE(doc->OnOpenDocument(path));
-    tools = std::make_unique<vdToolRegistry>(&host);
+    ASSERT_NO_FATAL_FAILURE(OpenDocument(model, QStringLiteral("part.vd")));
     tools->AddTool(new CountingTool(&host));
-    tools->AddToolDocs(doc.get());
-    host.activeDoc = doc.get();
+    ActivateDocument();
     tool = static_cast<Sec2DTool*>(tools->FindTool(QStringLiteral("Section 2D")));
     ASSERT_NE(tool, nullptr);
     part = static_cast<CountingDoc*>(tool->FindDoc(doc.get()));
@@ -151,14 +117,7 @@ class Sec2DToolGui : public ::testing::Test {
     ASSERT_NE(panel, nullptr);
   }
   // Point 1 typed into the Create Plane dialog in the mode, then OK.
-  bool SetPlane(int mode, const QString& point1) {
-    vdCreateSectionPlaneDlg* dlg = panel->GetCreatePlaneDlg();
-    panel->OnChange();
-    dlg->SelectMode(mode);
-    dlg->OnPlaneModeChanged(mode);
-    dlg->GetEdit(0)->setText(point1);
-    return dlg->OnOk();
-  }
+  bool SetPlane(int mode, const QString& point1) { return sectest::TypePlane(panel, mode, point1); }
   void SetMethod(int choice, bool contact = false) {
     part->GetMethodDlg()->SetMethodChoice(choice);
     part->GetMethodDlg()->SetContactDistance(contact);
@@ -185,14 +144,8 @@ class Sec2DToolGui : public ::testing::Test {
   }
   size_t Runs() const { return part->normals.size(); }
 
-  QTemporaryDir dir;
-  Host host;
-  std::unique_ptr<CTarvixDoc> doc;
-  std::unique_ptr<vdToolRegistry> tools;
   Sec2DTool* tool = nullptr;
   CountingDoc* part = nullptr;
-  vdPanelDlgSectionPlane* panel = nullptr;
-  vdMessageRecorder messages;
   std::function<int(vdSelectMethodDlg&)> user;
   int methodDialogs = 0;
   QString lastCaption;
@@ -364,18 +317,10 @@ TEST_F(Sec2DToolGui, ARunWithoutResultIsRetriedReversedThen61554) {
 TEST_F(Sec2DToolGui, CancelInTheProgressIsSilentAndShowsThePlaneAgain) {
   OpenPlate();
   Start();
-  tcktest::WindowLog log;
   // The user cancels once the section's edges are being measured.
-  log.onPump = [](tcktest::WindowLog& l) {
-    if (l.run && l.texts[vdMultiProgressIndicator::kFirstLeft] == vdLoadString(61528)) l.run->Cancel();
-  };
-  {
-    tcktest::ScopedProgressWindow windows(log);
-    vdMultiProgressIndicator::SetProgressEnabled(true);
-    ASSERT_TRUE(SetPlane(vdCreateSectionPlaneDlg::kYZ, QStringLiteral("20, 0, 0")));
-    panel->Apply();
-  }
-  EXPECT_GE(log.created, 1);
+  const int windows = sectest::ApplyCancellingInSecondStage(
+      panel, [this] { ASSERT_TRUE(SetPlane(vdCreateSectionPlaneDlg::kYZ, QStringLiteral("20, 0, 0"))); });
+  EXPECT_GE(windows, 1);
   EXPECT_EQ(messages.Count(), 0u) << messages.LastText().toStdString();
   EXPECT_FALSE(part->HasResults());
   EXPECT_EQ(Runs(), 1u);
@@ -667,10 +612,7 @@ QByteArray Golden(const char* name) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("missing golden file");
 }
 
-QByteArray Bytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using sectest::FileBytes;
 
 // A loop through the points, one edge per side with the given values and ids 0, 1, ...; or,
 // without values, points only (no edge list).
@@ -750,16 +692,16 @@ TEST_F(Sec2DTablesGui, WithTheDebugSwitchOnTheRunWritesBothTablesWhole) {
   ASSERT_EQ(edgesPath, dir.filePath("plate.sec2d"));
   ASSERT_EQ(loopsPath, dir.filePath("plate.sec2dl"));
   part->WriteDebugTables();
-  EXPECT_EQ(Bytes(edgesPath).toStdString(), Golden("plate.sec2d").toStdString());
-  EXPECT_EQ(Bytes(loopsPath).toStdString(), Golden("plate.sec2dl").toStdString());
+  EXPECT_EQ(FileBytes(edgesPath).toStdString(), Golden("plate.sec2d").toStdString());
+  EXPECT_EQ(FileBytes(loopsPath).toStdString(), Golden("plate.sec2dl").toStdString());
   // A real run writes them too, and no temporary file stays beside them.
   ASSERT_TRUE(SetPlane(vdCreateSectionPlaneDlg::kYZ, QStringLiteral("20, 0, 0")));
   panel->Apply();
   ASSERT_TRUE(part->HasResults());
   QByteArray edges, loops;
   part->BuildDebugTables(&edges, &loops);
-  EXPECT_EQ(Bytes(edgesPath), edges);
-  EXPECT_EQ(Bytes(loopsPath), loops);
+  EXPECT_EQ(FileBytes(edgesPath), edges);
+  EXPECT_EQ(FileBytes(loopsPath), loops);
   EXPECT_TRUE(edges.startsWith("Method\t\t\t: Ray-Method\nSphere Accuracy\t\t: 0.01000\nPlane Creation\t\t: YZ Plane\n"));
   QStringList names = QDir(dir.path()).entryList({QStringLiteral("plate*")}, QDir::Files);
   names.sort();
@@ -785,8 +727,8 @@ TEST_F(Sec2DTablesGui, ATableThatCannotBeWrittenLeavesTheOtherAndTheRunAlone) {
     QByteArray edges, loops;
     part->BuildDebugTables(&edges, &loops);
     const bool edgesBlocked = std::string(blocked) == "plate.sec2d";
-    EXPECT_EQ(Bytes(dir.filePath("plate.sec2dl")), edgesBlocked ? loops : QByteArray());
-    EXPECT_EQ(Bytes(dir.filePath("plate.sec2d")), edgesBlocked ? QByteArray() : edges);
+    EXPECT_EQ(FileBytes(dir.filePath("plate.sec2dl")), edgesBlocked ? loops : QByteArray());
+    EXPECT_EQ(FileBytes(dir.filePath("plate.sec2d")), edgesBlocked ? QByteArray() : edges);
     EXPECT_TRUE(QFileInfo(dir.filePath(QString::fromLatin1(blocked))).isDir());
     ASSERT_TRUE(QDir(dir.path()).rmdir(QString::fromLatin1(blocked)));
   }
@@ -870,10 +812,10 @@ TEST_F(Sec2DTablesGui, ATableThatFailsHalfwayKeepsTheOldOneWhole) {
   part->WriteDebugTables();
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previous);
-  EXPECT_EQ(Bytes(dir.filePath("plate.sec2d")), old);
+  EXPECT_EQ(FileBytes(dir.filePath("plate.sec2d")), old);
   // The loop table is short enough: it is replaced.
   ASSERT_LT(loops.size(), static_cast<int>(kLimit));
-  EXPECT_EQ(Bytes(dir.filePath("plate.sec2dl")), loops);
+  EXPECT_EQ(FileBytes(dir.filePath("plate.sec2dl")), loops);
   QStringList names = QDir(dir.path()).entryList({QStringLiteral("plate*")}, QDir::Files | QDir::Hidden);
   names.sort();
   EXPECT_EQ(names.join(QLatin1Char(' ')), QStringLiteral("plate.sec2d plate.sec2dl"));

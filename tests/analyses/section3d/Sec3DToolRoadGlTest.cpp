@@ -32,40 +32,15 @@
 
 namespace {
 
-bool WaitForFrame(CTarvixView* view) {
-  const int start = view->GetPaintCount();
-  for (int round = 0; round < 200 && view->GetPaintCount() == start; ++round) {
-    view->update();
-    QApplication::processEvents();
-  }
-  return view->GetPaintCount() > start;
-}
-
-QPoint PixelOf(CTarvixView* view, double x, double y, double z) {
-  const float model[3] = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
-  float window[3] = {0, 0, 0};
-  if (!view->GetCamera() || !view->GetCamera()->Project(model, window)) return QPoint(-1, -1);
-  return QPoint(static_cast<int>(window[0]), view->GetCamera()->GetHeight() - 1 - static_cast<int>(window[1]));
-}
+using vdtest::PixelOf;
+using vdtest::WaitForFrame;
 
 class Sec3DToolRoadGl : public vdtest::AppWindowTest {};
 
 TEST_F(Sec3DToolRoadGl, CtrlNThenCalculateShowsTheMidPlaneCutInBandColours) {
-  const QString path = m_dir.filePath(QStringLiteral("plate.vd"));
-  ASSERT_TRUE(vdtest::WriteVdFile(vdtest::MakePlate(40.0, 30.0, 16.0), path.toStdString()));
-  ASSERT_TRUE(m_app->OpenDocumentFile(path));
-  CChildFrame* frame = m_app->GetActiveChildFrame();
-  ASSERT_NE(frame, nullptr);
-  CTarvixView* view = frame->Get3DView();
+  CTarvixView* view = OpenPart(vdtest::MakePlate(40.0, 30.0, 16.0), QStringLiteral("plate.vd"));
   ASSERT_NE(view, nullptr);
-  view->setFixedSize(640, 480);
-  ASSERT_TRUE(WaitForFrame(view));
-
-  CMainFrame* main = m_app->GetMainFrame();
-  main->activateWindow();
-  QApplication::setActiveWindow(main);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-  QTest::keyClick(main, Qt::Key_N, Qt::ControlModifier);
+  ASSERT_NO_FATAL_FAILURE(PressCtrl(Qt::Key_N));
   ASSERT_EQ(m_app->GetActiveToolName(), QStringLiteral("Section Thickness"));
   auto* part = dynamic_cast<Sec3DDoc*>(m_app->GetActiveTool()->GetActiveDoc());
   ASSERT_NE(part, nullptr);

@@ -31,7 +31,7 @@
 #include "sections/rwtklSectionFace.h"
 #include "common/vdMultiProgressIndicator.h"
 #include "common/vdProgressRun.h"
-#include "../thickness/tckTestSupport.h"
+#include "../section/SecTestSupport.h"
 #include "vdAnalysisTools.h"
 #include "vdMessageBox.h"
 #include "vdStrings.h"
@@ -40,13 +40,6 @@
 #include "vdTestVdWriter.h"
 
 namespace {
-
-class Host : public vdToolRegistryHost {
- public:
-  CTarvixDoc* GetActiveDoc() override { return activeDoc; }
-  rwtklHandle GetDocumentSession(CTarvixDoc* doc) override { return doc ? doc->GetSession() : nullptr; }
-  CTarvixDoc* activeDoc = nullptr;
-};
 
 // A part whose computation always fails and counts its calls (and the normals it saw).
 class FailingDoc : public Sec3DDoc {
@@ -77,29 +70,16 @@ struct Rows : vdBandAreaRows {
 
 constexpr double kLx = 40.0, kLy = 30.0, kLz = 2.5;
 
-class Sec3DToolGui : public ::testing::Test {
+class Sec3DToolGui : public sectest::ToolTest {
  protected:
-  void SetUp() override {
-    vdtest::EnsureApp();
-    ASSERT_TRUE(dir.isValid());
-  }
-  void TearDown() override {
-    tools.reset();
-    doc.reset();
-  }
   void Open(bool failing = false) {
-    const QString path = dir.filePath("plate.vd");
-    ASSERT_TRUE(vdtest::WriteVdFile(vdtest::MakePlate(kLx, kLy, kLz), path.toStdString()));
-    doc = std::make_unique<CTarvixDoc>();
-    ASSERT_TRUE(doc->OnOpenDocument(path));
-    tools = std::make_unique<vdToolRegistry>(&host);
+    ASSERT_NO_FATAL_FAILURE(OpenDocument(vdtest::MakePlate(kLx, kLy, kLz), QStringLiteral("plate.vd")));
     pmMetaTool* tool = failing ? new FailingTool(&host) : nullptr;
     if (tool)
       tools->AddTool(tool);
     else
       vdCreateAnalysisTools(&host, tools.get());
-    tools->AddToolDocs(doc.get());
-    host.activeDoc = doc.get();
+    ActivateDocument();
     if (!tool) tool = tools->FindTool(QStringLiteral("Section Thickness"));
     ASSERT_NE(tool, nullptr);
     part = static_cast<Sec3DDoc*>(tool->FindDoc(doc.get()));
@@ -112,33 +92,11 @@ class Sec3DToolGui : public ::testing::Test {
     ASSERT_NE(panel, nullptr);
   }
   // Point 1 typed into the Create Plane dialog in the mode, then OK.
-  bool SetPlane(int mode, const QString& point1) {
-    vdCreateSectionPlaneDlg* dlg = panel->GetCreatePlaneDlg();
-    panel->OnChange();
-    dlg->SelectMode(mode);
-    dlg->OnPlaneModeChanged(mode);
-    dlg->GetEdit(0)->setText(point1);
-    return dlg->OnOk();
-  }
-  std::vector<rwtklLibFacet*> SectionFacets() {
-    std::vector<rwtklLibFacet*> out;
-    rwtklHandle h = doc->GetSession();
-    for (int b = 0; b < rwtklGetBodyCount(h); ++b)
-      for (int f = 0; f < rwtklGetBody(h, b)->GetSectionFaceCount(); ++f) {
-        rwtklSectionFace* face = rwtklGetBody(h, b)->GetSectionFace(f);
-        for (int t = 0; t < face->GetFacetCount(); ++t) out.push_back(face->GetFacet(t));
-      }
-    return out;
-  }
+  bool SetPlane(int mode, const QString& point1) { return sectest::TypePlane(panel, mode, point1); }
+  std::vector<rwtklLibFacet*> SectionFacets() { return sectest::SectionFacets(doc->GetSession()); }
 
-  QTemporaryDir dir;
-  Host host;
-  std::unique_ptr<CTarvixDoc> doc;
-  std::unique_ptr<vdToolRegistry> tools;
   Sec3DTool* sec3d = nullptr;
   Sec3DDoc* part = nullptr;
-  vdPanelDlgSectionPlane* panel = nullptr;
-  vdMessageRecorder messages;
 };
 
 TEST_F(Sec3DToolGui, StartShowsTheXYPlaneThroughTheModelCentreAndComputesNothing) {
@@ -366,17 +324,8 @@ TEST(Sec3DProgress, WithoutARunTheCallbackStopsTheToolkit) {
 TEST_F(Sec3DToolGui, CancelInTheProgressIsSilentAndShowsThePlaneAgain) {
   Open();
   Start();
-  tcktest::WindowLog log;
   // The user cancels once the section's facets are being processed.
-  log.onPump = [](tcktest::WindowLog& l) {
-    if (l.run && l.texts[vdMultiProgressIndicator::kFirstLeft] == vdLoadString(61528)) l.run->Cancel();
-  };
-  {
-    tcktest::ScopedProgressWindow windows(log);
-    vdMultiProgressIndicator::SetProgressEnabled(true);
-    panel->Apply();
-  }
-  EXPECT_GE(log.created, 1);
+  EXPECT_GE(sectest::ApplyCancellingInSecondStage(panel), 1);
   EXPECT_EQ(messages.Count(), 0u) << messages.LastText().toStdString();
   EXPECT_FALSE(part->HasResults());
   EXPECT_TRUE(panel->GetCalculateButton()->isVisibleTo(panel));
