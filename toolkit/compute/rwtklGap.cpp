@@ -1,6 +1,26 @@
 // The gap run: for every open facet of set A the distance to the nearest facet of set B,
 // measured against one kd-tree grid over all of set B.
+//
+// Every facet's value comes from the section measurement (rwtklSectionThickness), facet after
+// facet in body, face and facet order, each value presetting the open neighbours, whose search
+// it then bounds. That order makes a facet's value depend on the facets before it (through the
+// preset: its bound and its zero threshold), so it is kept; what is costly is the tree search,
+// and its answer does not depend on the bound. So the run has two passes:
+//  1. On every worker, each open facet's search as the measurement would first make it, within
+//     half its body's diagonal (when that finds nothing, also without a bound): a pure function
+//     of the facet and the tree, whichever worker makes it.
+//  2. On the caller's thread, the measurements in order, with the presets, answered from those
+//     searches: the tree's nearest-facet search walks its nodes in an order fixed by the point
+//     alone and passes by only nodes that cannot hold a facet nearer than the radius so far, so
+//     any bound above the nearest facet's distance finds that same facet at that same distance,
+//     and a bound at or below it finds nothing.
+// The values and hit facets are those of the measurements made one by one, for any number of
+// threads.
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "api/rwtklSession.h"
@@ -22,6 +42,91 @@ int FacetCountOf(rwtklLibBody** bodies, int count) {
   }
   return total;
 }
+
+// The radius the measurement's first search starts from: half the diagonal of the facet's body.
+double HalfDiagonal(rwtklLibBody* body) {
+  double box[6] = {0, 0, 0, 0, 0, 0};
+  if (body) body->GetBox(box);
+  return 0.5 * std::sqrt((box[3] - box[0]) * (box[3] - box[0]) + (box[4] - box[1]) * (box[4] - box[1]) +
+                         (box[5] - box[2]) * (box[5] - box[2]));
+}
+
+// One open facet of set A and what the tree search found for it in the first pass.
+struct GapFacet {
+  enum State : uint8_t {
+    kPending,     // not searched (the run was cancelled first)
+    kUnsearched,  // the body is smaller than the tolerance: the measurement makes no first search
+    kSearched,
+  };
+  rwtklLibFacet* facet = nullptr;
+  double reach = 0.0;            // the first search's radius
+  double distance = 0.0;         // of the nearest facet found, within reach or (near false) beyond
+  rwtklLibFacet* hit = nullptr;  // null when the tree holds no facet at all
+  bool near = false;             // the nearest facet lies within reach
+  State state = kPending;
+};
+
+// The first pass for one facet: the search the measurement makes without a preset (the same
+// call with the same point, radius and slack); when it finds nothing, the nearest facet at any
+// distance, which answers the larger bounds that presets may ask for later.
+void SearchAhead(rwtklKdTreeGrid* tree, double slack, double minimum, GapFacet* g) {
+  if (!(g->reach >= minimum)) {
+    g->state = GapFacet::kUnsearched;
+    return;
+  }
+  double point[3];
+  g->facet->GetCentroid(point);
+  double r = g->reach;
+  rwtklLibFacet* hit = nullptr;
+  g->near = tree->NearestFacetWithin(point, &r, &hit, slack);
+  if (!g->near) {
+    r = std::numeric_limits<double>::infinity();
+    hit = nullptr;
+    if (!tree->NearestFacetWithin(point, &r, &hit, slack)) hit = nullptr;
+  }
+  g->distance = r;
+  g->hit = hit;
+  g->state = GapFacet::kSearched;
+}
+
+// The grid the second pass measures against: answers one facet's nearest-facet searches from its
+// first-pass search as the tree would answer them, and hands every other question to the tree.
+class rwtklGapAnswers final : public rwtklGrid {
+public:
+  explicit rwtklGapAnswers(rwtklKdTreeGrid* tree) : m_tree(tree) {}
+  // The facet whose centre the next searches are about; null hands every search to the tree.
+  void Use(const GapFacet* facet) { m_facet = facet; }
+
+  int GetType() override { return m_tree->GetType(); }
+  void Finalize(rwtklProgressCallback*) override {}
+  bool Insert(rwtklLibFacet*) override { return false; }
+  rwtklLibFacet* FirstHit(const double* origin, const double* direction, rwtklOperationParams* params,
+                          double* outSquaredDistance, rwtklLibFacet* skip) override {
+    return m_tree->FirstHit(origin, direction, params, outSquaredDistance, skip);
+  }
+  bool IsSphereEmpty(rwtklLibFacet* facet, const double* origin, const double* centre, double radius) override {
+    return m_tree->IsSphereEmpty(facet, origin, centre, radius);
+  }
+  bool NearestFacetWithin(const double* point, double* radius, rwtklLibFacet** outFacet, double slack) override {
+    const GapFacet* g = m_facet;
+    // A radius below the slack returns at once in the tree; a facet the first pass did not
+    // search, or an odd radius (NaN), goes to the tree as well.
+    if (!g || g->state != GapFacet::kSearched || !point || !radius || !(*radius >= slack))
+      return m_tree->NearestFacetWithin(point, radius, outFacet, slack);
+    // Nothing within reach: nothing within a smaller radius either.
+    if (!g->near && *radius <= g->reach) return false;
+    if (g->hit && g->distance < *radius) {
+      *radius = g->distance;
+      if (outFacet) *outFacet = g->hit;
+      return true;
+    }
+    return false;
+  }
+
+private:
+  rwtklKdTreeGrid* m_tree;
+  const GapFacet* m_facet = nullptr;
+};
 
 }  // namespace
 
@@ -85,28 +190,72 @@ int rwtklRunGap(rwtklHandle h, rwtklLibBody** bodiesA, int countA, rwtklLibBody*
   progress.Report(2, FacetCountOf(bodiesA, countA));
   rwtklOperationParams params;
   params.m_minThickness = gapTolerance;
-  rwtklSectionThickness op;
-  int counter = 0;
-  for (int b = 0; b < countA && !progress.Cancelled(); ++b) {
+  const double minimum = params.m_minThickness + 1e-5;
+
+  // The open facets in measuring order (a body listed twice is measured once, as its facets are
+  // done the second time), each with its body's first search radius. Facets already done count
+  // for the progress as they are passed.
+  std::vector<GapFacet> work;
+  work.reserve(static_cast<size_t>(FacetCountOf(bodiesA, countA)));
+  std::vector<rwtklLibBody*> seen;
+  int passed = 0;
+  for (int b = 0; b < countA; ++b) {
     rwtklLibBody* body = bodiesA[b];
-    if (!body) continue;
-    for (int i = 0; i < body->GetFaceCount() && !progress.Cancelled(); ++i) {
+    if (!body || std::find(seen.begin(), seen.end(), body) != seen.end()) continue;
+    seen.push_back(body);
+    rwtklLibBody* owner = nullptr;
+    double reach = 0.0;
+    for (int i = 0; i < body->GetFaceCount(); ++i) {
       rwtklLibFace* face = body->GetFace(i);
       for (int j = 0; j < face->GetFacetCount(); ++j) {
         rwtklLibFacet* f = face->GetFacet(j);
-        ++counter;
-        if (progress.Cancelled()) break;
-        if (f->IsDone()) continue;
-        op.ComputeSection(&params, grid, f);
-        f->SetDone(1);
-        // The value bounds the search of the open neighbours.
-        const double value = f->GetValue();
-        for (int k = 0; k < 3; ++k) {
-          rwtklLibFacet* n = f->GetNeighbour(k);
-          if (n && !n->IsDone()) n->SetValue(value);
+        if (f->IsDone()) {
+          ++passed;
+          continue;
         }
-        progress.Report(3, counter);
+        // The body the measurement takes the radius from (the box is worked out here, on one
+        // thread: the body keeps it once known).
+        rwtklLibFace* own = f->GetFace();
+        rwtklLibBody* ownBody = own ? own->GetBody() : nullptr;
+        if (ownBody != owner || work.empty()) {
+          owner = ownBody;
+          reach = HalfDiagonal(owner);
+        }
+        GapFacet g;
+        g.facet = f;
+        g.reach = reach;
+        work.push_back(g);
       }
+    }
+  }
+
+  // First pass: the searches, on every worker unless serial. Progress goes by the searches made.
+  rwtklKdTreeGrid* tree = static_cast<rwtklKdTreeGrid*>(grid);
+  const long count = static_cast<long>(work.size());
+  const bool reporting = progress.Callback() != nullptr;
+  std::atomic<int> searched(passed);
+#pragma omp parallel for schedule(dynamic, 64) if (!rwtklSerialRequested())
+  for (long i = 0; i < count; ++i) {
+    if (progress.Cancelled()) continue;
+    SearchAhead(tree, params.m_minThickness, minimum, &work[static_cast<size_t>(i)]);
+    if (reporting) progress.Report(3, searched.fetch_add(1, std::memory_order_relaxed) + 1);
+  }
+
+  // Second pass: the measurements in order. After a cancel the facets up to the first one not
+  // searched are measured; the rest stay open.
+  rwtklGapAnswers answers(tree);
+  rwtklSectionThickness op;
+  for (GapFacet& g : work) {
+    if (g.state == GapFacet::kPending) break;
+    rwtklLibFacet* f = g.facet;
+    answers.Use(&g);
+    op.ComputeSection(&params, &answers, f);
+    f->SetDone(1);
+    // The value bounds the search of the open neighbours.
+    const double value = f->GetValue();
+    for (int k = 0; k < 3; ++k) {
+      rwtklLibFacet* n = f->GetNeighbour(k);
+      if (n && !n->IsDone()) n->SetValue(value);
     }
   }
   rwtklDeleteGrid(&grid);
