@@ -655,6 +655,27 @@ double BoxDistanceSquared(const double* p, const double* box) {
   }
   return sum;
 }
+
+// The same for a box of floats (an item box or a facet box).
+double BoxDistanceSquared(const double* p, const float* box) {
+  double sum = 0.0;
+  for (int i = 0; i < 3; ++i) {
+    const double lo = box[i], hi = box[i + 3];
+    const double e = p[i] < lo ? lo - p[i] : (p[i] > hi ? p[i] - hi : 0.0);
+    sum += e * e;
+  }
+  return sum;
+}
+
+// Squared distance from the point to the farthest corner of the box.
+double FarCornerSquared(const double* p, const float* box) {
+  double sum = 0.0;
+  for (int i = 0; i < 3; ++i) {
+    const double e = std::fmax(std::fabs(p[i] - box[i]), std::fabs(p[i] - box[i + 3]));
+    sum += e * e;
+  }
+  return sum;
+}
 }  // namespace
 
 bool rwtklKdTreeGrid::NearestFacetWithin(const double* point, double* radius, rwtklLibFacet** outFacet,
@@ -662,6 +683,18 @@ bool rwtklKdTreeGrid::NearestFacetWithin(const double* point, double* radius, rw
   if (!point || !radius || m_nodes.empty()) return false;
   // A facet at practically zero distance is already known.
   if (*radius < slack) return true;
+  // Once packed, a subtree whose item box or a facet whose box lies beyond the radius is passed
+  // by without testing its triangles: it holds nothing strictly nearer. The triangle distance is
+  // a sum of terms no larger than the squared extent L^2 of the point, corner and edges involved
+  // (L is at most five times the distance to the root item box's farthest corner), so rounding
+  // moves it by far less than 1e-12 L^2; a box farther than the radius by that margin cannot
+  // hold a nearer facet. Passing by facets and subtrees that would not have changed the radius
+  // leaves the walk, its order and its answer exactly as testing every one of them.
+  const bool boxes = m_packed && m_boxes.size() == m_facets.size();
+  const double margin = boxes ? 25e-12 * FarCornerSquared(point, m_nodes[0].itemBox) : 0.0;
+  auto beyond = [&](const float* box) {
+    return BoxDistanceSquared(point, box) > (*radius * *radius + margin) * (1.0 + 1e-12);
+  };
   bool found = false;
   int32_t stack[2 * kMaxDepth + 8];
   int top = 0;
@@ -670,6 +703,7 @@ bool rwtklKdTreeGrid::NearestFacetWithin(const double* point, double* radius, rw
     const int32_t n = stack[--top];
     const Node& node = m_nodes[n];
     if (!rwtklSphereBoxOverlap(point, *radius, node.box)) continue;
+    if (boxes && beyond(node.itemBox)) continue;
     if (node.lower >= 0) {
       // The nearer child is searched first, so that the radius it leaves prunes the other one;
       // each is tested again with the radius as it stands when it is taken off the stack.
@@ -687,6 +721,7 @@ bool rwtklKdTreeGrid::NearestFacetWithin(const double* point, double* radius, rw
     int32_t count = 0;
     const int32_t* items = LeafItems(n, &count);
     for (int32_t i = 0; i < count; ++i) {
+      if (boxes && beyond(m_boxes[static_cast<size_t>(items[i])].data())) continue;
       rwtklLibFacet* facet = m_facets[items[i]];
       const double *a, *b, *c;
       rwtklGridFacetCorners(facet, &a, &b, &c);
