@@ -155,8 +155,10 @@ int rwtklRunGap(rwtklHandle h, rwtklLibBody** bodiesA, int countA, rwtklLibBody*
       if (bb[a] < box[a]) box[a] = bb[a];
       if (bb[a + 3] > box[a + 3]) box[a + 3] = bb[a + 3];
     }
+    // The body's mean facet size, its facets' longest edges found on every worker and summed
+    // in the body's order (as GetMeanFacetSize sums them).
     const int n = body->GetFacetCount();
-    sizeSum += body->GetMeanFacetSize() * n;
+    sizeSum += rwtklBodyMeanFacetSize(body) * n;
     sizeCount += n;
   }
   if (box[0] > box[3]) {
