@@ -6,9 +6,10 @@
 // it then bounds. That order makes a facet's value depend on the facets before it (through the
 // preset: its bound and its zero threshold), so it is kept; what is costly is the tree search,
 // and its answer does not depend on the bound. So the run has two passes:
-//  1. On every worker, each open facet's search as the measurement would first make it, within
-//     half its body's diagonal (when that finds nothing, also without a bound): a pure function
-//     of the facet and the tree, whichever worker makes it.
+//  1. On every worker, each open facet's nearest facet in the tree, found by a search that starts
+//     close above it (from what the facet before found) or as the measurement would first make
+//     it, within half its body's diagonal, and when that finds nothing also without a bound; the
+//     same searches whichever worker makes them.
 //  2. On the caller's thread, the measurements in order, with the presets, answered from those
 //     searches: the tree's nearest-facet search walks its nodes in an order fixed by the point
 //     alone and passes by only nodes that cannot hold a facet nearer than the radius so far, so
@@ -26,7 +27,9 @@
 #include "api/rwtklSession.h"
 #include "compute/rwtklCompute.h"
 #include "compute/rwtklOperation.h"
+#include "core/rwtklGeometry.h"
 #include "grids/rwtklGrid.h"
+#include "grids/rwtklGridFacet.h"
 #include "grids/rwtklKdTreeGrid.h"
 #include "mesh/rwtklLibBody.h"
 #include "mesh/rwtklLibFace.h"
@@ -66,10 +69,15 @@ struct GapFacet {
   State state = kPending;
 };
 
-// The first pass for one facet: the search the measurement makes without a preset (the same
-// call with the same point, radius and slack); when it finds nothing, the nearest facet at any
-// distance, which answers the larger bounds that presets may ask for later.
-void SearchAhead(rwtklKdTreeGrid* tree, double slack, double minimum, GapFacet* g) {
+// The first pass for one facet. The search starts just above the distance to the facet that
+// `before` (the facet searched just before it, when there is one) found nearest: on a tessellated
+// surface that is close above this facet's own nearest distance, and the walk then passes by
+// nearly all of the tree, while any start above the nearest distance ends with the same facet
+// and distance (see the top of the file). When that finds nothing, or without `before`, the
+// search the measurement makes without a preset (the same call with the same point, radius and
+// slack); when that finds nothing, the nearest facet at any distance, which answers the larger
+// bounds that presets may ask for later.
+void SearchAhead(rwtklKdTreeGrid* tree, double slack, double minimum, const GapFacet* before, GapFacet* g) {
   if (!(g->reach >= minimum)) {
     g->state = GapFacet::kUnsearched;
     return;
@@ -78,7 +86,21 @@ void SearchAhead(rwtklKdTreeGrid* tree, double slack, double minimum, GapFacet* 
   g->facet->GetCentroid(point);
   double r = g->reach;
   rwtklLibFacet* hit = nullptr;
-  g->near = tree->NearestFacetWithin(point, &r, &hit, slack);
+  g->near = false;
+  if (before && before->state == GapFacet::kSearched && before->hit) {
+    const double *a, *b, *c;
+    rwtklGridFacetCorners(before->hit, &a, &b, &c);
+    double foot[3];
+    const double bound = std::sqrt(std::fabs(rwtklClosestPointOnTriangle(point, a, b, c, foot)));
+    // Far enough above that distance that rounding cannot put the start on it.
+    const double start = bound * (1.0 + 1e-6) + 1e-6;
+    if (start < r) {
+      r = start;
+      g->near = tree->NearestFacetWithin(point, &r, &hit, slack);
+      if (!g->near) r = g->reach;
+    }
+  }
+  if (!g->near) g->near = tree->NearestFacetWithin(point, &r, &hit, slack);
   if (!g->near) {
     r = std::numeric_limits<double>::infinity();
     hit = nullptr;
@@ -231,16 +253,24 @@ int rwtklRunGap(rwtklHandle h, rwtklLibBody** bodiesA, int countA, rwtklLibBody*
     }
   }
 
-  // First pass: the searches, on every worker unless serial. Progress goes by the searches made.
+  // First pass: the searches in runs of kRun facets, on every worker unless serial; within a run
+  // each search starts from what the one before found. The runs are the same for any number of
+  // threads. Progress goes by the searches made.
+  constexpr long kRun = 64;
   rwtklKdTreeGrid* tree = static_cast<rwtklKdTreeGrid*>(grid);
   const long count = static_cast<long>(work.size());
+  const long runs = (count + kRun - 1) / kRun;
   const bool reporting = progress.Callback() != nullptr;
   std::atomic<int> searched(passed);
-#pragma omp parallel for schedule(dynamic, 64) if (!rwtklSerialRequested())
-  for (long i = 0; i < count; ++i) {
-    if (progress.Cancelled()) continue;
-    SearchAhead(tree, params.m_minThickness, minimum, &work[static_cast<size_t>(i)]);
-    if (reporting) progress.Report(3, searched.fetch_add(1, std::memory_order_relaxed) + 1);
+#pragma omp parallel for schedule(dynamic, 1) if (!rwtklSerialRequested())
+  for (long run = 0; run < runs; ++run) {
+    const long end = std::min(count, (run + 1) * kRun);
+    for (long i = run * kRun; i < end; ++i) {
+      if (progress.Cancelled()) break;
+      const GapFacet* before = i > run * kRun ? &work[static_cast<size_t>(i - 1)] : nullptr;
+      SearchAhead(tree, params.m_minThickness, minimum, before, &work[static_cast<size_t>(i)]);
+      if (reporting) progress.Report(3, searched.fetch_add(1, std::memory_order_relaxed) + 1);
+    }
   }
 
   // Second pass: the measurements in order. After a cancel the facets up to the first one not

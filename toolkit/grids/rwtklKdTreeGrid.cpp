@@ -695,27 +695,39 @@ bool rwtklKdTreeGrid::NearestFacetWithin(const double* point, double* radius, rw
   auto beyond = [&](const float* box) {
     return BoxDistanceSquared(point, box) > (*radius * *radius + margin) * (1.0 + 1e-12);
   };
+  // A node on the stack keeps its squared distances (to its box, the sum the sphere-box test
+  // forms, and to its item box); each time it is looked at they are compared with the radius as
+  // it stands. A child already out of reach is not pushed: the radius only shrinks.
+  struct Entry {
+    int32_t node;
+    double box;
+    double items;
+  };
+  auto entryOf = [&](int32_t n) {
+    return Entry{n, BoxDistanceSquared(point, m_nodes[n].box),
+                 boxes ? BoxDistanceSquared(point, m_nodes[n].itemBox) : 0.0};
+  };
+  auto outOfReach = [&](const Entry& e) {
+    const double rr = *radius * *radius;
+    return !(e.box <= rr) || (boxes && e.items > (rr + margin) * (1.0 + 1e-12));
+  };
   bool found = false;
-  int32_t stack[2 * kMaxDepth + 8];
+  Entry stack[2 * kMaxDepth + 8];
   int top = 0;
-  stack[top++] = 0;
+  stack[top++] = entryOf(0);
   while (top > 0) {
-    const int32_t n = stack[--top];
+    const Entry e = stack[--top];
+    if (outOfReach(e)) continue;
+    const int32_t n = e.node;
     const Node& node = m_nodes[n];
-    if (!rwtklSphereBoxOverlap(point, *radius, node.box)) continue;
-    if (boxes && beyond(node.itemBox)) continue;
     if (node.lower >= 0) {
-      // The nearer child is searched first, so that the radius it leaves prunes the other one;
-      // each is tested again with the radius as it stands when it is taken off the stack.
-      const double dl = BoxDistanceSquared(point, m_nodes[node.lower].box);
-      const double du = BoxDistanceSquared(point, m_nodes[node.upper].box);
-      if (dl <= du) {
-        stack[top++] = node.upper;
-        stack[top++] = node.lower;
-      } else {
-        stack[top++] = node.lower;
-        stack[top++] = node.upper;
-      }
+      // The nearer child is searched first, so that the radius it leaves prunes the other one.
+      const Entry lower = entryOf(node.lower);
+      const Entry upper = entryOf(node.upper);
+      const Entry& first = lower.box <= upper.box ? lower : upper;
+      const Entry& second = lower.box <= upper.box ? upper : lower;
+      if (!outOfReach(second)) stack[top++] = second;
+      if (!outOfReach(first)) stack[top++] = first;
       continue;
     }
     int32_t count = 0;
