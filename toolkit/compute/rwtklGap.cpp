@@ -191,6 +191,7 @@ int rwtklRunGap(rwtklHandle h, rwtklLibBody** bodiesA, int countA, rwtklLibBody*
   // Every facet of set B (copies too), filed in one go into the empty tree: the tree the
   // facet-by-facet insertion builds, its subtrees on several threads. The stage-1 report follows.
   std::vector<rwtklLibFacet*> facetsB;
+  facetsB.reserve(static_cast<size_t>(FacetCountOf(bodiesB, countB)));
   for (int b = 0; b < countB; ++b) {
     rwtklLibBody* body = bodiesB[b];
     if (!body) continue;
