@@ -206,7 +206,10 @@ int rwtklRunGap(rwtklHandle h, rwtklLibBody** bodiesA, int countA, rwtklLibBody*
   }
   // Once, after the last compare body: the kd-tree shrinks its leaf boxes to their facets, so
   // nothing may be inserted afterwards.
-  if (!progress.Cancelled()) grid->Finalize(nullptr);
+  if (!progress.Cancelled()) {
+    grid->Finalize(nullptr);
+    static_cast<rwtklKdTreeGrid*>(grid)->PrepareNearestSearch(rwtklSerialRequested());
+  }
   if (progress.Cancelled()) {
     rwtklDeleteGrid(&grid);
     return rwtklErrCancelled;

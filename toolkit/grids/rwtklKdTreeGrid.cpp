@@ -695,6 +695,26 @@ bool rwtklKdTreeGrid::NearestFacetWithin(const double* point, double* radius, rw
   auto beyond = [&](const float* box) {
     return BoxDistanceSquared(point, box) > (*radius * *radius + margin) * (1.0 + 1e-12);
   };
+  // After PrepareNearestSearch a facet is also passed by when it lies beside the point: every
+  // point x of the triangle is within `reach` of the centroid c and within `offPlane` of the
+  // plane through c along the unit normal n, so with q = point - c, h = |q . n| and s the length
+  // of q in the plane, |point - x|^2 >= max(0, h - offPlane)^2 + max(0, s - reach)^2. The terms
+  // are shortened by far more than their rounding (1e-12 |q|, 1e-14 |q|^2).
+  const bool spreads = boxes && m_spreads.size() == m_facets.size();
+  auto beside = [&](const rwtklLibFacet* facet, const FacetSpread& spread) {
+    if (!(spread.reach < std::numeric_limits<float>::infinity())) return false;
+    const double* c = facet->Centroid();
+    const double* n = facet->Normal();
+    const double q[3] = {point[0] - c[0], point[1] - c[1], point[2] - c[2]};
+    const double qq = q[0] * q[0] + q[1] * q[1] + q[2] * q[2];
+    const double nn = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
+    const double h = std::fabs(q[0] * n[0] + q[1] * n[1] + q[2] * n[2]) / std::sqrt(nn);
+    const double slop = 1e-12 * std::sqrt(qq);
+    const double a = h - spread.offPlane - slop;
+    const double b = std::sqrt(rwtklKdNonNegative(qq - h * h - 1e-14 * qq)) - spread.reach - slop;
+    const double bound = (a > 0.0 ? a * a : 0.0) + (b > 0.0 ? b * b : 0.0);
+    return bound > (*radius * *radius + margin) * (1.0 + 1e-9);
+  };
   // A node on the stack keeps its squared distances (to its box, the sum the sphere-box test
   // forms, and to its item box); each time it is looked at they are compared with the radius as
   // it stands. A child already out of reach is not pushed: the radius only shrinks.
@@ -735,6 +755,7 @@ bool rwtklKdTreeGrid::NearestFacetWithin(const double* point, double* radius, rw
     for (int32_t i = 0; i < count; ++i) {
       if (boxes && beyond(m_boxes[static_cast<size_t>(items[i])].data())) continue;
       rwtklLibFacet* facet = m_facets[items[i]];
+      if (spreads && beside(facet, m_spreads[static_cast<size_t>(items[i])])) continue;
       const double *a, *b, *c;
       rwtklGridFacetCorners(facet, &a, &b, &c);
       // Every strictly nearer facet becomes the best one: the slack only decides above whether
@@ -746,6 +767,37 @@ bool rwtklKdTreeGrid::NearestFacetWithin(const double* point, double* radius, rw
     }
   }
   return found;
+}
+
+void rwtklKdTreeGrid::PrepareNearestSearch(bool serial) {
+  const long count = static_cast<long>(m_facets.size());
+  m_spreads.assign(m_facets.size(), FacetSpread());
+#pragma omp parallel for schedule(static) if (!serial)
+  for (long i = 0; i < count; ++i) {
+    const rwtklLibFacet* facet = m_facets[static_cast<size_t>(i)];
+    FacetSpread& spread = m_spreads[static_cast<size_t>(i)];
+    const double* c = facet->Centroid();
+    const double* n = facet->Normal();
+    const double nn = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
+    // A normal far from unit length (a degenerate facet's) is not trusted with the plane.
+    if (!(nn > 0.25 && nn < 4.0)) {
+      spread.reach = std::numeric_limits<float>::infinity();
+      continue;
+    }
+    const double length = std::sqrt(nn);
+    double reach = 0.0, offPlane = 0.0;
+    const double *a, *b, *d;
+    rwtklGridFacetCorners(facet, &a, &b, &d);
+    for (const double* v : {a, b, d}) {
+      const double e[3] = {v[0] - c[0], v[1] - c[1], v[2] - c[2]};
+      reach = std::fmax(reach, std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]));
+      offPlane = std::fmax(offPlane, std::fabs(e[0] * n[0] + e[1] * n[1] + e[2] * n[2]) / length);
+    }
+    spread.reach = Up(reach * (1.0 + 1e-12));
+    spread.offPlane = Up(offPlane * (1.0 + 1e-12) + 1e-300);
+    if (!std::isfinite(spread.reach) || !std::isfinite(spread.offPlane))
+      spread.reach = std::numeric_limits<float>::infinity();
+  }
 }
 
 rwtklLibFacet* rwtklKdTreeGrid::NearestFacetAt(const double* point, double* radius) {

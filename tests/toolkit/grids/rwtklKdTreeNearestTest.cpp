@@ -11,6 +11,7 @@
 
 #include "grids/rwtklGridTestUtil.h"
 #include "grids/rwtklKdTreeGrid.h"
+#include "vdTestLargeParts.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ double BoxDistanceSquared(const double* p, const double* box) {
 
 // The search without any pass-by: nodes taken off the stack nearer child first, each tested
 // against the radius as it stands, every facet of every leaf reached tested.
-bool WalkTestingEveryFacet(const rwtklKdTreeGrid& kd, const double* point, double* radius, rwtklLibFacet** out,
-                           double slack) {
+bool WalkTestingEveryFacet(const rwtklKdTreeGrid& kd, const double* point, double* radius,
+                           rwtklLibFacet** out, double slack) {
   if (*radius < slack) return true;
   bool found = false;
   std::vector<int> stack = {0};
@@ -101,42 +102,51 @@ class KdTreeNearest : public ::testing::TestWithParam<NearestCase> {};
 TEST_P(KdTreeNearest, PassingByFarBoxesGivesTheAnswersOfTestingEveryFacet) {
   const GridBody g = GetParam().make();
   auto grid = g.MakeGrid(2, 0.0);
-  const auto* kd = static_cast<const rwtklKdTreeGrid*>(grid.get());
-  double box[6];
-  g.body->GetBox(box);
-  const double halfDiagonal =
-      0.5 * std::sqrt((box[3] - box[0]) * (box[3] - box[0]) + (box[4] - box[1]) * (box[4] - box[1]) +
-                      (box[5] - box[2]) * (box[5] - box[2]));
-  int found = 0, missed = 0;
-  for (const auto& p : QueryPoints(g, 7u)) {
-    // The nearest distance first, then radii around it: above, exactly at it (nothing strictly
-    // nearer), below, and unbounded.
-    double nearest = halfDiagonal;
-    rwtklLibFacet* dummy = nullptr;
-    WalkTestingEveryFacet(*kd, p.data(), &nearest, &dummy, 0.01);
-    for (double start : {halfDiagonal, 2.0 * nearest, nearest, 0.5 * nearest, 1e300}) {
-      double wantRadius = start, gotRadius = start;
-      rwtklLibFacet* want = nullptr;
-      rwtklLibFacet* got = nullptr;
-      const bool wantFound = WalkTestingEveryFacet(*kd, p.data(), &wantRadius, &want, 0.01);
-      const bool gotFound = grid->NearestFacetWithin(p.data(), &gotRadius, &got, 0.01);
-      ASSERT_EQ(gotFound, wantFound) << p[0] << " " << p[1] << " " << p[2] << " from " << start;
-      ASSERT_EQ(gotRadius, wantRadius) << p[0] << " " << p[1] << " " << p[2] << " from " << start;
-      ASSERT_EQ(got, want) << p[0] << " " << p[1] << " " << p[2] << " from " << start;
-      (wantFound ? found : missed) += 1;
+  auto* kd = static_cast<rwtklKdTreeGrid*>(grid.get());
+  // As finalized, and readied for many queries (facets beside the point passed by too).
+  for (bool prepared : {false, true}) {
+    SCOPED_TRACE(prepared ? "prepared" : "finalized");
+    if (prepared) kd->PrepareNearestSearch(false);
+    double box[6];
+    g.body->GetBox(box);
+    const double halfDiagonal =
+        0.5 * std::sqrt((box[3] - box[0]) * (box[3] - box[0]) + (box[4] - box[1]) * (box[4] - box[1]) +
+                        (box[5] - box[2]) * (box[5] - box[2]));
+    int found = 0, missed = 0;
+    for (const auto& p : QueryPoints(g, 7u)) {
+      // The nearest distance first, then radii around it: above, exactly at it (nothing strictly
+      // nearer), below, and unbounded.
+      double nearest = halfDiagonal;
+      rwtklLibFacet* dummy = nullptr;
+      WalkTestingEveryFacet(*kd, p.data(), &nearest, &dummy, 0.01);
+      for (double start : {halfDiagonal, 2.0 * nearest, nearest, 0.5 * nearest, 1e300}) {
+        double wantRadius = start, gotRadius = start;
+        rwtklLibFacet* want = nullptr;
+        rwtklLibFacet* got = nullptr;
+        const bool wantFound = WalkTestingEveryFacet(*kd, p.data(), &wantRadius, &want, 0.01);
+        const bool gotFound = grid->NearestFacetWithin(p.data(), &gotRadius, &got, 0.01);
+        ASSERT_EQ(gotFound, wantFound) << p[0] << " " << p[1] << " " << p[2] << " from " << start;
+        ASSERT_EQ(gotRadius, wantRadius) << p[0] << " " << p[1] << " " << p[2] << " from " << start;
+        ASSERT_EQ(got, want) << p[0] << " " << p[1] << " " << p[2] << " from " << start;
+        (wantFound ? found : missed) += 1;
+      }
     }
+    // Both outcomes were asked for.
+    EXPECT_GT(found, 0);
+    EXPECT_GT(missed, 0);
   }
-  // Both outcomes were asked for.
-  EXPECT_GT(found, 0);
-  EXPECT_GT(missed, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     KdTreeGrid, KdTreeNearest,
-    ::testing::Values(NearestCase{"RandomSoup", [] { return GridBody(gridtest::RandomSoup(17u, 2000, 10.0, 0.8)); }},
-                      // Facets on a regular grid: feet on shared edges and corners tie.
-                      NearestCase{"Plate", [] { return GridBody(vdtest::MakePlate(20.0, 10.0, 2.0, 0.5)); }},
-                      NearestCase{"Tube", [] { return GridBody(vdtest::MakeTube(8.0, 10.0, 30.0, 40, 1.0)); }}),
+    ::testing::Values(
+        NearestCase{"RandomSoup", [] { return GridBody(gridtest::RandomSoup(17u, 2000, 10.0, 0.8)); }},
+        // Facets on a regular grid: feet on shared edges and corners tie.
+        NearestCase{"Plate", [] { return GridBody(vdtest::MakePlate(20.0, 10.0, 2.0, 0.5)); }},
+        NearestCase{"Tube", [] { return GridBody(vdtest::MakeTube(8.0, 10.0, 30.0, 40, 1.0)); }},
+        // Needle and flat triangles, whose normals say little.
+        NearestCase{"Slivers",
+                    [] { return GridBody(vdtest::MakeLargePart(vdtest::LargeKind::Slivers, 3000)); }}),
     [](const ::testing::TestParamInfo<NearestCase>& info) { return info.param.name; });
 
 }  // namespace
