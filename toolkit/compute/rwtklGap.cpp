@@ -14,9 +14,12 @@
 //     searches: the tree's nearest-facet search walks its nodes in an order fixed by the point
 //     alone and passes by only nodes that cannot hold a facet nearer than the radius so far, so
 //     any bound above the nearest facet's distance finds that same facet at that same distance,
-//     and a bound at or below it finds nothing.
-// The values and hit facets are those of the measurements made one by one, for any number of
-// threads.
+//     and a bound at or below it finds nothing. (Only a node whose box test rounds the other way
+//     than the distance of a facet inside it, both equal to the last bits, could tell two starts
+//     apart; the facet-by-facet reference in the tests and the benchmark's digests have not met
+//     one.)
+// The values and hit facets are those of the measurements made one by one; the first pass's runs
+// and starts do not depend on the number of threads, so neither do the results.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -92,9 +95,10 @@ void SearchAhead(rwtklKdTreeGrid* tree, double slack, double minimum, const GapF
     rwtklGridFacetCorners(before->hit, &a, &b, &c);
     double foot[3];
     const double bound = std::sqrt(std::fabs(rwtklClosestPointOnTriangle(point, a, b, c, foot)));
-    // Far enough above that distance that rounding cannot put the start on it.
+    // Far enough above that distance that rounding cannot put the start on it. A start below
+    // the slack would return at once, without a search (a radius that already counts as zero).
     const double start = bound * (1.0 + 1e-6) + 1e-6;
-    if (start < r) {
+    if (start < r && start >= slack) {
       r = start;
       g->near = tree->NearestFacetWithin(point, &r, &hit, slack);
       if (!g->near) r = g->reach;
@@ -229,7 +233,11 @@ int rwtklRunGap(rwtklHandle h, rwtklLibBody** bodiesA, int countA, rwtklLibBody*
   int passed = 0;
   for (int b = 0; b < countA; ++b) {
     rwtklLibBody* body = bodiesA[b];
-    if (!body || std::find(seen.begin(), seen.end(), body) != seen.end()) continue;
+    if (!body) continue;
+    if (std::find(seen.begin(), seen.end(), body) != seen.end()) {
+      passed += FacetCountOf(&body, 1);
+      continue;
+    }
     seen.push_back(body);
     rwtklLibBody* owner = nullptr;
     double reach = 0.0;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <numbers>
+#include <ostream>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -92,6 +93,12 @@ struct GapResult {
   long hit;
   bool operator==(const GapResult&) const = default;
 };
+
+void PrintTo(const GapResult& r, std::ostream* os) {
+  double v;
+  std::memcpy(&v, &r.bits, sizeof v);
+  *os << "value " << v << " done " << r.done << " hit " << r.hit;
+}
 
 std::vector<GapResult> Results(const std::vector<rwtklLibBody*>& a, const std::vector<rwtklLibBody*>& b) {
   std::unordered_map<const rwtklLibFacet*, long> place;
@@ -255,6 +262,16 @@ vdtest::Part FarPlate() {
   return part;
 }
 
+// A fine reference plate touching a coarse compare plate (0.004 apart, below the tolerance 0.01):
+// many reference facets lie over one compare facet.
+vdtest::Part TouchingCoarse() {
+  vdtest::Part part = vdtest::MakePlate(30.0, 20.0, 3.0, 1.0);
+  vdtest::Part upper = vdtest::MakePlate(30.0, 20.0, 3.0);
+  vdtest::Translate(upper, 0.0, 0.0, 3.004);
+  part.bodies.push_back(upper.bodies[0]);
+  return part;
+}
+
 // Left on the reference facets before the run: nothing, a value of an earlier run on every open
 // facet (it presets the first facet of the run's walk), or a few facets already done.
 enum class Before { Nothing, OpenValues, SomeDone };
@@ -317,6 +334,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GapOrderCase{"WedgeWithValuesLeft", Wedge, {0}, {1}, 0.01, Before::OpenValues},
                       GapOrderCase{"WedgeWithDoneFacets", Wedge, {0}, {1}, 0.01, Before::SomeDone},
                       GapOrderCase{"FarPlate", FarPlate, {0}, {1}, 0.01, Before::Nothing},
+                      GapOrderCase{"TouchingCoarse", TouchingCoarse, {0}, {1}, 0.01, Before::Nothing},
                       // Each plate against both: a body listed twice is measured once.
                       GapOrderCase{"BodyListedTwice", Plates, {0, 1, 0}, {1, 0}, 0.01, Before::Nothing}),
     [](const ::testing::TestParamInfo<GapOrderCase>& info) { return info.param.name; });
@@ -384,6 +402,44 @@ TEST(GapRun, ACancelKeepsTheValuesOfTheFacetsMeasured) {
       std::memcpy(&v, &got[i].bits, sizeof v);
       EXPECT_EQ(v, -1.0) << "facet " << i;
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+std::atomic<int> g_total{0};
+std::atomic<int> g_highest{0};
+int Record(int stage, int count) {
+  if (stage == 2) g_total = count;
+  if (stage == 3) {
+    int seen = g_highest.load();
+    while (count > seen && !g_highest.compare_exchange_weak(seen, count)) {
+    }
+  }
+  return 1;
+}
+
+TEST(GapRun, ProgressEndsAtTheTotalOnEveryWorker) {
+  // Done facets and a body listed twice count as passed, so the last report is the total.
+  struct Case {
+    const char* name;
+    std::vector<int> reference;
+    bool someDone;
+  } cases[] = {{"one body", {0}, false}, {"some done", {0}, true}, {"listed twice", {0, 0}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session s(Plates());
+    if (c.someDone) s.body(0)->GetFace(5)->GetFacet(0)->SetDone(1);
+    std::vector<rwtklLibBody*> a = Bodies(s, c.reference);
+    rwtklLibBody* b[] = {s.body(1)};
+    g_total = -1;
+    g_highest = 0;
+    rwtklSetProgressCallback(s.h(), Record);
+    ASSERT_EQ(rwtklRunGap(s.h(), a.data(), static_cast<int>(a.size()), b, 1, 0.01), 0);
+    EXPECT_GT(g_total.load(), 0);
+    EXPECT_EQ(g_highest.load(), g_total.load());
   }
 }
 
