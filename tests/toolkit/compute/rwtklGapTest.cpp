@@ -272,6 +272,25 @@ vdtest::Part TouchingCoarse() {
   return part;
 }
 
+// The inner tube turned by half a side: its facets' centres face the outer tube's corners, so
+// nearest points fall on shared edges, where facets tie.
+vdtest::Part TubeInTubeTurned() {
+  vdtest::Part part = vdtest::MakeTube(28.0, 35.0, 40.0, kTubeSides, 3.0);
+  const double t = std::numbers::pi / kTubeSides;
+  const double m[3][3] = {{std::cos(t), -std::sin(t), 0.0}, {std::sin(t), std::cos(t), 0.0}, {0.0, 0.0, 1.0}};
+  vdtest::Rotate(part, m);
+  part.bodies.push_back(vdtest::MakeTube(40.0, 50.0, 40.0, kTubeSides, 3.0).bodies[0]);
+  return part;
+}
+
+// Plates 1.5 apart with the compare plate given twice (bodies 1 and 2): every compare facet has a
+// copy at the same place, and the tree decides between them.
+vdtest::Part PlatesWithCopies() {
+  vdtest::Part part = vdtest::MakeParallelPlates(30.0, 20.0, 3.0, 1.5, 1.0);
+  part.bodies.push_back(part.bodies[1]);
+  return part;
+}
+
 // Left on the reference facets before the run: nothing, a value of an earlier run on every open
 // facet (it presets the first facet of the run's walk), or a few facets already done.
 enum class Before { Nothing, OpenValues, SomeDone };
@@ -335,6 +354,8 @@ INSTANTIATE_TEST_SUITE_P(
                       GapOrderCase{"WedgeWithDoneFacets", Wedge, {0}, {1}, 0.01, Before::SomeDone},
                       GapOrderCase{"FarPlate", FarPlate, {0}, {1}, 0.01, Before::Nothing},
                       GapOrderCase{"TouchingCoarse", TouchingCoarse, {0}, {1}, 0.01, Before::Nothing},
+                      GapOrderCase{"TubeInTubeTurned", TubeInTubeTurned, {0}, {1}, 0.01, Before::Nothing},
+                      GapOrderCase{"PlatesWithCopies", PlatesWithCopies, {0}, {1, 2}, 0.01, Before::Nothing},
                       // Each plate against both: a body listed twice is measured once.
                       GapOrderCase{"BodyListedTwice", Plates, {0, 1, 0}, {1, 0}, 0.01, Before::Nothing}),
     [](const ::testing::TestParamInfo<GapOrderCase>& info) { return info.param.name; });
