@@ -1,17 +1,23 @@
 // vdBenchGap: times the gap run between two generated parts, set-up included.
 //
-//   vdBenchGap [--triangles N]...
+//   vdBenchGap [--triangles N]... [--digest]
 //
 // For each size (default 500000 triangles per part) two cases are timed: two plates 200 x 100 x 4
 // one above the other, 1.5 apart (the reference's top face reads 1.5), and a tube inside a tube
 // (the large-part tube of radii 40 and 50, and the same tube scaled by 0.7 across its axis). Both
 // parts go into one toolkit session; the time printed is rwtklRunGap's, which builds the search
 // tree over the compare part and then measures every reference facet.
+// With --digest each case also prints a hash (FNV-1a over the bits of every reference facet's
+// value, its done mark and the number of its hit facet in the compare part, in body, face and
+// facet order), so that two builds or thread counts can be shown to give bit-identical results.
 // Exit status: 0 timed, 1 a session could not be filled, 2 wrong arguments.
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "api/rwtklInterface.h"
@@ -26,6 +32,43 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+bool g_digest = false;
+
+void HashBits(uint64_t* h, uint64_t bits) {
+  for (int i = 0; i < 8; ++i) {
+    *h ^= (bits >> (8 * i)) & 0xffu;
+    *h *= 0x100000001b3ull;
+  }
+}
+
+// The hash of the reference set's results; hit facets by their number in the compare set's
+// body, face and facet order (-1 for none, -2 for a facet outside the compare set).
+uint64_t DigestGap(const std::vector<rwtklLibBody*>& reference, const std::vector<rwtklLibBody*>& compare) {
+  std::unordered_map<const rwtklLibFacet*, long long> number;
+  long long next = 0;
+  for (rwtklLibBody* body : compare)
+    for (int i = 0; i < body->GetFaceCount(); ++i)
+      for (int j = 0; j < body->GetFace(i)->GetFacetCount(); ++j) number[body->GetFace(i)->GetFacet(j)] = next++;
+  uint64_t d = 0xcbf29ce484222325ull;
+  for (rwtklLibBody* body : reference)
+    for (int i = 0; i < body->GetFaceCount(); ++i)
+      for (int j = 0; j < body->GetFace(i)->GetFacetCount(); ++j) {
+        rwtklLibFacet* f = body->GetFace(i)->GetFacet(j);
+        const double v = f->GetValue();
+        uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        HashBits(&d, bits);
+        HashBits(&d, static_cast<uint64_t>(f->IsDone()));
+        long long hit = -1;
+        if (const rwtklLibFacet* h = f->GetHitFacet()) {
+          const auto it = number.find(h);
+          hit = it == number.end() ? -2 : it->second;
+        }
+        HashBits(&d, static_cast<uint64_t>(hit));
+      }
+  return d;
+}
 
 void ScaleAcross(vdtest::Part& part, double factor) {
   for (vdtest::Body& body : part.bodies)
@@ -65,6 +108,7 @@ int TimePair(const char* name, const vdtest::Part& reference, const vdtest::Part
       }
   std::printf("%-14s reference %9lld facets  gap run %7.3f s  code %d  values %.6f .. %.6f\n", name, facets, seconds,
               code, lo, hi);
+  if (g_digest) std::printf("digest %s: %016llx\n", name, static_cast<unsigned long long>(DigestGap(a, b)));
   rwtklDestroySession(h);
   return 0;
 }
@@ -79,8 +123,10 @@ int main(int argc, char** argv) {
     if (arg == "--triangles" && i + 1 < argc && vdbench::ParseCount(argv[i + 1], &n) && n >= 12) {
       sizes.push_back(n);
       ++i;
+    } else if (arg == "--digest") {
+      g_digest = true;
     } else {
-      std::fprintf(stderr, "usage: vdBenchGap [--triangles N]...\n");
+      std::fprintf(stderr, "usage: vdBenchGap [--triangles N]... [--digest]\n");
       return 2;
     }
   }

@@ -655,6 +655,27 @@ double BoxDistanceSquared(const double* p, const double* box) {
   }
   return sum;
 }
+
+// The same for a box of floats (an item box or a facet box).
+double BoxDistanceSquared(const double* p, const float* box) {
+  double sum = 0.0;
+  for (int i = 0; i < 3; ++i) {
+    const double lo = box[i], hi = box[i + 3];
+    const double e = p[i] < lo ? lo - p[i] : (p[i] > hi ? p[i] - hi : 0.0);
+    sum += e * e;
+  }
+  return sum;
+}
+
+// Squared distance from the point to the farthest corner of the box.
+double FarCornerSquared(const double* p, const float* box) {
+  double sum = 0.0;
+  for (int i = 0; i < 3; ++i) {
+    const double e = std::fmax(std::fabs(p[i] - box[i]), std::fabs(p[i] - box[i + 3]));
+    sum += e * e;
+  }
+  return sum;
+}
 }  // namespace
 
 bool rwtklKdTreeGrid::NearestFacetWithin(const double* point, double* radius, rwtklLibFacet** outFacet,
@@ -662,32 +683,79 @@ bool rwtklKdTreeGrid::NearestFacetWithin(const double* point, double* radius, rw
   if (!point || !radius || m_nodes.empty()) return false;
   // A facet at practically zero distance is already known.
   if (*radius < slack) return true;
+  // Once packed, a subtree whose item box or a facet whose box lies beyond the radius is passed
+  // by without testing its triangles: it holds nothing strictly nearer. The triangle distance is
+  // a sum of terms no larger than the squared extent L^2 of the point, corner and edges involved
+  // (L is at most five times the distance to the root item box's farthest corner), so rounding
+  // moves it by far less than 1e-12 L^2; a box farther than the radius by that margin cannot
+  // hold a nearer facet. Passing by facets and subtrees that would not have changed the radius
+  // leaves the walk, its order and its answer exactly as testing every one of them.
+  const bool boxes = m_packed && m_boxes.size() == m_facets.size();
+  const double margin = boxes ? 25e-12 * FarCornerSquared(point, m_nodes[0].itemBox) : 0.0;
+  auto beyond = [&](const float* box) {
+    return BoxDistanceSquared(point, box) > (*radius * *radius + margin) * (1.0 + 1e-12);
+  };
+  // After PrepareNearestSearch a facet is also passed by when it lies beside the point: every
+  // point x of the triangle is within `reach` of the centroid c and within `offPlane` of the
+  // plane through c along the unit normal n, so with q = point - c, h = |q . n| and s the length
+  // of q in the plane, |point - x|^2 >= max(0, h - offPlane)^2 + max(0, s - reach)^2. The terms
+  // are shortened by far more than their rounding (1e-12 |q|, 1e-14 |q|^2).
+  const bool spreads = boxes && m_spreads.size() == m_facets.size();
+  auto beside = [&](const rwtklLibFacet* facet, const FacetSpread& spread) {
+    if (!(spread.reach < std::numeric_limits<float>::infinity())) return false;
+    const double* c = facet->Centroid();
+    const double* n = facet->Normal();
+    const double q[3] = {point[0] - c[0], point[1] - c[1], point[2] - c[2]};
+    const double qq = q[0] * q[0] + q[1] * q[1] + q[2] * q[2];
+    const double nn = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
+    const double h = std::fabs(q[0] * n[0] + q[1] * n[1] + q[2] * n[2]) / std::sqrt(nn);
+    const double slop = 1e-12 * std::sqrt(qq);
+    const double a = h - spread.offPlane - slop;
+    const double b = std::sqrt(rwtklKdNonNegative(qq - h * h - 1e-14 * qq)) - spread.reach - slop;
+    const double bound = (a > 0.0 ? a * a : 0.0) + (b > 0.0 ? b * b : 0.0);
+    return bound > (*radius * *radius + margin) * (1.0 + 1e-9);
+  };
+  // A node on the stack keeps its squared distances (to its box, the sum the sphere-box test
+  // forms, and to its item box); each time it is looked at they are compared with the radius as
+  // it stands. A child already out of reach is not pushed: the radius only shrinks.
+  struct Entry {
+    int32_t node;
+    double box;
+    double items;
+  };
+  auto entryOf = [&](int32_t n) {
+    return Entry{n, BoxDistanceSquared(point, m_nodes[n].box),
+                 boxes ? BoxDistanceSquared(point, m_nodes[n].itemBox) : 0.0};
+  };
+  auto outOfReach = [&](const Entry& e) {
+    const double rr = *radius * *radius;
+    return !(e.box <= rr) || (boxes && e.items > (rr + margin) * (1.0 + 1e-12));
+  };
   bool found = false;
-  int32_t stack[2 * kMaxDepth + 8];
+  Entry stack[2 * kMaxDepth + 8];
   int top = 0;
-  stack[top++] = 0;
+  stack[top++] = entryOf(0);
   while (top > 0) {
-    const int32_t n = stack[--top];
+    const Entry e = stack[--top];
+    if (outOfReach(e)) continue;
+    const int32_t n = e.node;
     const Node& node = m_nodes[n];
-    if (!rwtklSphereBoxOverlap(point, *radius, node.box)) continue;
     if (node.lower >= 0) {
-      // The nearer child is searched first, so that the radius it leaves prunes the other one;
-      // each is tested again with the radius as it stands when it is taken off the stack.
-      const double dl = BoxDistanceSquared(point, m_nodes[node.lower].box);
-      const double du = BoxDistanceSquared(point, m_nodes[node.upper].box);
-      if (dl <= du) {
-        stack[top++] = node.upper;
-        stack[top++] = node.lower;
-      } else {
-        stack[top++] = node.lower;
-        stack[top++] = node.upper;
-      }
+      // The nearer child is searched first, so that the radius it leaves prunes the other one.
+      const Entry lower = entryOf(node.lower);
+      const Entry upper = entryOf(node.upper);
+      const Entry& first = lower.box <= upper.box ? lower : upper;
+      const Entry& second = lower.box <= upper.box ? upper : lower;
+      if (!outOfReach(second)) stack[top++] = second;
+      if (!outOfReach(first)) stack[top++] = first;
       continue;
     }
     int32_t count = 0;
     const int32_t* items = LeafItems(n, &count);
     for (int32_t i = 0; i < count; ++i) {
+      if (boxes && beyond(m_boxes[static_cast<size_t>(items[i])].data())) continue;
       rwtklLibFacet* facet = m_facets[items[i]];
+      if (spreads && beside(facet, m_spreads[static_cast<size_t>(items[i])])) continue;
       const double *a, *b, *c;
       rwtklGridFacetCorners(facet, &a, &b, &c);
       // Every strictly nearer facet becomes the best one: the slack only decides above whether
@@ -699,6 +767,37 @@ bool rwtklKdTreeGrid::NearestFacetWithin(const double* point, double* radius, rw
     }
   }
   return found;
+}
+
+void rwtklKdTreeGrid::PrepareNearestSearch(bool serial) {
+  const long count = static_cast<long>(m_facets.size());
+  m_spreads.assign(m_facets.size(), FacetSpread());
+#pragma omp parallel for schedule(static) if (!serial)
+  for (long i = 0; i < count; ++i) {
+    const rwtklLibFacet* facet = m_facets[static_cast<size_t>(i)];
+    FacetSpread& spread = m_spreads[static_cast<size_t>(i)];
+    const double* c = facet->Centroid();
+    const double* n = facet->Normal();
+    const double nn = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
+    // A normal far from unit length (a degenerate facet's) is not trusted with the plane.
+    if (!(nn > 0.25 && nn < 4.0)) {
+      spread.reach = std::numeric_limits<float>::infinity();
+      continue;
+    }
+    const double length = std::sqrt(nn);
+    double reach = 0.0, offPlane = 0.0;
+    const double *a, *b, *d;
+    rwtklGridFacetCorners(facet, &a, &b, &d);
+    for (const double* v : {a, b, d}) {
+      const double e[3] = {v[0] - c[0], v[1] - c[1], v[2] - c[2]};
+      reach = std::fmax(reach, std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]));
+      offPlane = std::fmax(offPlane, std::fabs(e[0] * n[0] + e[1] * n[1] + e[2] * n[2]) / length);
+    }
+    spread.reach = Up(reach * (1.0 + 1e-12));
+    spread.offPlane = Up(offPlane * (1.0 + 1e-12) + 1e-300);
+    if (!std::isfinite(spread.reach) || !std::isfinite(spread.offPlane))
+      spread.reach = std::numeric_limits<float>::infinity();
+  }
 }
 
 rwtklLibFacet* rwtklKdTreeGrid::NearestFacetAt(const double* point, double* radius) {

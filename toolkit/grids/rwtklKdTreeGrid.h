@@ -70,6 +70,11 @@ public:
   double LargestFreeSegment(rwtklOperationParams* params, rwtklLibFacet* facet,
                             const double* rayOrigin, double* endPoint) override;
   rwtklLibFacet* NearestFacetAt(const double* point, double* radius) override;
+  // Readies the nearest-facet search for many queries (after Finalize, before the queries, on
+  // one caller; the work is spread over several threads unless serial): each facet's reach about
+  // its centroid and its spread off its plane, which let the search pass by facets beside the
+  // point without their triangle tests. The answers are the same with or without.
+  void PrepareNearestSearch(bool serial);
   // Section loops of the plane (sections/rwtklPlaneSlice.cpp): 0 with the nested loops appended
   // to the list (the caller owns them), 1005 when the plane cuts no facet. Every facet tested
   // leaves with its work-list mark clear; a facet marked before the call is passed over.
@@ -170,6 +175,15 @@ private:
   void BuildSlabs();
   // The sphere (centre a + r u, radius r) lies clear of the node's slab by more than rounding.
   bool MissesSlab(int32_t node, const double* a, const double* u, double r) const;
+
+  // Per facet, after PrepareNearestSearch: the largest distance of a corner from the centroid and
+  // of a corner from the plane through the centroid along the unit normal, both rounded up;
+  // reach +inf where the facet's normal is unusable.
+  struct FacetSpread {
+    float reach = 0.0f;
+    float offPlane = 0.0f;
+  };
+  std::vector<FacetSpread> m_spreads;
 
   std::vector<Node> m_nodes;
   std::vector<Slab> m_slabs;  // by node, after Finalize
