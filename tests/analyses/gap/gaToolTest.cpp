@@ -40,6 +40,7 @@
 #include "vdStrings.h"
 #include "vdTestApp.h"
 #include "vdTestParts.h"
+#include "vdTestThreads.h"
 #include "vdTestVdWriter.h"
 
 namespace {
@@ -256,7 +257,11 @@ TEST_F(gaToolGui, AFailingRunSaysSoAndClosesTheDocument) {
 }
 
 TEST_F(gaToolGui, CancelAtHalfKeepsTheComputedFacetsAndLeavesNoCallback) {
-  // A plate fine enough that the run posts many positions; the user cancels half way.
+  // A plate fine enough that the run posts many positions; the user cancels half way. The
+  // window pumps (and so sees the Cancel) only when the caller's thread reports, and on several
+  // workers the others may have searched every facet by then: the run stays on one thread so
+  // that the cancel lands half way.
+  const vdtest::ThreadScope oneThread(1);
   vdtest::Part a = vdtest::MakePlate(10.0, 8.0, 1.0, 0.25);
   ASSERT_TRUE(vdtest::WriteVdFile(a, m_reference.toStdString()));
   tcktest::WindowLog log;
