@@ -75,8 +75,10 @@ public:
   // leaves with its work-list mark clear; a facet marked before the call is passed over.
   int SlicePlane(const double* planePoint, const double* planeNormal, rwtklLoopList* loops) override;
   // The same search by the plain walk alone (slower when the start sphere is large); it gives
-  // the same radius and hit facet and serves as the reference in tests.
-  double LargestFreeSegmentByWalk(rwtklLibFacet* facet, const double* rayOrigin, const double* endPoint);
+  // the same radius and hit facet and serves as the reference in tests. With passBy the walk
+  // passes by what cannot lower the radius, as the search does when it walks.
+  double LargestFreeSegmentByWalk(rwtklLibFacet* facet, const double* rayOrigin, const double* endPoint,
+                                  bool passBy = false);
 
   // Sphere test for the clearance: the first facet (tree order) whose triangle comes nearer the
   // centre than radius - 1e-5, passing by the excluded facets; null when the sphere is empty.
@@ -147,10 +149,11 @@ private:
 
   rwtklLibFacet* RayQuery(const double* origin, const double* direction, rwtklLibFacet* skip,
                           bool farthest, double* outSquaredDistance);
+  // The plain sphere walk; prune passes by what cannot lower the radius (same result).
   bool SphereSearchFromLeaf(int32_t leaf, rwtklLibFacet* facet, const double* a, const double* u,
-                            double* radius);
+                            double* radius, bool prune);
   bool SphereLeafSearch(int32_t leaf, rwtklLibFacet* facet, const double* a, const double* u,
-                        double* radius);
+                        double* radius, bool prune);
   bool SphereCandidate(rwtklLibFacet* facet, rwtklLibFacet* other, const double* a, const double* u,
                        double radius, double* c, bool* sameSurface);
   bool SphereMinimum(int32_t leaf, rwtklLibFacet* facet, const double* a, const double* u, double* radius,

@@ -49,6 +49,28 @@ bool MissesSphere(const double* a, const double* u, double r, const double* box)
   return BoxDistanceSquared(centre, box) > r * r * (1.0 + 1e-6) + 1e-18;
 }
 
+// The same test on a stored box of floats (read as the doubles they are).
+bool MissesSphere(const double* a, const double* u, double r, const float* stored) {
+  const double box[6] = {stored[0], stored[1], stored[2], stored[3], stored[4], stored[5]};
+  return MissesSphere(a, u, r, box);
+}
+
+// The sphere meets the box (the square distance from the centre to the box at most r^2); the
+// test of rwtklSphereBoxOverlap, here where the walk can have it inline.
+inline bool SphereMeetsBox(const double* centre, double r, const double* box) {
+  double sum = 0.0;
+  for (int i = 0; i < 3; ++i) {
+    if (centre[i] < box[i]) {
+      const double e = centre[i] - box[i];
+      sum += e * e;
+    } else if (centre[i] > box[i + 3]) {
+      const double e = centre[i] - box[i + 3];
+      sum += e * e;
+    }
+  }
+  return sum <= r * r;
+}
+
 }  // namespace
 
 // What one candidate gives: false when it is passed by, else true with its radius in *c.
@@ -83,11 +105,14 @@ bool rwtklKdTreeGrid::SphereCandidate(rwtklLibFacet* facet, rwtklLibFacet* other
 }
 
 bool rwtklKdTreeGrid::SphereLeafSearch(int32_t leaf, rwtklLibFacet* facet, const double* a, const double* u,
-                                       double* radius) {
+                                       double* radius, bool prune) {
   int32_t count = 0;
   const int32_t* items = LeafItems(leaf, &count);
   bool found = false;
   for (int32_t i = 0; i < count; ++i) {
+    // The stored box holds the facet's own box, so when it misses the sphere the candidate's
+    // own box test below turns the facet down as well; the facet need not be read.
+    if (prune && MissesSphere(a, u, *radius, m_boxes[static_cast<size_t>(items[i])].data())) continue;
     rwtklLibFacet* other = m_facets[items[i]];
     double c = *radius;
     bool same = false;
@@ -105,14 +130,34 @@ bool rwtklKdTreeGrid::SphereLeafSearch(int32_t leaf, rwtklLibFacet* facet, const
 // root and down into the sibling subtrees, root level first, lower child before upper. The test
 // sphere (centre a + r u, radius r) is read with the current radius at every box test; the family
 // of spheres all touch at a, so a box missing the current sphere misses every smaller one.
+//
+// With prune set (a packed tree with its stored boxes) the walk also passes by each subtree
+// whose item box misses the current sphere, and each facet whose stored box does: every facet
+// below holds its box inside that item box, so each of them would fail its own box test at the
+// same radius, and as none of them lowers the radius, the walk leaves the subtree with the radius
+// it entered with. The radius and the facet kept are those of the plain walk. Only a facet of the
+// same concave cylinder or torus takes a value without its box test (its surface's radius), so on
+// such a face the shortcut holds only while that radius stays above the current one.
 bool rwtklKdTreeGrid::SphereSearchFromLeaf(int32_t leaf, rwtklLibFacet* facet, const double* a,
-                                           const double* u, double* radius) {
+                                           const double* u, double* radius, bool prune) {
+  rwtklLibFace* face = facet->GetFace();
+  const bool sameSurfaceFace = face && face->GetSurfaceType() == 2 && face->GetConvexity() == 0;
+  const double surfaceRadius = sameSurfaceFace ? face->GetRadius() : 0.0;
+  prune = prune && m_packed && m_boxes.size() == m_facets.size();
+  auto passBy = [&](int32_t node) {
+    if (!prune || (sameSurfaceFace && !(surfaceRadius > *radius))) return false;
+    const float* ib = m_nodes[node].itemBox;
+    return MissesSphere(a, u, *radius, ib);
+  };
   auto meets = [&](int32_t node) {
     const double centre[3] = {a[0] + *radius * u[0], a[1] + *radius * u[1], a[2] + *radius * u[2]};
-    return rwtklSphereBoxOverlap(centre, *radius, m_nodes[node].box);
+    return SphereMeetsBox(centre, *radius, m_nodes[node].box);
+  };
+  auto scan = [&](int32_t node) {
+    return SphereLeafSearch(node, facet, a, u, radius, prune && (!sameSurfaceFace || surfaceRadius > *radius));
   };
   bool found = false;
-  if (m_nodes[leaf].lower < 0) found = SphereLeafSearch(leaf, facet, a, u, radius) || found;
+  if (m_nodes[leaf].lower < 0 && !passBy(leaf)) found = scan(leaf) || found;
   int32_t path[kMaxDepth + 2];
   int depth = 0;
   for (int32_t n = leaf; n >= 0; n = m_nodes[n].parent) path[depth++] = n;
@@ -125,9 +170,9 @@ bool rwtklKdTreeGrid::SphereSearchFromLeaf(int32_t leaf, rwtklLibFacet* facet, c
     stack[top++] = sibling;
     while (top > 0) {
       const int32_t n = stack[--top];
-      if (!meets(n)) continue;
+      if (!meets(n) || passBy(n)) continue;
       if (m_nodes[n].lower < 0) {
-        found = SphereLeafSearch(n, facet, a, u, radius) || found;
+        found = scan(n) || found;
         continue;
       }
       stack[top++] = m_nodes[n].upper;
@@ -240,27 +285,37 @@ double rwtklKdTreeGrid::LargestFreeSegment(rwtklOperationParams*, rwtklLibFacet*
       rwtklKdTreeGridWalk walk(*this);
       const int32_t leaf = walk.NextStartLeaf(a);
       if (leaf < 0) continue;
+      // Set when a smaller sphere already found the least radius given by several facets.
+      bool tiedBelow = false;
       if (attempt == 0) {
         // The start length is usually close to the wall (a neighbour's value or the ray's), and
         // the work of the search grows with how far the start sphere reaches beyond the wall.
         // So first smaller spheres are tried: a single facet giving the least radius below one
-        // of them is the least below r too, the answer of the full search; anything else (no
-        // radius below it, or a tie) leaves the decision to the full search.
+        // of them is the least below r too, the answer of the full search. No radius below it
+        // leaves the decision to the next larger sphere. A tie at the least radius stays a tie
+        // in every larger sphere (the same least radius, and the facets giving it lie inside
+        // each of them), so it goes to the plain walk at once.
         const double half = r - m_meanFacetSize;
         for (const double part : {1.0 / 16.0, 1.0 / 4.0}) {
           double probe = half + part * m_meanFacetSize;
           rwtklLibFacet* probeBounding = nullptr;
           bool probeTied = false;
-          if (SphereMinimum(leaf, facet, a, u, &probe, &probeBounding, &probeTied) && !probeTied) {
-            facet->SetHitFacet(probeBounding);
-            return probe;
+          if (SphereMinimum(leaf, facet, a, u, &probe, &probeBounding, &probeTied)) {
+            if (!probeTied) {
+              facet->SetHitFacet(probeBounding);
+              return probe;
+            }
+            tiedBelow = true;
+            break;
           }
         }
       }
       double best = r;
       rwtklLibFacet* bounding = nullptr;
       bool tied = false;
-      if (SphereMinimum(leaf, facet, a, u, &best, &bounding, &tied)) {
+      if (tiedBelow) {
+        // The plain walk below decides which of the facets it keeps.
+      } else if (SphereMinimum(leaf, facet, a, u, &best, &bounding, &tied)) {
         if (!tied) {
           facet->SetHitFacet(bounding);
           return best;
@@ -278,13 +333,14 @@ double rwtklKdTreeGrid::LargestFreeSegment(rwtklOperationParams*, rwtklLibFacet*
     }
     rwtklKdTreeGridWalk walk(*this);
     for (int32_t leaf = walk.NextStartLeaf(a); leaf >= 0; leaf = walk.NextStartLeaf(a)) {
-      if (SphereSearchFromLeaf(leaf, facet, a, u, &r)) return r;
+      if (SphereSearchFromLeaf(leaf, facet, a, u, &r, true)) return r;
     }
   }
   return -1.0;
 }
 
-double rwtklKdTreeGrid::LargestFreeSegmentByWalk(rwtklLibFacet* facet, const double* a, const double* b) {
+double rwtklKdTreeGrid::LargestFreeSegmentByWalk(rwtklLibFacet* facet, const double* a, const double* b,
+                                                 bool passBy) {
   if (!facet || !a || !b || m_nodes.empty()) return -1.0;
   double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
   double r = rwtklLength(u) / 2.0;
@@ -293,7 +349,7 @@ double rwtklKdTreeGrid::LargestFreeSegmentByWalk(rwtklLibFacet* facet, const dou
     r += m_meanFacetSize;
     rwtklKdTreeGridWalk walk(*this);
     for (int32_t leaf = walk.NextStartLeaf(a); leaf >= 0; leaf = walk.NextStartLeaf(a)) {
-      if (SphereSearchFromLeaf(leaf, facet, a, u, &r)) return r;
+      if (SphereSearchFromLeaf(leaf, facet, a, u, &r, passBy)) return r;
     }
   }
   return -1.0;
