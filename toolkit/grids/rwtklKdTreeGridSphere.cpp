@@ -71,6 +71,14 @@ inline bool SphereMeetsBox(const double* centre, double r, const double* box) {
   return sum <= r * r;
 }
 
+// rwtklSideOfPlane (same arithmetic, inline): 1 in front of the plane through p0 with normal n,
+// -1 behind, 0 within 1e-8 of it.
+inline int SideOfPlane(const double* p0, const double* n, const double* q) {
+  const double s = (n[0] * q[0] + n[1] * q[1] + n[2] * q[2]) - (n[0] * p0[0] + n[1] * p0[1] + n[2] * p0[2]);
+  if (s > -1e-8 && s < 1e-8) return 0;
+  return s < 0.0 ? -1 : 1;
+}
+
 }  // namespace
 
 // What one candidate gives: false when it is passed by, else true with its radius in *c.
@@ -83,7 +91,7 @@ bool rwtklKdTreeGrid::SphereCandidate(rwtklLibFacet* facet, rwtklLibFacet* other
   *sameSurface = false;
   if (other == facet) return false;
   // Candidates behind the facet's plane can never bound a sphere in front of it.
-  if (rwtklSideOfPlane(facet->Centroid(), facet->Normal(), other->Centroid()) == -1) return false;
+  if (SideOfPlane(facet->Centroid(), facet->Normal(), other->Centroid()) == -1) return false;
   if (other->IsBad()) return false;
   rwtklLibFace* face = facet->GetFace();
   rwtklLibFace* otherFace = other->GetFace();
