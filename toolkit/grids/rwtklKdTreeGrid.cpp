@@ -3,6 +3,7 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -487,6 +488,8 @@ void rwtklKdTreeGrid::Finalize(rwtklProgressCallback* progressHolder) {
   // The facet boxes stay: the sphere search turns candidates down with them.
   m_boxes.shrink_to_fit();
   m_packed = true;
+  static std::atomic<uint64_t> packings{0};
+  m_packing = packings.fetch_add(1, std::memory_order_relaxed) + 1;
   if (progressHolder) *progressHolder = nullptr;
 }
 

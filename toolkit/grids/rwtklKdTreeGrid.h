@@ -25,7 +25,8 @@
 // Ownership: the tree never owns its facets.
 // Thread-safety: built by one caller (InsertMany builds subtrees on several threads, with the
 // tree of the one-by-one insertion); every query only reads the tree and keeps its traversal
-// stack and scratch on the caller's stack (no heap), so many threads may query one tree at once.
+// stack and scratch on the caller's stack (no heap), so many threads may query one tree at once;
+// the sphere search also keeps its last searches from facet corners, each thread its own.
 // The only write of a query is LargestFreeSegment's hit facet on the facet being measured.
 #pragma once
 
@@ -156,6 +157,8 @@ private:
                         double* radius, bool prune);
   bool SphereCandidate(rwtklLibFacet* facet, rwtklLibFacet* other, const double* a, const double* u,
                        double radius, double* c, bool* sameSurface);
+  // The inscribed-sphere search itself (LargestFreeSegment without reuse).
+  double SphereSearch(rwtklLibFacet* facet, const double* a, const double* b);
   bool SphereMinimum(int32_t leaf, rwtklLibFacet* facet, const double* a, const double* u, double* radius,
                      rwtklLibFacet** bounding, bool* tied);
 
@@ -183,6 +186,9 @@ private:
   // the sphere search to pass by facets outside the sphere without reading them.
   std::vector<std::array<float, 6>> m_boxes;
   bool m_packed = false;
+  // Names this tree as packed now (a new number at every Finalize), for the sphere searches kept
+  // for reuse on each thread (rwtklKdTreeGridSphere.cpp).
+  uint64_t m_packing = 0;
   int m_leafCapacity = 20;
   double m_minVolume = 0.0;
   double m_meanFacetSize = 0.0;

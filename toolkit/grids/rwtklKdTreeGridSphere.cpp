@@ -1,6 +1,9 @@
 // The inscribed-sphere search of the kd-tree grid: the largest sphere touching a facet at its ray
 // origin, centre along the facet's normal, holding no other facet.
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "compute/rwtklSphereCalculation.h"
 #include "core/rwtklGeometry.h"
@@ -8,6 +11,8 @@
 #include "grids/rwtklKdTreeGrid.h"
 #include "grids/rwtklKdTreeGridWalk.h"
 #include "mesh/rwtklLibFace.h"
+#include "mesh/rwtklLibFacet.h"
+#include "mesh/rwtklLibVertex.h"
 
 namespace {
 
@@ -79,6 +84,67 @@ inline int SideOfPlane(const double* p0, const double* n, const double* q) {
   return s < 0.0 ? -1 : 1;
 }
 
+// Both faces belong to one concave cylinder or torus: its facets take the surface's radius.
+bool OnSameConcaveSurface(const rwtklLibFace* face, const rwtklLibFace* otherFace) {
+  return face && otherFace && face->GetSurfaceType() == 2 && otherFace->GetSurfaceType() == 2 &&
+         face->GetSurfaceId() == otherFace->GetSurfaceId() && face->GetConvexity() == 0;
+}
+
+// Searches from a facet corner kept for reuse. On a flat face the facets round a vertex on its
+// border share their normal and often their value, so the concave-corner pass asks the same
+// search from that vertex for each of them. The search reads the facet it is made for only in a
+// few tests of each candidate (the facet itself, the side of its plane, the concave mark with
+// shared corners); when those turn every candidate the search met down or let it on alike for a
+// second facet, the second search would meet the same candidates with the same outcomes, so it
+// gives the same radius and hit facet.
+struct CornerSearch {
+  uint64_t packing = 0;  // the tree's packing number; 0 while unused
+  double a[3], u[3], n[3], origin[3];  // the search's start and the facet's normal and ray origin
+  const rwtklLibFace* face = nullptr;
+  const rwtklLibFacet* facet = nullptr;
+  int concave = 0;
+  double radius = -1.0;
+  rwtklLibFacet* hit = nullptr;
+  std::vector<rwtklLibFacet*> candidates;  // every candidate tested, in order
+};
+
+constexpr int kCornerSearches = 16;
+thread_local std::array<CornerSearch, kCornerSearches> t_cornerSearches;
+thread_local int t_nextCornerSearch = 0;
+// The list the candidates of the search running on this thread go to, or null.
+thread_local std::vector<rwtklLibFacet*>* t_candidateLog = nullptr;
+
+bool SameBits(const double* x, const double* y, size_t count) { return std::memcmp(x, y, count * sizeof(double)) == 0; }
+
+bool IsCornerOf(const rwtklLibFacet* facet, const double* p) {
+  for (int i = 0; i < 3; ++i) {
+    const double* v = facet->Vertex(i)->Position();
+    if (SameBits(v, p, 3)) return true;
+  }
+  return false;
+}
+
+// The tests of SphereCandidate that read the facet, in its order: true when they turn the
+// candidate down (a sliver is turned down for every facet).
+bool TurnedDownFor(const rwtklLibFacet* facet, int concave, const rwtklLibFacet* other) {
+  if (other == facet) return true;
+  if (SideOfPlane(facet->Centroid(), facet->Normal(), other->Centroid()) == -1) return true;
+  if (other->IsBad()) return true;
+  if (OnSameConcaveSurface(facet->GetFace(), other->GetFace())) return false;
+  return concave && (facet->GetSharedEdge(other) || facet->GetSharedVertex(other)) &&
+         !rwtklPointsApproach(facet->Centroid(), facet->Normal(), other->Centroid(), other->Normal());
+}
+
+// Where those tests let a candidate on, it still gives nothing when the calculation finds no
+// sphere of the family touching it (the same for every facet with this ray origin and normal),
+// and a facet of the same concave cylinder or torus gives its surface's radius.
+bool GivesNoSphere(rwtklLibFacet* facet, rwtklLibFacet* other) {
+  if (OnSameConcaveSurface(facet->GetFace(), other->GetFace())) return false;
+  rwtklSphereCalculation calculation(facet, other);
+  double c = 0.0;
+  return !calculation.Compute(&c, other);
+}
+
 }  // namespace
 
 // In this file, beside the search that calls it for every node it meets, so that it can be had
@@ -136,14 +202,13 @@ bool rwtklKdTreeGrid::MissesSlab(int32_t node, const double* a, const double* u,
 bool rwtklKdTreeGrid::SphereCandidate(rwtklLibFacet* facet, rwtklLibFacet* other, const double* a,
                                       const double* u, double radius, double* c, bool* sameSurface) {
   *sameSurface = false;
+  if (t_candidateLog) t_candidateLog->push_back(other);
   if (other == facet) return false;
   // Candidates behind the facet's plane can never bound a sphere in front of it.
   if (SideOfPlane(facet->Centroid(), facet->Normal(), other->Centroid()) == -1) return false;
   if (other->IsBad()) return false;
   rwtklLibFace* face = facet->GetFace();
-  rwtklLibFace* otherFace = other->GetFace();
-  if (face && otherFace && face->GetSurfaceType() == 2 && otherFace->GetSurfaceType() == 2 &&
-      face->GetSurfaceId() == otherFace->GetSurfaceId() && face->GetConvexity() == 0) {
+  if (OnSameConcaveSurface(face, other->GetFace())) {
     // Two facets of one concave cylinder or torus: the wall is the surface's own radius.
     *c = face->GetRadius();
     *sameSurface = true;
@@ -329,6 +394,54 @@ bool rwtklKdTreeGrid::SphereMinimum(int32_t leaf, rwtklLibFacet* facet, const do
 double rwtklKdTreeGrid::LargestFreeSegment(rwtklOperationParams*, rwtklLibFacet* facet,
                                            const double* a, double* b) {
   if (!facet || !a || !b || m_nodes.empty()) return -1.0;
+  if (!m_packed || !IsCornerOf(facet, a)) return SphereSearch(facet, a, b);
+  // From a corner: the same search made for another facet may stand for this one.
+  const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+  double origin[3];
+  facet->GetRayOrigin(origin);
+  const rwtklLibFace* face = facet->GetFace();
+  const int concave = facet->IsConcave();
+  for (const CornerSearch& kept : t_cornerSearches) {
+    if (kept.packing != m_packing || kept.face != face || !SameBits(kept.a, a, 3) || !SameBits(kept.u, u, 3) ||
+        !SameBits(kept.n, facet->Normal(), 3) || !SameBits(kept.origin, origin, 3))
+      continue;
+    bool alike = true;
+    for (rwtklLibFacet* other : kept.candidates) {
+      if (TurnedDownFor(kept.facet, kept.concave, other) != TurnedDownFor(facet, concave, other) &&
+          !GivesNoSphere(facet, other)) {
+        alike = false;
+        break;
+      }
+    }
+    if (!alike) continue;
+    facet->SetHitFacet(kept.hit);
+    return kept.radius;
+  }
+  CornerSearch& entry = t_cornerSearches[static_cast<size_t>(t_nextCornerSearch)];
+  entry.packing = 0;
+  entry.candidates.clear();
+  t_candidateLog = &entry.candidates;
+  const double radius = SphereSearch(facet, a, b);
+  t_candidateLog = nullptr;
+  // Nothing found leaves the facet's hit facet as it was, which differs from facet to facet.
+  if (radius == -1.0) return radius;
+  entry.packing = m_packing;
+  for (int i = 0; i < 3; ++i) {
+    entry.a[i] = a[i];
+    entry.u[i] = u[i];
+    entry.n[i] = facet->Normal()[i];
+    entry.origin[i] = origin[i];
+  }
+  entry.face = face;
+  entry.facet = facet;
+  entry.concave = concave;
+  entry.radius = radius;
+  entry.hit = facet->GetHitFacet();
+  t_nextCornerSearch = (t_nextCornerSearch + 1) % kCornerSearches;
+  return radius;
+}
+
+double rwtklKdTreeGrid::SphereSearch(rwtklLibFacet* facet, const double* a, const double* b) {
   double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
   double r = rwtklLength(u) / 2.0;
   if (!rwtklNormalize(u)) return -1.0;
