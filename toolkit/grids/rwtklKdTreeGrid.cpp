@@ -3,6 +3,7 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -487,6 +488,8 @@ void rwtklKdTreeGrid::Finalize(rwtklProgressCallback* progressHolder) {
   // The facet boxes stay: the sphere search turns candidates down with them.
   m_boxes.shrink_to_fit();
   m_packed = true;
+  static std::atomic<uint64_t> packings{0};
+  m_packing = packings.fetch_add(1, std::memory_order_relaxed) + 1;
   if (progressHolder) *progressHolder = nullptr;
 }
 
@@ -926,47 +929,3 @@ void rwtklKdTreeGrid::BuildSlabs() {
   }
 }
 
-bool rwtklKdTreeGrid::MissesSlab(int32_t node, const double* a, const double* u, double r) const {
-  if (static_cast<size_t>(node) >= m_slabs.size()) return false;
-  const Slab& slab = m_slabs[static_cast<size_t>(node)];
-  const double n[3] = {slab.n[0], slab.n[1], slab.n[2]};
-  if (n[0] == 0.0 && n[1] == 0.0 && n[2] == 0.0) return false;
-  // n is a unit vector rounded to floats (length within 1e-7 of 1), and lo and hi are measured
-  // along it; the slack, a few millionths of the radius as in the box test of the search, covers
-  // that rounding and the rounding of the projections.
-  const double lo = slab.lo, hi = slab.hi;
-  const double c[3] = {a[0] + r * u[0], a[1] + r * u[1], a[2] + r * u[2]};
-  const double s = n[0] * c[0] + n[1] * c[1] + n[2] * c[2];
-  const double slack = 4e-6 * r + 1e-9;
-  double d = 0.0, near = 0.0, far = 0.0;
-  if (s > hi) {
-    d = s - hi;
-    near = hi;
-    far = std::fmax(lo, s - r);
-  } else if (s < lo) {
-    d = lo - s;
-    near = lo;
-    far = std::fmin(hi, s + r);
-  } else {
-    return false;  // the centre lies in the slab
-  }
-  if (d > r + slack) return true;
-  // The part of the sphere inside the slab lies in a disc of radius rho about the axis through
-  // the centre along n, between the levels near and far; unless the box of that piece of
-  // cylinder meets the node's item box, no facet of the node reaches into the sphere. On a
-  // flat or gently curved wall the sphere only touches the slab, so rho is small and the nodes
-  // beside the point of contact are passed by. Compared squared, without roots.
-  const double rho2 = rwtklKdNonNegative(r * r * (1.0 + 8e-6) + 1e-18 - d * d);
-  const double middle = (near + far) / 2.0;
-  const double half = std::fabs(near - far) / 2.0;
-  const Node& box = m_nodes[static_cast<size_t>(node)];
-  for (int ax = 0; ax < 3; ++ax) {
-    const double q = c[ax] - (s - middle) * n[ax];
-    const double fixed = half * std::fabs(n[ax]) + slack;
-    const double lateral2 = rho2 * rwtklKdNonNegative(1.0 - n[ax] * n[ax]);
-    const double below = box.itemBox[ax] - q - fixed;
-    const double above = q - box.itemBox[ax + 3] - fixed;
-    if ((below > 0.0 && below * below > lateral2) || (above > 0.0 && above * above > lateral2)) return true;
-  }
-  return false;
-}

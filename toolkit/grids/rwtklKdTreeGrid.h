@@ -25,7 +25,8 @@
 // Ownership: the tree never owns its facets.
 // Thread-safety: built by one caller (InsertMany builds subtrees on several threads, with the
 // tree of the one-by-one insertion); every query only reads the tree and keeps its traversal
-// stack and scratch on the caller's stack (no heap), so many threads may query one tree at once.
+// stack and scratch on the caller's stack (no heap), so many threads may query one tree at once;
+// the sphere search also keeps its last searches from facet corners, each thread its own.
 // The only write of a query is LargestFreeSegment's hit facet on the facet being measured.
 #pragma once
 
@@ -80,8 +81,10 @@ public:
   // leaves with its work-list mark clear; a facet marked before the call is passed over.
   int SlicePlane(const double* planePoint, const double* planeNormal, rwtklLoopList* loops) override;
   // The same search by the plain walk alone (slower when the start sphere is large); it gives
-  // the same radius and hit facet and serves as the reference in tests.
-  double LargestFreeSegmentByWalk(rwtklLibFacet* facet, const double* rayOrigin, const double* endPoint);
+  // the same radius and hit facet and serves as the reference in tests. With passBy the walk
+  // passes by what cannot lower the radius, as the search does when it walks.
+  double LargestFreeSegmentByWalk(rwtklLibFacet* facet, const double* rayOrigin, const double* endPoint,
+                                  bool passBy = false);
 
   // Sphere test for the clearance: the first facet (tree order) whose triangle comes nearer the
   // centre than radius - 1e-5, passing by the excluded facets; null when the sphere is empty.
@@ -152,12 +155,15 @@ private:
 
   rwtklLibFacet* RayQuery(const double* origin, const double* direction, rwtklLibFacet* skip,
                           bool farthest, double* outSquaredDistance);
+  // The plain sphere walk; prune passes by what cannot lower the radius (same result).
   bool SphereSearchFromLeaf(int32_t leaf, rwtklLibFacet* facet, const double* a, const double* u,
-                            double* radius);
+                            double* radius, bool prune);
   bool SphereLeafSearch(int32_t leaf, rwtklLibFacet* facet, const double* a, const double* u,
-                        double* radius);
+                        double* radius, bool prune);
   bool SphereCandidate(rwtklLibFacet* facet, rwtklLibFacet* other, const double* a, const double* u,
                        double radius, double* c, bool* sameSurface);
+  // The inscribed-sphere search itself (LargestFreeSegment without reuse).
+  double SphereSearch(rwtklLibFacet* facet, const double* a, const double* b);
   bool SphereMinimum(int32_t leaf, rwtklLibFacet* facet, const double* a, const double* u, double* radius,
                      rwtklLibFacet** bounding, bool* tied);
 
@@ -194,6 +200,9 @@ private:
   // the sphere search to pass by facets outside the sphere without reading them.
   std::vector<std::array<float, 6>> m_boxes;
   bool m_packed = false;
+  // Names this tree as packed now (a new number at every Finalize), for the sphere searches kept
+  // for reuse on each thread (rwtklKdTreeGridSphere.cpp).
+  uint64_t m_packing = 0;
   int m_leafCapacity = 20;
   double m_minVolume = 0.0;
   double m_meanFacetSize = 0.0;

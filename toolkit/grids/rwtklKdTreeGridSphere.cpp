@@ -1,6 +1,9 @@
 // The inscribed-sphere search of the kd-tree grid: the largest sphere touching a facet at its ray
 // origin, centre along the facet's normal, holding no other facet.
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "compute/rwtklSphereCalculation.h"
 #include "core/rwtklGeometry.h"
@@ -8,6 +11,8 @@
 #include "grids/rwtklKdTreeGrid.h"
 #include "grids/rwtklKdTreeGridWalk.h"
 #include "mesh/rwtklLibFace.h"
+#include "mesh/rwtklLibFacet.h"
+#include "mesh/rwtklLibVertex.h"
 
 namespace {
 
@@ -44,12 +49,150 @@ bool DiscMissesBox(const double* a, const double* u, double r, const double* m, 
 }
 
 // The box misses the sphere (centre a + r u, radius r) by more than rounding.
-bool MissesSphere(const double* a, const double* u, double r, const double* box) {
+inline bool MissesSphere(const double* a, const double* u, double r, const double* box) {
   const double centre[3] = {a[0] + r * u[0], a[1] + r * u[1], a[2] + r * u[2]};
   return BoxDistanceSquared(centre, box) > r * r * (1.0 + 1e-6) + 1e-18;
 }
 
+// The same test on a stored box of floats (read as the doubles they are).
+inline bool MissesSphere(const double* a, const double* u, double r, const float* stored) {
+  const double box[6] = {stored[0], stored[1], stored[2], stored[3], stored[4], stored[5]};
+  return MissesSphere(a, u, r, box);
+}
+
+// The sphere meets the box (the square distance from the centre to the box at most r^2); the
+// test of rwtklSphereBoxOverlap, here where the walk can have it inline.
+inline bool SphereMeetsBox(const double* centre, double r, const double* box) {
+  double sum = 0.0;
+  for (int i = 0; i < 3; ++i) {
+    if (centre[i] < box[i]) {
+      const double e = centre[i] - box[i];
+      sum += e * e;
+    } else if (centre[i] > box[i + 3]) {
+      const double e = centre[i] - box[i + 3];
+      sum += e * e;
+    }
+  }
+  return sum <= r * r;
+}
+
+// rwtklSideOfPlane (same arithmetic, inline): 1 in front of the plane through p0 with normal n,
+// -1 behind, 0 within 1e-8 of it.
+inline int SideOfPlane(const double* p0, const double* n, const double* q) {
+  const double s = (n[0] * q[0] + n[1] * q[1] + n[2] * q[2]) - (n[0] * p0[0] + n[1] * p0[1] + n[2] * p0[2]);
+  if (s > -1e-8 && s < 1e-8) return 0;
+  return s < 0.0 ? -1 : 1;
+}
+
+// Both faces belong to one concave cylinder or torus: its facets take the surface's radius.
+bool OnSameConcaveSurface(const rwtklLibFace* face, const rwtklLibFace* otherFace) {
+  return face && otherFace && face->GetSurfaceType() == 2 && otherFace->GetSurfaceType() == 2 &&
+         face->GetSurfaceId() == otherFace->GetSurfaceId() && face->GetConvexity() == 0;
+}
+
+// Searches from a facet corner kept for reuse. On a flat face the facets round a vertex on its
+// border share their normal and often their value, so the concave-corner pass asks the same
+// search from that vertex for each of them. The search reads the facet it is made for only in a
+// few tests of each candidate (the facet itself, the side of its plane, the concave mark with
+// shared corners); when those turn every candidate the search met down or let it on alike for a
+// second facet, the second search would meet the same candidates with the same outcomes, so it
+// gives the same radius and hit facet.
+struct CornerSearch {
+  uint64_t packing = 0;  // the tree's packing number; 0 while unused
+  double a[3], u[3], n[3], origin[3];  // the search's start and the facet's normal and ray origin
+  const rwtklLibFace* face = nullptr;
+  const rwtklLibFacet* facet = nullptr;
+  int concave = 0;
+  double radius = -1.0;
+  rwtklLibFacet* hit = nullptr;
+  std::vector<rwtklLibFacet*> candidates;  // every candidate tested, in order
+};
+
+constexpr int kCornerSearches = 16;
+thread_local std::array<CornerSearch, kCornerSearches> t_cornerSearches;
+thread_local int t_nextCornerSearch = 0;
+// The list the candidates of the search running on this thread go to, or null.
+thread_local std::vector<rwtklLibFacet*>* t_candidateLog = nullptr;
+
+bool SameBits(const double* x, const double* y, size_t count) { return std::memcmp(x, y, count * sizeof(double)) == 0; }
+
+bool IsCornerOf(const rwtklLibFacet* facet, const double* p) {
+  for (int i = 0; i < 3; ++i) {
+    const double* v = facet->Vertex(i)->Position();
+    if (SameBits(v, p, 3)) return true;
+  }
+  return false;
+}
+
+// The tests of SphereCandidate that read the facet, in its order: true when they turn the
+// candidate down (a sliver is turned down for every facet).
+bool TurnedDownFor(const rwtklLibFacet* facet, int concave, const rwtklLibFacet* other) {
+  if (other == facet) return true;
+  if (SideOfPlane(facet->Centroid(), facet->Normal(), other->Centroid()) == -1) return true;
+  if (other->IsBad()) return true;
+  if (OnSameConcaveSurface(facet->GetFace(), other->GetFace())) return false;
+  return concave && (facet->GetSharedEdge(other) || facet->GetSharedVertex(other)) &&
+         !rwtklPointsApproach(facet->Centroid(), facet->Normal(), other->Centroid(), other->Normal());
+}
+
+// Where those tests let a candidate on, it still gives nothing when the calculation finds no
+// sphere of the family touching it (the same for every facet with this ray origin and normal),
+// and a facet of the same concave cylinder or torus gives its surface's radius.
+bool GivesNoSphere(rwtklLibFacet* facet, rwtklLibFacet* other) {
+  if (OnSameConcaveSurface(facet->GetFace(), other->GetFace())) return false;
+  rwtklSphereCalculation calculation(facet, other);
+  double c = 0.0;
+  return !calculation.Compute(&c, other);
+}
+
 }  // namespace
+
+// In this file, beside the search that calls it for every node it meets, so that it can be had
+// inline.
+bool rwtklKdTreeGrid::MissesSlab(int32_t node, const double* a, const double* u, double r) const {
+  if (static_cast<size_t>(node) >= m_slabs.size()) return false;
+  const Slab& slab = m_slabs[static_cast<size_t>(node)];
+  const double n[3] = {slab.n[0], slab.n[1], slab.n[2]};
+  if (n[0] == 0.0 && n[1] == 0.0 && n[2] == 0.0) return false;
+  // n is a unit vector rounded to floats (length within 1e-7 of 1), and lo and hi are measured
+  // along it; the slack, a few millionths of the radius as in the box test of the search, covers
+  // that rounding and the rounding of the projections.
+  const double lo = slab.lo, hi = slab.hi;
+  const double c[3] = {a[0] + r * u[0], a[1] + r * u[1], a[2] + r * u[2]};
+  const double s = n[0] * c[0] + n[1] * c[1] + n[2] * c[2];
+  const double slack = 4e-6 * r + 1e-9;
+  double d = 0.0, near = 0.0, far = 0.0;
+  if (s > hi) {
+    d = s - hi;
+    near = hi;
+    far = std::fmax(lo, s - r);
+  } else if (s < lo) {
+    d = lo - s;
+    near = lo;
+    far = std::fmin(hi, s + r);
+  } else {
+    return false;  // the centre lies in the slab
+  }
+  if (d > r + slack) return true;
+  // The part of the sphere inside the slab lies in a disc of radius rho about the axis through
+  // the centre along n, between the levels near and far; unless the box of that piece of
+  // cylinder meets the node's item box, no facet of the node reaches into the sphere. On a
+  // flat or gently curved wall the sphere only touches the slab, so rho is small and the nodes
+  // beside the point of contact are passed by. Compared squared, without roots.
+  const double rho2 = rwtklKdNonNegative(r * r * (1.0 + 8e-6) + 1e-18 - d * d);
+  const double middle = (near + far) / 2.0;
+  const double half = std::fabs(near - far) / 2.0;
+  const Node& box = m_nodes[static_cast<size_t>(node)];
+  for (int ax = 0; ax < 3; ++ax) {
+    const double q = c[ax] - (s - middle) * n[ax];
+    const double fixed = half * std::fabs(n[ax]) + slack;
+    const double lateral2 = rho2 * rwtklKdNonNegative(1.0 - n[ax] * n[ax]);
+    const double below = box.itemBox[ax] - q - fixed;
+    const double above = q - box.itemBox[ax + 3] - fixed;
+    if ((below > 0.0 && below * below > lateral2) || (above > 0.0 && above * above > lateral2)) return true;
+  }
+  return false;
+}
 
 // What one candidate gives: false when it is passed by, else true with its radius in *c.
 // Every radius the calculation gives belongs to a sphere of the family through a point of the
@@ -59,14 +202,13 @@ bool MissesSphere(const double* a, const double* u, double r, const double* box)
 bool rwtklKdTreeGrid::SphereCandidate(rwtklLibFacet* facet, rwtklLibFacet* other, const double* a,
                                       const double* u, double radius, double* c, bool* sameSurface) {
   *sameSurface = false;
+  if (t_candidateLog) t_candidateLog->push_back(other);
   if (other == facet) return false;
   // Candidates behind the facet's plane can never bound a sphere in front of it.
-  if (rwtklSideOfPlane(facet->Centroid(), facet->Normal(), other->Centroid()) == -1) return false;
+  if (SideOfPlane(facet->Centroid(), facet->Normal(), other->Centroid()) == -1) return false;
   if (other->IsBad()) return false;
   rwtklLibFace* face = facet->GetFace();
-  rwtklLibFace* otherFace = other->GetFace();
-  if (face && otherFace && face->GetSurfaceType() == 2 && otherFace->GetSurfaceType() == 2 &&
-      face->GetSurfaceId() == otherFace->GetSurfaceId() && face->GetConvexity() == 0) {
+  if (OnSameConcaveSurface(face, other->GetFace())) {
     // Two facets of one concave cylinder or torus: the wall is the surface's own radius.
     *c = face->GetRadius();
     *sameSurface = true;
@@ -83,11 +225,14 @@ bool rwtklKdTreeGrid::SphereCandidate(rwtklLibFacet* facet, rwtklLibFacet* other
 }
 
 bool rwtklKdTreeGrid::SphereLeafSearch(int32_t leaf, rwtklLibFacet* facet, const double* a, const double* u,
-                                       double* radius) {
+                                       double* radius, bool prune) {
   int32_t count = 0;
   const int32_t* items = LeafItems(leaf, &count);
   bool found = false;
   for (int32_t i = 0; i < count; ++i) {
+    // The stored box holds the facet's own box, so when it misses the sphere the candidate's
+    // own box test below turns the facet down as well; the facet need not be read.
+    if (prune && MissesSphere(a, u, *radius, m_boxes[static_cast<size_t>(items[i])].data())) continue;
     rwtklLibFacet* other = m_facets[items[i]];
     double c = *radius;
     bool same = false;
@@ -105,14 +250,34 @@ bool rwtklKdTreeGrid::SphereLeafSearch(int32_t leaf, rwtklLibFacet* facet, const
 // root and down into the sibling subtrees, root level first, lower child before upper. The test
 // sphere (centre a + r u, radius r) is read with the current radius at every box test; the family
 // of spheres all touch at a, so a box missing the current sphere misses every smaller one.
+//
+// With prune set (a packed tree with its stored boxes) the walk also passes by each subtree
+// whose item box misses the current sphere, and each facet whose stored box does: every facet
+// below holds its box inside that item box, so each of them would fail its own box test at the
+// same radius, and as none of them lowers the radius, the walk leaves the subtree with the radius
+// it entered with. The radius and the facet kept are those of the plain walk. Only a facet of the
+// same concave cylinder or torus takes a value without its box test (its surface's radius), so on
+// such a face the shortcut holds only while that radius stays above the current one.
 bool rwtklKdTreeGrid::SphereSearchFromLeaf(int32_t leaf, rwtklLibFacet* facet, const double* a,
-                                           const double* u, double* radius) {
+                                           const double* u, double* radius, bool prune) {
+  rwtklLibFace* face = facet->GetFace();
+  const bool sameSurfaceFace = face && face->GetSurfaceType() == 2 && face->GetConvexity() == 0;
+  const double surfaceRadius = sameSurfaceFace ? face->GetRadius() : 0.0;
+  prune = prune && m_packed && m_boxes.size() == m_facets.size();
+  auto passBy = [&](int32_t node) {
+    if (!prune || (sameSurfaceFace && !(surfaceRadius > *radius))) return false;
+    const float* ib = m_nodes[node].itemBox;
+    return MissesSphere(a, u, *radius, ib);
+  };
   auto meets = [&](int32_t node) {
     const double centre[3] = {a[0] + *radius * u[0], a[1] + *radius * u[1], a[2] + *radius * u[2]};
-    return rwtklSphereBoxOverlap(centre, *radius, m_nodes[node].box);
+    return SphereMeetsBox(centre, *radius, m_nodes[node].box);
+  };
+  auto scan = [&](int32_t node) {
+    return SphereLeafSearch(node, facet, a, u, radius, prune && (!sameSurfaceFace || surfaceRadius > *radius));
   };
   bool found = false;
-  if (m_nodes[leaf].lower < 0) found = SphereLeafSearch(leaf, facet, a, u, radius) || found;
+  if (m_nodes[leaf].lower < 0 && !passBy(leaf)) found = scan(leaf) || found;
   int32_t path[kMaxDepth + 2];
   int depth = 0;
   for (int32_t n = leaf; n >= 0; n = m_nodes[n].parent) path[depth++] = n;
@@ -125,9 +290,9 @@ bool rwtklKdTreeGrid::SphereSearchFromLeaf(int32_t leaf, rwtklLibFacet* facet, c
     stack[top++] = sibling;
     while (top > 0) {
       const int32_t n = stack[--top];
-      if (!meets(n)) continue;
+      if (!meets(n) || passBy(n)) continue;
       if (m_nodes[n].lower < 0) {
-        found = SphereLeafSearch(n, facet, a, u, radius) || found;
+        found = scan(n) || found;
         continue;
       }
       stack[top++] = m_nodes[n].upper;
@@ -229,6 +394,54 @@ bool rwtklKdTreeGrid::SphereMinimum(int32_t leaf, rwtklLibFacet* facet, const do
 double rwtklKdTreeGrid::LargestFreeSegment(rwtklOperationParams*, rwtklLibFacet* facet,
                                            const double* a, double* b) {
   if (!facet || !a || !b || m_nodes.empty()) return -1.0;
+  if (!m_packed || !IsCornerOf(facet, a)) return SphereSearch(facet, a, b);
+  // From a corner: the same search made for another facet may stand for this one.
+  const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+  double origin[3];
+  facet->GetRayOrigin(origin);
+  const rwtklLibFace* face = facet->GetFace();
+  const int concave = facet->IsConcave();
+  for (const CornerSearch& kept : t_cornerSearches) {
+    if (kept.packing != m_packing || kept.face != face || !SameBits(kept.a, a, 3) || !SameBits(kept.u, u, 3) ||
+        !SameBits(kept.n, facet->Normal(), 3) || !SameBits(kept.origin, origin, 3))
+      continue;
+    bool alike = true;
+    for (rwtklLibFacet* other : kept.candidates) {
+      if (TurnedDownFor(kept.facet, kept.concave, other) != TurnedDownFor(facet, concave, other) &&
+          !GivesNoSphere(facet, other)) {
+        alike = false;
+        break;
+      }
+    }
+    if (!alike) continue;
+    facet->SetHitFacet(kept.hit);
+    return kept.radius;
+  }
+  CornerSearch& entry = t_cornerSearches[static_cast<size_t>(t_nextCornerSearch)];
+  entry.packing = 0;
+  entry.candidates.clear();
+  t_candidateLog = &entry.candidates;
+  const double radius = SphereSearch(facet, a, b);
+  t_candidateLog = nullptr;
+  // Nothing found leaves the facet's hit facet as it was, which differs from facet to facet.
+  if (radius == -1.0) return radius;
+  entry.packing = m_packing;
+  for (int i = 0; i < 3; ++i) {
+    entry.a[i] = a[i];
+    entry.u[i] = u[i];
+    entry.n[i] = facet->Normal()[i];
+    entry.origin[i] = origin[i];
+  }
+  entry.face = face;
+  entry.facet = facet;
+  entry.concave = concave;
+  entry.radius = radius;
+  entry.hit = facet->GetHitFacet();
+  t_nextCornerSearch = (t_nextCornerSearch + 1) % kCornerSearches;
+  return radius;
+}
+
+double rwtklKdTreeGrid::SphereSearch(rwtklLibFacet* facet, const double* a, const double* b) {
   double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
   double r = rwtklLength(u) / 2.0;
   if (!rwtklNormalize(u)) return -1.0;
@@ -240,27 +453,37 @@ double rwtklKdTreeGrid::LargestFreeSegment(rwtklOperationParams*, rwtklLibFacet*
       rwtklKdTreeGridWalk walk(*this);
       const int32_t leaf = walk.NextStartLeaf(a);
       if (leaf < 0) continue;
+      // Set when a smaller sphere already found the least radius given by several facets.
+      bool tiedBelow = false;
       if (attempt == 0) {
         // The start length is usually close to the wall (a neighbour's value or the ray's), and
         // the work of the search grows with how far the start sphere reaches beyond the wall.
         // So first smaller spheres are tried: a single facet giving the least radius below one
-        // of them is the least below r too, the answer of the full search; anything else (no
-        // radius below it, or a tie) leaves the decision to the full search.
+        // of them is the least below r too, the answer of the full search. No radius below it
+        // leaves the decision to the next larger sphere. A tie at the least radius stays a tie
+        // in every larger sphere (the same least radius, and the facets giving it lie inside
+        // each of them), so it goes to the plain walk at once.
         const double half = r - m_meanFacetSize;
         for (const double part : {1.0 / 16.0, 1.0 / 4.0}) {
           double probe = half + part * m_meanFacetSize;
           rwtklLibFacet* probeBounding = nullptr;
           bool probeTied = false;
-          if (SphereMinimum(leaf, facet, a, u, &probe, &probeBounding, &probeTied) && !probeTied) {
-            facet->SetHitFacet(probeBounding);
-            return probe;
+          if (SphereMinimum(leaf, facet, a, u, &probe, &probeBounding, &probeTied)) {
+            if (!probeTied) {
+              facet->SetHitFacet(probeBounding);
+              return probe;
+            }
+            tiedBelow = true;
+            break;
           }
         }
       }
       double best = r;
       rwtklLibFacet* bounding = nullptr;
       bool tied = false;
-      if (SphereMinimum(leaf, facet, a, u, &best, &bounding, &tied)) {
+      if (tiedBelow) {
+        // The plain walk below decides which of the facets it keeps.
+      } else if (SphereMinimum(leaf, facet, a, u, &best, &bounding, &tied)) {
         if (!tied) {
           facet->SetHitFacet(bounding);
           return best;
@@ -278,13 +501,14 @@ double rwtklKdTreeGrid::LargestFreeSegment(rwtklOperationParams*, rwtklLibFacet*
     }
     rwtklKdTreeGridWalk walk(*this);
     for (int32_t leaf = walk.NextStartLeaf(a); leaf >= 0; leaf = walk.NextStartLeaf(a)) {
-      if (SphereSearchFromLeaf(leaf, facet, a, u, &r)) return r;
+      if (SphereSearchFromLeaf(leaf, facet, a, u, &r, true)) return r;
     }
   }
   return -1.0;
 }
 
-double rwtklKdTreeGrid::LargestFreeSegmentByWalk(rwtklLibFacet* facet, const double* a, const double* b) {
+double rwtklKdTreeGrid::LargestFreeSegmentByWalk(rwtklLibFacet* facet, const double* a, const double* b,
+                                                 bool passBy) {
   if (!facet || !a || !b || m_nodes.empty()) return -1.0;
   double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
   double r = rwtklLength(u) / 2.0;
@@ -293,7 +517,7 @@ double rwtklKdTreeGrid::LargestFreeSegmentByWalk(rwtklLibFacet* facet, const dou
     r += m_meanFacetSize;
     rwtklKdTreeGridWalk walk(*this);
     for (int32_t leaf = walk.NextStartLeaf(a); leaf >= 0; leaf = walk.NextStartLeaf(a)) {
-      if (SphereSearchFromLeaf(leaf, facet, a, u, &r)) return r;
+      if (SphereSearchFromLeaf(leaf, facet, a, u, &r, passBy)) return r;
     }
   }
   return -1.0;

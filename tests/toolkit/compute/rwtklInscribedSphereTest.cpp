@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 #include "compute/rwtklSphereCalculation.h"
 #include "grids/rwtklGridTestUtil.h"
@@ -244,5 +245,115 @@ TEST(InscribedSphere, SearchEqualsThePlainWalk) {
       ASSERT_EQ(grid->LargestFreeSegment(nullptr, f, a, b), plain) << "facet " << i;
       ASSERT_EQ(f->GetHitFacet(), plainHit) << "facet " << i;
     }
+  }
+}
+
+// The walk passes by subtrees and facets whose stored boxes miss the sphere. From the corners
+// of the facets (where the concave-corner pass searches, the facet marked concave), the far side
+// of the sphere often rests on a vertex of the opposite wall, where several facets give the same
+// least radius and the walk's own order decides which one is kept. With start lengths at and
+// well beyond the wall, the walk that passes by must keep the radius and facet of the plain walk.
+TEST(InscribedSphere, WalkPassingByEqualsThePlainWalkFromCorners) {
+  struct Case {
+    const char* name;
+    vdtest::Part part;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"plate", vdtest::MakePlate(20.0, 10.0, 2.0, 0.7)});
+  cases.push_back({"tube", vdtest::MakeTube(4.0, 6.0, 15.0, 24, 0.8)});
+  cases.push_back({"rod", vdtest::MakeRod(3.0, 10.0, 12, 0.8)});
+  cases.push_back({"shell", vdtest::MakeSphericalShell(4.0, 5.0, 6)});
+  cases.push_back({"step plate", vdtest::MakeStepPlate(10.0, 10.0, 2.0, 5.0, 0.8)});
+  cases.push_back({"bracket", vdtest::MakeRibbedBracket(3, 1.5)});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GridBody body(c.part);
+    auto grid = body.MakeGrid(2, 0.0);
+    auto* kd = static_cast<rwtklKdTreeGrid*>(grid.get());
+    int found = 0;
+    for (size_t i = 0; i < body.facets.size(); ++i) {
+      rwtklLibFacet* f = body.facets[i];
+      double centroid[3];
+      f->GetRayOrigin(centroid);
+      double sq = 0.0;
+      double v = kd->FirstHit(centroid, f->Normal(), nullptr, &sq, f) ? std::sqrt(sq) : 1.0;
+      if (i % 3 == 1) v *= 2.5;
+      f->SetConcave(1);
+      for (int k = 0; k < 3; ++k) {
+        const double* a = f->Vertex(k)->Position();
+        double b[3] = {a[0] + v * f->Normal()[0], a[1] + v * f->Normal()[1], a[2] + v * f->Normal()[2]};
+        f->SetHitFacet(nullptr);
+        const double plain = kd->LargestFreeSegmentByWalk(f, a, b);
+        rwtklLibFacet* plainHit = f->GetHitFacet();
+        f->SetHitFacet(nullptr);
+        const double passing = kd->LargestFreeSegmentByWalk(f, a, b, true);
+        ASSERT_EQ(passing, plain) << "facet " << i << " corner " << k;
+        ASSERT_EQ(f->GetHitFacet(), plainHit) << "facet " << i << " corner " << k;
+        if (plain > 0.0) ++found;
+      }
+      f->SetConcave(0);
+    }
+    EXPECT_GT(found, static_cast<int>(body.facets.size()));
+  }
+}
+
+// The concave-corner pass asks the search from a vertex on a face border once for each facet
+// there; on a flat face those searches are often the same, and the search made for one facet
+// stands for the next when nothing it met would be treated otherwise (the searches kept for that
+// belong to the thread). Every search from a border vertex, asked in a row (facets of one face
+// and of the faces beside it, concave or not, curved faces among them), must give the radius and
+// hit facet that the same search gives alone, on a thread of its own.
+TEST(InscribedSphere, SearchesFromOneCornerGiveWhatEachGivesAlone) {
+  struct Case {
+    const char* name;
+    vdtest::Part part;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"plate", vdtest::MakePlate(20.0, 10.0, 2.0, 0.7)});
+  cases.push_back({"shell", vdtest::MakeSphericalShell(4.0, 5.0, 6)});
+  cases.push_back({"step plate", vdtest::MakeStepPlate(10.0, 10.0, 2.0, 5.0, 0.8)});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GridBody body(c.part);
+    auto grid = body.MakeGrid(2, 0.0);
+    int asked = 0;
+    int found = 0;
+    for (int vi = 0; vi < body.body->GetVertexCount(); ++vi) {
+      rwtklLibVertex* v = body.body->GetVertex(vi);
+      const std::vector<rwtklLibFacet*>& around = v->Facets();
+      bool border = false;
+      for (rwtklLibFacet* f : around) border = border || f->GetFace() != around.front()->GetFace();
+      if (!border) continue;
+      const double* a = v->Position();
+      // One start length for the vertex, as when the facets round it carry the same value.
+      const double length = 1.0 + 0.25 * (vi % 5);
+      for (size_t k = 0; k < around.size(); ++k) {
+        rwtklLibFacet* f = around[k];
+        const double* n = f->Normal();
+        double b[3] = {a[0] + length * n[0], a[1] + length * n[1], a[2] + length * n[2]};
+        auto ask = [&](rwtklGrid* g, rwtklLibFacet** hit) {
+          f->SetConcave((vi + static_cast<int>(k)) % 3 != 0 ? 1 : 0);
+          f->SetRayOrigin(a);
+          f->SetHitFacet(nullptr);
+          const double r = g->LargestFreeSegment(nullptr, f, a, b);
+          *hit = f->GetHitFacet();
+          f->ResetRayOrigin();
+          f->SetConcave(0);
+          f->SetHitFacet(nullptr);
+          return r;
+        };
+        rwtklLibFacet* sharedHit = nullptr;
+        const double shared = ask(grid.get(), &sharedHit);
+        rwtklLibFacet* ownHit = nullptr;
+        double alone = 0.0;
+        std::thread([&] { alone = ask(grid.get(), &ownHit); }).join();
+        ASSERT_EQ(shared, alone) << "vertex " << vi << " facet " << f->GetId();
+        ASSERT_EQ(sharedHit, ownHit) << "vertex " << vi << " facet " << f->GetId();
+        ++asked;
+        if (shared > 0.0) ++found;
+      }
+    }
+    EXPECT_GT(asked, 100);
+    EXPECT_GT(found, asked / 2);
   }
 }
