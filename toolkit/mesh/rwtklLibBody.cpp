@@ -70,8 +70,12 @@ rwtklLibBody::~rwtklLibBody() {
     const rwtklLibFace* face = static_cast<rwtklLibFace*>(m_faces[i]);
     for (int j = 0; j < face->GetFaceVertexCount(); ++j) vertices.push_back(face->GetFaceVertex(j));
   }
+  // Edges of the edge blocks go with the blocks; only those made one by one are collected.
   std::vector<rwtkl3DEdge*> edges;
-  for (rwtklLibVertex* v : vertices) edges.insert(edges.end(), v->Edges().begin(), v->Edges().end());
+  for (rwtklLibVertex* v : vertices) {
+    for (rwtkl3DEdge* e : v->Edges())
+      if (!e->IsInBlock()) edges.push_back(e);
+  }
   std::sort(edges.begin(), edges.end(), std::less<rwtkl3DEdge*>());
   edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
   for (rwtklLibVertex* v : vertices) {
@@ -84,8 +88,13 @@ rwtklLibBody::~rwtklLibBody() {
   m_faces.RemoveAll();
   FreeSectionFaces();
   m_hash.Clear();
-  for (int i = 0; i < m_vertices.GetCount(); ++i) delete static_cast<rwtklLibVertex*>(m_vertices[i]);
+  for (int i = 0; i < m_vertices.GetCount(); ++i) {
+    rwtklLibVertex* v = static_cast<rwtklLibVertex*>(m_vertices[i]);
+    if (!m_vertexBlocks.Owns(v)) delete v;
+  }
   m_vertices.RemoveAll();
+  m_vertexBlocks.Clear();
+  m_edgeBlocks.Clear();
   m_hasBox = false;
 }
 
@@ -130,6 +139,8 @@ rwtklLibVertex* rwtklLibBody::AddVertex(double x, double y, double z, intptr_t u
   m_vertices.Add(v);
   return v;
 }
+
+rwtkl3DEdge* rwtklLibBody::AddEdgeBlock(size_t count) { return m_edgeBlocks.AddBlock(count); }
 
 rwtklLibFace* rwtklLibBody::GetFace(int index) const { return static_cast<rwtklLibFace*>(m_faces.GetAt(index)); }
 

@@ -28,12 +28,15 @@
 #include <vector>
 
 #include "api/rwtklInterface.h"
+#include "core/rwtklBlockStore.h"
 #include "core/vdPtrArray.h"
 #include "mesh/rwtklBody.h"
 #include "mesh/rwtklKdTreeHash.h"
 
+class rwtkl3DEdge;
 class rwtklGrid;
 class rwtklLibFacet;
+class rwtklLibVertex;
 class rwtklResultsReader;
 class rwtklResultsWriter;
 struct rwtklBodySectionData;
@@ -121,6 +124,9 @@ public:
   void AddVertices(const double* points, size_t count, intptr_t userValue, rwtklLibVertex** out);
   // Makes room for this many more vertices (the loaders know the counts).
   void ReserveVertices(int count);
+  // Raw room for count edges that live until the body goes (the bulk facet road of its faces);
+  // the caller constructs each one, marked as a block edge, before anything else runs.
+  rwtkl3DEdge* AddEdgeBlock(size_t count);
   // Mean over every facet of its longest edge; 0 without facets.
   double GetMeanFacetSize() const;
   double GetTotalArea() const;
@@ -221,6 +227,8 @@ private:
   vdPtrArray m_faces;      // rwtklLibFace*, owned, in creation order
   rwtklKdTreeHash m_hash;  // vertex merging, tolerance 1e-5, leaf capacity 10
   vdPtrArray m_vertices;   // rwtklLibVertex*, owned; index = position
+  rwtklBlockStore<rwtklLibVertex> m_vertexBlocks;  // the vertices of bulk merges
+  rwtklBlockStore<rwtkl3DEdge> m_edgeBlocks;       // the edges of bulk facet additions
   double m_box[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
   bool m_hasBox = false;
   vdPtrArray m_sectionFaces;  // rwtklSectionFace*, owned, in creation order

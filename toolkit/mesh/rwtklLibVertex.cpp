@@ -110,7 +110,7 @@ void rwtklLibVertex::RemoveEdge(rwtklLibVertex* other) {
     if (!e->Joins(this, other)) continue;
     if (other && other != this) other->RemoveEdgeEntry(e);
     m_edges.erase(m_edges.begin() + static_cast<std::ptrdiff_t>(i));
-    delete e;
+    if (!e->IsInBlock()) delete e;  // block edges go with their body
     return;
   }
 }
@@ -159,6 +159,12 @@ bool rwtklLibVertex::HasFacet(const rwtklLibFacet* facet) const {
 void rwtklLibVertex::AddEdgeEntry(rwtkl3DEdge* edge) {
   if (m_edges.capacity() == 0) m_edges.reserve(kTypicalValence);
   m_edges.push_back(edge);
+}
+
+void rwtklLibVertex::AddEdgeEntries(rwtkl3DEdge* const* edges, size_t count) {
+  const size_t wanted = m_edges.size() + count;
+  if (wanted > m_edges.capacity()) m_edges.reserve(wanted > kTypicalValence ? wanted : kTypicalValence);
+  m_edges.insert(m_edges.end(), edges, edges + count);
 }
 
 void rwtklLibVertex::RemoveEdgeEntry(rwtkl3DEdge* edge) {

@@ -56,7 +56,8 @@ public:
   // The edge to the other vertex; made (A = this, B = other) and listed at both ends when it
   // does not exist yet. existed (may be null) gets 1 for a found edge, 0 for a new one.
   rwtkl3DEdge* GetEdge(rwtklLibVertex* other, int* existed) override;
-  // Deletes the first edge joining this vertex and the other, after unlisting it at both ends.
+  // Deletes the first edge joining this vertex and the other, after unlisting it at both ends
+  // (an edge of the body's edge blocks is only unlisted; the body frees it).
   void RemoveEdge(rwtklLibVertex* other) override;
   // False when any facet of the list is bad (degenerate or too thin).
   bool HasOnlyGoodFacets() const override;
@@ -80,6 +81,8 @@ public:
   bool HasFacet(const rwtklLibFacet* facet) const;
   const std::vector<rwtklLibFacet*>& Facets() const { return m_facets; }
   void AddEdgeEntry(rwtkl3DEdge* edge);
+  // Appends count edges at once (the bulk facet road), growing the list once.
+  void AddEdgeEntries(rwtkl3DEdge* const* edges, size_t count);
   void RemoveEdgeEntry(rwtkl3DEdge* edge);
   void ClearEdges() { m_edges.clear(); }
   const std::vector<rwtkl3DEdge*>& Edges() const { return m_edges; }
