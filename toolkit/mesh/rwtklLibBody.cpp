@@ -95,6 +95,8 @@ rwtklLibBody::~rwtklLibBody() {
   m_vertices.RemoveAll();
   m_vertexBlocks.Clear();
   m_edgeBlocks.Clear();
+  m_facetListBlocks.Clear();
+  m_edgeListBlocks.Clear();
   m_hasBox = false;
 }
 

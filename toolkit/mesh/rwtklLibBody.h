@@ -127,6 +127,8 @@ public:
   // Raw room for count edges that live until the body goes (the bulk facet road of its faces);
   // the caller constructs each one, marked as a block edge, before anything else runs.
   rwtkl3DEdge* AddEdgeBlock(size_t count);
+  // Room for count vertex edge-list entries, freed with the body (after its vertices).
+  rwtkl3DEdge** AddEdgeListBlock(size_t count) { return m_edgeListBlocks.AddBlock(count); }
   // Mean over every facet of its longest edge; 0 without facets.
   double GetMeanFacetSize() const;
   double GetTotalArea() const;
@@ -229,6 +231,9 @@ private:
   vdPtrArray m_vertices;   // rwtklLibVertex*, owned; index = position
   rwtklBlockStore<rwtklLibVertex> m_vertexBlocks;  // the vertices of bulk merges
   rwtklBlockStore<rwtkl3DEdge> m_edgeBlocks;       // the edges of bulk facet additions
+  // The entries of the vertices' facet lists (topology pass) and edge lists (bulk facet road).
+  rwtklBlockStore<rwtklLibFacet*> m_facetListBlocks;
+  rwtklBlockStore<rwtkl3DEdge*> m_edgeListBlocks;
   double m_box[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
   bool m_hasBox = false;
   vdPtrArray m_sectionFaces;  // rwtklSectionFace*, owned, in creation order

@@ -77,6 +77,17 @@ void rwtklLibBody::BuildTopology() {
     std::vector<uint32_t> next(start.begin(), start.end() - 1);
     for (size_t c = 0; c < corners.size(); ++c) listed[next[static_cast<size_t>(corners[c])]++] = static_cast<uint32_t>(c / 3);
   }
+  // A list with room enough is refilled in place; the others get their slice of one block of
+  // the body (the slice at the vertex's own range, so no offsets are needed).
+  rwtklLibFacet** room = nullptr;
+  {
+    bool anyShort = false;
+    for (int v = 0; v < vertexCount && !anyShort; ++v) {
+      const size_t n = start[static_cast<size_t>(v) + 1] - start[static_cast<size_t>(v)];
+      anyShort = n > static_cast<rwtklLibVertex*>(m_vertices[v])->GetFacetCapacity();
+    }
+    if (anyShort) room = m_facetListBlocks.AddBlock(corners.size());
+  }
 #pragma omp parallel if (!serial)
   {
     std::vector<rwtklLibFacet*> list;
@@ -87,7 +98,11 @@ void rwtklLibBody::BuildTopology() {
       if (from == to) continue;  // no facet uses it: its list stays as it is
       list.clear();
       for (uint32_t k = from; k < to; ++k) list.push_back(facets[listed[k]]);
-      static_cast<rwtklLibVertex*>(m_vertices[v])->SetFacets(list.data(), list.size());
+      rwtklLibVertex* vertex = static_cast<rwtklLibVertex*>(m_vertices[v]);
+      if (list.size() <= vertex->GetFacetCapacity())
+        vertex->SetFacets(list.data(), list.size());
+      else
+        vertex->SetFacetsIn(room + from, list.data(), list.size());
     }
   }
 

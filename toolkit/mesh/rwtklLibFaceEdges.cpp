@@ -156,6 +156,9 @@ bool rwtklLibFace::FindEdgesInBulk(rwtklLibVertex* const* corners, size_t count,
     std::sort(entries.begin(), entries.end());
   }
   const long long ne = static_cast<long long>(entries.size());
+  // An edge list that is still empty keeps its entries in a block of the body, at the range of
+  // its entries here; the others grow their own.
+  rwtkl3DEdge** room = m_body->AddEdgeListBlock(entries.size());
 #pragma omp parallel if (!serial)
   {
     std::vector<rwtkl3DEdge*> added;
@@ -166,7 +169,7 @@ bool rwtklLibFace::FindEdgesInBulk(rwtklLibVertex* const* corners, size_t count,
       if (s > 0 && (entries[s - 1] >> 32) == v) continue;  // not the vertex's first entry
       added.clear();
       for (size_t k = s; k < entries.size() && (entries[k] >> 32) == v; ++k) added.push_back(block + (entries[k] & 0xffffffffu));
-      m_body->GetVertex(static_cast<int>(v))->AddEdgeEntries(added.data(), added.size());
+      m_body->GetVertex(static_cast<int>(v))->AddEdgeEntries(added.data(), added.size(), room + s);
     }
   }
   return true;
