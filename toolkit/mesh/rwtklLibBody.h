@@ -215,6 +215,8 @@ public:
   int WriteValues(const char* path);
 
 private:
+  // BuildTopology without handing the load's freed memory back.
+  void BuildTopologyLists();
   // The topology pass through the vertices' facet lists (facets on vertices the body does not
   // hold); same result.
   void BuildTopologyByVertexLists(const std::vector<rwtklLibFacet*>& facets, bool serial);
