@@ -193,3 +193,46 @@ TEST(BulkEdges, MixedRoadsFreeCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<const rwtklLibFacet*> ListOf(const rwtklLibVertex* v) {
+  return std::vector<const rwtklLibFacet*>(v->Facets().begin(), v->Facets().end());
+}
+
+// Vertex lists kept in the body's blocks (the topology pass, the bulk edge step) grow past their
+// slice, shrink and are rebuilt in place like lists of their own; the sanitizer build sees any
+// free of a slice.
+TEST(BulkEdges, ListsInBodyBlocksGrowShrinkAndRebuild) {
+  const Mesh mesh = MakeMesh(1 << 30, false);
+  const auto body = Build(mesh, true);
+  body->BuildTopology();
+  std::vector<std::vector<const rwtklLibFacet*>> before;
+  for (int i = 0; i < body->GetVertexCount(); ++i) before.push_back(ListOf(body->GetVertex(i)));
+
+  rwtklLibVertex* v = body->GetVertex(100);
+  rwtklLibFacet* extra = body->GetFace(0)->GetFacet(0);
+  const size_t facets = v->Facets().size();
+  for (int k = 0; k < 20; ++k) v->AddFacet(extra);  // far past its slice
+  ASSERT_EQ(v->Facets().size(), facets + 20);
+  for (size_t k = 0; k < facets; ++k) EXPECT_EQ(v->Facets()[k], before[100][k]);
+  for (int k = 0; k < 20; ++k) v->RemoveFacet(extra);
+  EXPECT_EQ(ListOf(v), before[100]);
+
+  // A new edge at a vertex whose edge list fills its slice, then removed again.
+  rwtklLibVertex* far = body->AddVertex(500.0, 500.0, 500.0, 0);
+  const std::vector<rwtkl3DEdge*> edges(v->Edges().begin(), v->Edges().end());
+  int existed = -1;
+  rwtkl3DEdge* e = v->GetEdge(far, &existed);
+  EXPECT_EQ(existed, 0);
+  EXPECT_EQ(v->Edges().back(), e);
+  v->RemoveEdge(far);
+  EXPECT_EQ(std::vector<rwtkl3DEdge*>(v->Edges().begin(), v->Edges().end()), edges);
+  EXPECT_EQ(far->GetEdgeCount(), 0);
+
+  // Rebuilt: every list as before (refilled where it has room, in a new slice where not).
+  body->BuildTopology();
+  for (int i = 0; i < static_cast<int>(before.size()); ++i) ASSERT_EQ(ListOf(body->GetVertex(i)), before[static_cast<size_t>(i)]) << i;
+}
+
+}  // namespace
