@@ -237,6 +237,9 @@ struct rwtklKdTreeGrid::BuildNode {
 void rwtklKdTreeGrid::BuildSubtree(BuildNode* node, std::vector<int32_t> sequence, unsigned char* filed,
                                    bool parallel) {
   std::vector<int32_t>& list = node->items;
+  // Room for a full leaf at once: a node grown entry by entry costs several small blocks, and
+  // hundreds of thousands of nodes leave their freed blocks scattered over the heap.
+  list.reserve(std::min(sequence.size(), static_cast<size_t>(m_leafCapacity) + 1));
   size_t split = sequence.size();
   int axis = -1;
   for (size_t p = 0; p < sequence.size(); ++p) {
@@ -267,8 +270,6 @@ void rwtklKdTreeGrid::BuildSubtree(BuildNode* node, std::vector<int32_t> sequenc
   node->upper = upper;
   std::vector<int32_t>().swap(list);
   std::vector<int32_t> lowerItems, upperItems;
-  lowerItems.reserve(sequence.size() / 2 + 16);
-  upperItems.reserve(sequence.size() / 2 + 16);
   // An item may go to both children; one that overlaps neither goes nowhere. Near the root,
   // where a node holds most items, the overlap tests are shared among the workers first.
   constexpr size_t kSharedTests = size_t(1) << 15;
@@ -283,11 +284,21 @@ void rwtklKdTreeGrid::BuildSubtree(BuildNode* node, std::vector<int32_t> sequenc
       where[static_cast<size_t>(i)] = static_cast<unsigned char>((ItemOverlaps(item, lowerBox) ? 1 : 0) |
                                                                  (ItemOverlaps(item, upperBox) ? 2 : 0));
     }
+    // The children's sizes are known here: each list in one block of its own size.
+    size_t toLower = 0, toUpper = 0;
+    for (const unsigned char w : where) {
+      toLower += w & 1;
+      toUpper += (w >> 1) & 1;
+    }
+    lowerItems.reserve(toLower);
+    upperItems.reserve(toUpper);
     for (size_t i = 0; i < sequence.size(); ++i) {
       if (where[i] & 1) lowerItems.push_back(sequence[i]);
       if (where[i] & 2) upperItems.push_back(sequence[i]);
     }
   } else {
+    lowerItems.reserve(sequence.size() / 2 + 16);
+    upperItems.reserve(sequence.size() / 2 + 16);
     for (int32_t item : sequence) {
       if (ItemOverlaps(item, lower->box)) lowerItems.push_back(item);
       if (ItemOverlaps(item, upper->box)) upperItems.push_back(item);
@@ -359,6 +370,23 @@ size_t rwtklKdTreeGrid::InsertMany(rwtklLibFacet* const* facets, size_t count, b
     int32_t id;
   };
   std::vector<Pending> stack;
+  {
+    // The node count first: the node and list arrays are then made once, at their size, not
+    // grown (and copied) step by step to twice what a large tree needs.
+    size_t nodes = 0;
+    std::vector<const BuildNode*> open{&root};
+    while (!open.empty()) {
+      const BuildNode* node = open.back();
+      open.pop_back();
+      ++nodes;
+      if (node->lower) {
+        open.push_back(node->lower);
+        open.push_back(node->upper);
+      }
+    }
+    m_nodes.reserve(nodes);
+    m_lists.reserve(nodes);
+  }
   m_nodes.push_back(rootRecord);
   m_lists.emplace_back();
   stack.push_back({&root, 0});
