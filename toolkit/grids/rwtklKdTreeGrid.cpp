@@ -216,11 +216,13 @@ bool rwtklKdTreeGrid::Insert(rwtklLibFacet* facet) {
   return false;
 }
 
-// A node of the top-down build; numbered into m_nodes when the tree is complete.
+// A node of the top-down build; numbered into m_nodes when the tree is complete. Its box is
+// not kept: it follows from the root's box and the split axes on the way down, and the numbering
+// works it out again the same way (a large tree has hundreds of thousands of nodes).
 struct rwtklKdTreeGrid::BuildNode {
-  double box[6];
   int32_t depth = 0;
   int32_t retryAt = 0;
+  int32_t axis = -1;  // the split axis of a node with children
   BuildNode* lower = nullptr;
   BuildNode* upper = nullptr;
   std::vector<int32_t> items;  // a leaf's list
@@ -234,8 +236,19 @@ struct rwtklKdTreeGrid::BuildNode {
 // splits it; then every item so far and every later one goes to each child it overlaps, in
 // sequence order, and each child sees its own sequence the same way. An item that arrives while
 // the node is a leaf is kept in the tree (filed) whatever later splits do with it.
-void rwtklKdTreeGrid::BuildSubtree(BuildNode* node, std::vector<int32_t> sequence, unsigned char* filed,
-                                   bool parallel) {
+namespace {
+// The boxes of the two children of a node split on the axis at the middle of its box.
+void SplitBox(const std::array<double, 6>& box, int axis, std::array<double, 6>* lower, std::array<double, 6>* upper) {
+  *lower = box;
+  *upper = box;
+  const double middle = (box[axis] + box[axis + 3]) / 2.0;
+  (*lower)[axis + 3] = middle;
+  (*upper)[axis] = middle;
+}
+}  // namespace
+
+void rwtklKdTreeGrid::BuildSubtree(BuildNode* node, const std::array<double, 6>& box, std::vector<int32_t> sequence,
+                                   unsigned char* filed, bool parallel) {
   std::vector<int32_t>& list = node->items;
   // Room for a full leaf at once: a node grown entry by entry costs several small blocks, and
   // hundreds of thousands of nodes leave their freed blocks scattered over the heap.
@@ -244,8 +257,8 @@ void rwtklKdTreeGrid::BuildSubtree(BuildNode* node, std::vector<int32_t> sequenc
   int axis = -1;
   for (size_t p = 0; p < sequence.size(); ++p) {
     list.push_back(sequence[p]);
-    if (!ShouldSplitBox(node->box, node->depth, list.size(), node->retryAt)) continue;
-    axis = ChooseAxis(node->box, list, &node->retryAt);
+    if (!ShouldSplitBox(box.data(), node->depth, list.size(), node->retryAt)) continue;
+    axis = ChooseAxis(box.data(), list, &node->retryAt);
     if (axis < 0) continue;
     split = p;
     break;
@@ -261,10 +274,9 @@ void rwtklKdTreeGrid::BuildSubtree(BuildNode* node, std::vector<int32_t> sequenc
 
   BuildNode* lower = new BuildNode;
   BuildNode* upper = new BuildNode;
-  for (int i = 0; i < 6; ++i) lower->box[i] = upper->box[i] = node->box[i];
-  const double middle = (node->box[axis] + node->box[axis + 3]) / 2.0;
-  lower->box[axis + 3] = middle;
-  upper->box[axis] = middle;
+  std::array<double, 6> lowerBox, upperBox;
+  SplitBox(box, axis, &lowerBox, &upperBox);
+  node->axis = axis;
   lower->depth = upper->depth = node->depth + 1;
   node->lower = lower;
   node->upper = upper;
@@ -276,13 +288,13 @@ void rwtklKdTreeGrid::BuildSubtree(BuildNode* node, std::vector<int32_t> sequenc
   if (parallel && sequence.size() > kSharedTests) {
     std::vector<unsigned char> where(sequence.size());
     const long count = static_cast<long>(sequence.size());
-    const double* lowerBox = lower->box;
-    const double* upperBox = upper->box;
+    const double* lowerCorners = lowerBox.data();
+    const double* upperCorners = upperBox.data();
 #pragma omp taskloop grainsize(4096) shared(where, sequence)
     for (long i = 0; i < count; ++i) {
       const int32_t item = sequence[static_cast<size_t>(i)];
-      where[static_cast<size_t>(i)] = static_cast<unsigned char>((ItemOverlaps(item, lowerBox) ? 1 : 0) |
-                                                                 (ItemOverlaps(item, upperBox) ? 2 : 0));
+      where[static_cast<size_t>(i)] = static_cast<unsigned char>((ItemOverlaps(item, lowerCorners) ? 1 : 0) |
+                                                                 (ItemOverlaps(item, upperCorners) ? 2 : 0));
     }
     // The children's sizes are known here: each list in one block of its own size.
     size_t toLower = 0, toUpper = 0;
@@ -300,21 +312,21 @@ void rwtklKdTreeGrid::BuildSubtree(BuildNode* node, std::vector<int32_t> sequenc
     lowerItems.reserve(sequence.size() / 2 + 16);
     upperItems.reserve(sequence.size() / 2 + 16);
     for (int32_t item : sequence) {
-      if (ItemOverlaps(item, lower->box)) lowerItems.push_back(item);
-      if (ItemOverlaps(item, upper->box)) upperItems.push_back(item);
+      if (ItemOverlaps(item, lowerBox.data())) lowerItems.push_back(item);
+      if (ItemOverlaps(item, upperBox.data())) upperItems.push_back(item);
     }
   }
   std::vector<int32_t>().swap(sequence);
   constexpr size_t kTaskItems = 4096;
   if (parallel && lowerItems.size() + upperItems.size() > kTaskItems) {
-#pragma omp task firstprivate(lower, filed, parallel) shared(lowerItems)
-    BuildSubtree(lower, std::move(lowerItems), filed, parallel);
-#pragma omp task firstprivate(upper, filed, parallel) shared(upperItems)
-    BuildSubtree(upper, std::move(upperItems), filed, parallel);
+#pragma omp task firstprivate(lower, filed, parallel) shared(lowerItems, lowerBox)
+    BuildSubtree(lower, lowerBox, std::move(lowerItems), filed, parallel);
+#pragma omp task firstprivate(upper, filed, parallel) shared(upperItems, upperBox)
+    BuildSubtree(upper, upperBox, std::move(upperItems), filed, parallel);
 #pragma omp taskwait
   } else {
-    BuildSubtree(lower, std::move(lowerItems), filed, parallel);
-    BuildSubtree(upper, std::move(upperItems), filed, parallel);
+    BuildSubtree(lower, lowerBox, std::move(lowerItems), filed, parallel);
+    BuildSubtree(upper, upperBox, std::move(upperItems), filed, parallel);
   }
 }
 
@@ -340,14 +352,15 @@ size_t rwtklKdTreeGrid::InsertMany(rwtklLibFacet* const* facets, size_t count, b
   for (size_t i = 0; i < count; ++i) sequence[i] = static_cast<int32_t>(i);
   std::vector<unsigned char> filed(count, 0);
   BuildNode root;
-  for (int i = 0; i < 6; ++i) root.box[i] = m_nodes[0].box[i];
+  std::array<double, 6> rootBox;
+  for (int i = 0; i < 6; ++i) rootBox[static_cast<size_t>(i)] = m_nodes[0].box[i];
   root.depth = m_nodes[0].depth;
   if (serial) {
-    BuildSubtree(&root, std::move(sequence), filed.data(), false);
+    BuildSubtree(&root, rootBox, std::move(sequence), filed.data(), false);
   } else {
 #pragma omp parallel
 #pragma omp single
-    BuildSubtree(&root, std::move(sequence), filed.data(), true);
+    BuildSubtree(&root, rootBox, std::move(sequence), filed.data(), true);
   }
 
   // Numbers: the root 0, each node's two children together, lower first, depth first.
@@ -368,6 +381,7 @@ size_t rwtklKdTreeGrid::InsertMany(rwtklLibFacet* const* facets, size_t count, b
   struct Pending {
     BuildNode* node;
     int32_t id;
+    std::array<double, 6> box;
   };
   std::vector<Pending> stack;
   {
@@ -389,12 +403,12 @@ size_t rwtklKdTreeGrid::InsertMany(rwtklLibFacet* const* facets, size_t count, b
   }
   m_nodes.push_back(rootRecord);
   m_lists.emplace_back();
-  stack.push_back({&root, 0});
+  stack.push_back({&root, 0, rootBox});
   while (!stack.empty()) {
     const Pending at = stack.back();
     stack.pop_back();
     Node& record = m_nodes[static_cast<size_t>(at.id)];
-    for (int i = 0; i < 6; ++i) record.box[i] = at.node->box[i];
+    for (int i = 0; i < 6; ++i) record.box[i] = at.box[static_cast<size_t>(i)];
     record.depth = at.node->depth;
     record.retryAt = at.node->retryAt;
     if (!at.node->lower) {
@@ -412,8 +426,10 @@ size_t rwtklKdTreeGrid::InsertMany(rwtklLibFacet* const* facets, size_t count, b
     m_lists.emplace_back();
     m_nodes[static_cast<size_t>(at.id)].lower = lower;
     m_nodes[static_cast<size_t>(at.id)].upper = lower + 1;
-    stack.push_back({at.node->upper, lower + 1});
-    stack.push_back({at.node->lower, lower});
+    std::array<double, 6> lowerBox, upperBox;
+    SplitBox(at.box, at.node->axis, &lowerBox, &upperBox);
+    stack.push_back({at.node->upper, lower + 1, upperBox});
+    stack.push_back({at.node->lower, lower, lowerBox});
   }
   return static_cast<size_t>(kept);
 }
