@@ -9,6 +9,7 @@
 
 #include "compute/rwtklCompute.h"
 #include "core/rwtklGeometry.h"
+#include "core/rwtklMemory.h"
 #include "grids/rwtklGridFacet.h"
 #include "grids/rwtklKdTreeGridWalk.h"
 
@@ -237,6 +238,9 @@ struct rwtklKdTreeGrid::BuildNode {
 // sequence order, and each child sees its own sequence the same way. An item that arrives while
 // the node is a leaf is kept in the tree (filed) whatever later splits do with it.
 namespace {
+// Trees of at least this many items hand the memory of their build back to the system.
+constexpr size_t kReturnMemoryItems = size_t(1) << 16;
+
 // The boxes of the two children of a node split on the axis at the middle of its box.
 void SplitBox(const std::array<double, 6>& box, int axis, std::array<double, 6>* lower, std::array<double, 6>* upper) {
   *lower = box;
@@ -342,6 +346,9 @@ size_t rwtklKdTreeGrid::InsertMany(rwtklLibFacet* const* facets, size_t count, b
       if (Insert(facets[i])) ++filed;
     return filed;
   }
+  // What the caller freed before (the copy filter's work arrays) goes back to the system first:
+  // the build would not reuse it.
+  if (count >= kReturnMemoryItems) rwtklReturnFreeMemory();
   // Every facet numbered in order with its box; the numbers of those left out close up at the end.
   m_facets.assign(facets, facets + count);
   m_boxes.resize(count);
@@ -431,6 +438,12 @@ size_t rwtklKdTreeGrid::InsertMany(rwtklLibFacet* const* facets, size_t count, b
     stack.push_back({at.node->upper, lower + 1, upperBox});
     stack.push_back({at.node->lower, lower, lowerBox});
   }
+  // The build nodes go now rather than at the return: a large tree's are tens of megabytes of
+  // small blocks, handed back to the system before the packing and the searches allocate theirs.
+  delete root.lower;
+  delete root.upper;
+  root.lower = root.upper = nullptr;
+  if (count >= kReturnMemoryItems) rwtklReturnFreeMemory();
   return static_cast<size_t>(kept);
 }
 
@@ -531,6 +544,8 @@ void rwtklKdTreeGrid::Finalize(rwtklProgressCallback* progressHolder) {
   // The facet boxes stay: the sphere search turns candidates down with them.
   m_boxes.shrink_to_fit();
   m_packed = true;
+  // The leaf lists were many small blocks.
+  if (m_facets.size() >= kReturnMemoryItems) rwtklReturnFreeMemory();
   if (progressHolder) *progressHolder = nullptr;
 }
 

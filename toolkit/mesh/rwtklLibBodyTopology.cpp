@@ -7,11 +7,10 @@
 #include <utility>
 #include <vector>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include "compute/rwtklCompute.h"
+
+#include "core/rwtklMemory.h"
 
 #include "mesh/rwtklLibFace.h"
 #include "mesh/rwtklLibFacet.h"
@@ -33,22 +32,14 @@ rwtklLibFacet* AcrossEdge(const rwtklLibFacet* self, const rwtklLibVertex* a, co
   return nullptr;
 }
 // Loading a large body leaves tens of megabytes of freed work arrays (file blocks, merge and
-// edge tables, this pass's own) inside the heap, which the allocator keeps for reuse; the body's
-// later search grids are large enough to be mapped apart and never take them. The topology pass
-// ends every load, so here the free pages go back to the system.
+// edge tables, this pass's own) inside the heap; the topology pass ends every load, so here they
+// go back to the system.
 constexpr long long kReturnMemoryFacets = 1 << 16;
-void ReturnFreeMemory(long long facets) {
-#if defined(__GLIBC__)
-  if (facets >= kReturnMemoryFacets) malloc_trim(0);
-#else
-  (void)facets;
-#endif
-}
 }  // namespace
 
 void rwtklLibBody::BuildTopology() {
   BuildTopologyLists();
-  ReturnFreeMemory(GetFacetCount());
+  if (GetFacetCount() >= kReturnMemoryFacets) rwtklReturnFreeMemory();
 }
 
 void rwtklLibBody::BuildTopologyLists() {
