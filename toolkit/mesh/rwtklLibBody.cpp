@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <new>
 #include <vector>
 
 #include "compute/rwtklCompute.h"
@@ -143,6 +144,17 @@ rwtklLibVertex* rwtklLibBody::AddVertex(double x, double y, double z, intptr_t u
 }
 
 rwtkl3DEdge* rwtklLibBody::AddEdgeBlock(size_t count) { return m_edgeBlocks.AddBlock(count); }
+
+rwtkl3DEdge* rwtklLibBody::NewBlockEdge(rwtklLibVertex* a, rwtklLibVertex* b) {
+  // Edges need no destructor, so the store may free a chunk whose end was never used.
+  constexpr size_t kEdgeChunk = 4096;
+  if (m_edgeChunkLeft == 0) {
+    m_edgeChunk = m_edgeBlocks.AddBlock(kEdgeChunk);
+    m_edgeChunkLeft = kEdgeChunk;
+  }
+  --m_edgeChunkLeft;
+  return new (m_edgeChunk++) rwtkl3DEdge(a, b, true);
+}
 
 rwtklLibFace* rwtklLibBody::GetFace(int index) const { return static_cast<rwtklLibFace*>(m_faces.GetAt(index)); }
 

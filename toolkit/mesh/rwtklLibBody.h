@@ -127,6 +127,9 @@ public:
   // Raw room for count edges that live until the body goes (the bulk facet road of its faces);
   // the caller constructs each one, marked as a block edge, before anything else runs.
   rwtkl3DEdge* AddEdgeBlock(size_t count);
+  // A new edge (A = a, B = b, marked as a block edge) in the body's current edge chunk, which a
+  // new chunk follows when it is full; not listed at its ends. The facet road for few triples.
+  rwtkl3DEdge* NewBlockEdge(rwtklLibVertex* a, rwtklLibVertex* b);
   // Room for count vertex edge-list entries, freed with the body (after its vertices).
   rwtkl3DEdge** AddEdgeListBlock(size_t count) { return m_edgeListBlocks.AddBlock(count); }
   // Mean over every facet of its longest edge; 0 without facets.
@@ -233,6 +236,8 @@ private:
   vdPtrArray m_vertices;   // rwtklLibVertex*, owned; index = position
   rwtklBlockStore<rwtklLibVertex> m_vertexBlocks;  // the vertices of bulk merges
   rwtklBlockStore<rwtkl3DEdge> m_edgeBlocks;       // the edges of bulk facet additions
+  rwtkl3DEdge* m_edgeChunk = nullptr;              // NewBlockEdge's chunk (in m_edgeBlocks)
+  size_t m_edgeChunkLeft = 0;
   // The entries of the vertices' facet lists (topology pass) and edge lists (bulk facet road).
   rwtklBlockStore<rwtklLibFacet*> m_facetListBlocks;
   rwtklBlockStore<rwtkl3DEdge*> m_edgeListBlocks;

@@ -12,10 +12,11 @@
 //      which the calls one by one would have made them;
 //   3. the new edges are made in one block of the body, and each vertex appends its new edges in
 //      rank order.
+// A call with few triples (a face of a multi-face part) takes AddFacet's own search instead, with
+// the new edges from the body's edge chunks.
 #include <algorithm>
 #include <cstdint>
 #include <new>
-#include <numeric>
 #include <vector>
 
 #include "compute/rwtklCompute.h"
@@ -29,7 +30,7 @@ namespace {
 constexpr size_t kParallelTriples = 4096;
 constexpr uint32_t kListed = 0xffffffffu;
 
-// The edge joining a and b listed before this call, searched where AddFacet would search it.
+// The edge joining a and b listed so far, searched where AddFacet would search it.
 rwtkl3DEdge* ListedEdge(const rwtklLibVertex* a, const rwtklLibVertex* b) {
   const auto& list = b->Edges().size() < a->Edges().size() ? b->Edges() : a->Edges();
   for (rwtkl3DEdge* e : list) {
@@ -59,22 +60,41 @@ bool rwtklLibFace::FindEdgesInBulk(rwtklLibVertex* const* corners, size_t count,
   }
   if (!own) return false;
 
+  // Few triples: AddFacet's own search pair by pair (sorting would cost more), the new edges
+  // taken from the body's edge chunks and listed at once, B first, as GetEdge lists them.
+  if (count < kParallelTriples) {
+    for (size_t p = 0; p < pairs; ++p) {
+      rwtklLibVertex* a = corners[p];
+      rwtklLibVertex* b = corners[p % 3 == 2 ? p - 2 : p + 1];
+      rwtkl3DEdge* e = ListedEdge(a, b);
+      if (!e) {
+        e = m_body->NewBlockEdge(a, b);
+        b->AddEdgeEntry(e);
+        a->AddEdgeEntry(e);
+      }
+      edges[p] = e;
+    }
+    return true;
+  }
+
   // Pair p of triple t = p / 3 runs from corner p to the next corner of the triple.
   const auto from = [&](uint32_t p) { return index[p]; };
   const auto to = [&](uint32_t p) { return index[p % 3 == 2 ? p - 2 : p + 1]; };
-  const auto low = [&](uint32_t p) { return std::min(from(p), to(p)); };
-  const auto high = [&](uint32_t p) { return std::max(from(p), to(p)); };
-  const auto before = [&](uint32_t p, uint32_t q) {
-    const uint32_t lp = low(p), lq = low(q);
-    if (lp != lq) return lp < lq;
-    const uint32_t hp = high(p), hq = high(q);
-    if (hp != hq) return hp < hq;
-    return p < q;
-  };
+  // Each pair's vertex pair as one number: lower index above, upper index below.
+  std::vector<uint64_t> key(pairs);
+#pragma omp parallel for schedule(static, 4096) if (!serial)
+  for (long long i = 0; i < np; ++i) {
+    const uint32_t p = static_cast<uint32_t>(i);
+    const uint32_t a = from(p), b = to(p);
+    key[p] = a < b ? (static_cast<uint64_t>(a) << 32) | b : (static_cast<uint64_t>(b) << 32) | a;
+  }
+  const auto low = [&](uint32_t p) { return static_cast<uint32_t>(key[p] >> 32); };
+  const auto before = [&](uint32_t p, uint32_t q) { return key[p] != key[q] ? key[p] < key[q] : p < q; };
 
   // 1. the pairs sorted by (lower index, upper index, number). Many pairs against the body's
   // vertices: counted out by lower index (which keeps the numbers ascending), then each vertex's
-  // few pairs sorted; few pairs (a face of a large body): sorted directly.
+  // few pairs sorted; few pairs (a face of a large body): sorted directly, by their numbers with
+  // the keys beside them.
   std::vector<uint32_t> order(pairs);
   if (pairs >= static_cast<size_t>(vertexCount) / 4) {
     std::vector<uint32_t> start(static_cast<size_t>(vertexCount) + 1, 0);
@@ -91,8 +111,15 @@ bool rwtklLibFace::FindEdgesInBulk(rwtklLibVertex* const* corners, size_t count,
       if (b - a > 1) std::sort(order.begin() + a, order.begin() + b, before);
     }
   } else {
-    std::iota(order.begin(), order.end(), 0u);
-    std::sort(order.begin(), order.end(), before);
+    struct Keyed {
+      uint64_t key;
+      uint32_t pair;
+    };
+    std::vector<Keyed> keyed(pairs);
+    for (uint32_t p = 0; p < pairs; ++p) keyed[p] = {key[p], p};
+    std::sort(keyed.begin(), keyed.end(),
+              [](const Keyed& x, const Keyed& y) { return x.key != y.key ? x.key < y.key : x.pair < y.pair; });
+    for (size_t i = 0; i < pairs; ++i) order[i] = keyed[i].pair;
   }
 
   // 2. each run: the listed edge for all its pairs, or the run's first pair as the maker of a new
@@ -102,9 +129,9 @@ bool rwtklLibFace::FindEdgesInBulk(rwtklLibVertex* const* corners, size_t count,
   for (long long i = 0; i < np; ++i) {
     const size_t s = static_cast<size_t>(i);
     const uint32_t p0 = order[s];
-    if (s > 0 && low(order[s - 1]) == low(p0) && high(order[s - 1]) == high(p0)) continue;  // not a run's start
+    if (s > 0 && key[order[s - 1]] == key[p0]) continue;  // not a run's start
     size_t e = s + 1;
-    while (e < pairs && low(order[e]) == low(p0) && high(order[e]) == high(p0)) ++e;
+    while (e < pairs && key[order[e]] == key[p0]) ++e;
     const uint32_t q0 = p0 % 3 == 2 ? p0 - 2 : p0 + 1;
     rwtkl3DEdge* listed = ListedEdge(corners[p0], corners[q0]);
     for (size_t k = s; k < e; ++k) {

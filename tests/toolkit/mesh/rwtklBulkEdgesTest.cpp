@@ -1,7 +1,8 @@
 // rwtklLibFace::AddFacets against AddFacet called triple by triple: the same edge objects on the
 // facets, the same ends A and B, and the same edge lists at every vertex in the same order, for
 // one large face, many small faces whose edges the later faces find again, a fan round one vertex,
-// duplicate, reversed and collapsed triples, at 1, 2 and 7 threads.
+// duplicate, reversed and collapsed triples, at 1, 2 and 7 threads. The cases reach the three
+// roads: few triples, many against the body's vertices, many but few against them.
 #include <gtest/gtest.h>
 #include <omp.h>
 
@@ -30,9 +31,7 @@ struct Mesh {
 // A tube of n x m quads (two triples each, every inner vertex in six), cut into faces of
 // faceSize triples; extras adds a fan of 2,000 triples round one rim vertex and duplicate,
 // reversed and collapsed triples to the last face.
-Mesh MakeMesh(int faceSize, bool extras) {
-  const int n = 80;
-  const int m = 40;
+Mesh MakeMesh(int faceSize, bool extras, int n = 80, int m = 40) {
   Mesh mesh;
   for (int j = 0; j <= m; ++j) {
     for (int i = 0; i < n; ++i) {
@@ -135,12 +134,14 @@ struct EdgeCase {
   const char* name;
   int faceSize;
   bool extras;
+  int sides = 80;  // the tube's size (sides x rings quads)
+  int rings = 40;
 };
 
 class BulkEdges : public ::testing::TestWithParam<EdgeCase> {};
 
 TEST_P(BulkEdges, AddFacetsMakesTheEdgesOfAddFacetOneByOne) {
-  const Mesh mesh = MakeMesh(GetParam().faceSize, GetParam().extras);
+  const Mesh mesh = MakeMesh(GetParam().faceSize, GetParam().extras, GetParam().sides, GetParam().rings);
   const EdgePicture reference = Take(*Build(mesh, false));
   for (int threads : {1, 2, 7}) {
     SCOPED_TRACE("threads " + std::to_string(threads));
@@ -157,7 +158,9 @@ INSTANTIATE_TEST_SUITE_P(Mesh, BulkEdges,
                          ::testing::Values(EdgeCase{"OneFace", 1 << 30, false},
                                            EdgeCase{"OneFaceWithFanAndCopies", 1 << 30, true},
                                            EdgeCase{"SmallFaces", 97, false},
-                                           EdgeCase{"MidFaces", 1500, true}),
+                                           EdgeCase{"MidFaces", 1500, true},
+                                           // faces of many triples, few against the body's vertices
+                                           EdgeCase{"LargeFacesOfALargerBody", 4100, true, 600, 100}),
                          [](const ::testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
 
 // A body destroyed with facets of both roads and edges made one by one between them frees
