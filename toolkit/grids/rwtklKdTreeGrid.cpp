@@ -10,6 +10,7 @@
 
 #include "compute/rwtklCompute.h"
 #include "core/rwtklGeometry.h"
+#include "core/rwtklMemory.h"
 #include "grids/rwtklGridFacet.h"
 #include "grids/rwtklKdTreeGridWalk.h"
 
@@ -217,11 +218,13 @@ bool rwtklKdTreeGrid::Insert(rwtklLibFacet* facet) {
   return false;
 }
 
-// A node of the top-down build; numbered into m_nodes when the tree is complete.
+// A node of the top-down build; numbered into m_nodes when the tree is complete. Its box is
+// not kept: it follows from the root's box and the split axes on the way down, and the numbering
+// works it out again the same way (a large tree has hundreds of thousands of nodes).
 struct rwtklKdTreeGrid::BuildNode {
-  double box[6];
   int32_t depth = 0;
   int32_t retryAt = 0;
+  int32_t axis = -1;  // the split axis of a node with children
   BuildNode* lower = nullptr;
   BuildNode* upper = nullptr;
   std::vector<int32_t> items;  // a leaf's list
@@ -235,15 +238,32 @@ struct rwtklKdTreeGrid::BuildNode {
 // splits it; then every item so far and every later one goes to each child it overlaps, in
 // sequence order, and each child sees its own sequence the same way. An item that arrives while
 // the node is a leaf is kept in the tree (filed) whatever later splits do with it.
-void rwtklKdTreeGrid::BuildSubtree(BuildNode* node, std::vector<int32_t> sequence, unsigned char* filed,
-                                   bool parallel) {
+namespace {
+// Trees of at least this many items hand the memory of their build back to the system.
+constexpr size_t kReturnMemoryItems = size_t(1) << 16;
+
+// The boxes of the two children of a node split on the axis at the middle of its box.
+void SplitBox(const std::array<double, 6>& box, int axis, std::array<double, 6>* lower, std::array<double, 6>* upper) {
+  *lower = box;
+  *upper = box;
+  const double middle = (box[axis] + box[axis + 3]) / 2.0;
+  (*lower)[axis + 3] = middle;
+  (*upper)[axis] = middle;
+}
+}  // namespace
+
+void rwtklKdTreeGrid::BuildSubtree(BuildNode* node, const std::array<double, 6>& box, std::vector<int32_t> sequence,
+                                   unsigned char* filed, bool parallel) {
   std::vector<int32_t>& list = node->items;
+  // Room for a full leaf at once: a node grown entry by entry costs several small blocks, and
+  // hundreds of thousands of nodes leave their freed blocks scattered over the heap.
+  list.reserve(std::min(sequence.size(), static_cast<size_t>(m_leafCapacity) + 1));
   size_t split = sequence.size();
   int axis = -1;
   for (size_t p = 0; p < sequence.size(); ++p) {
     list.push_back(sequence[p]);
-    if (!ShouldSplitBox(node->box, node->depth, list.size(), node->retryAt)) continue;
-    axis = ChooseAxis(node->box, list, &node->retryAt);
+    if (!ShouldSplitBox(box.data(), node->depth, list.size(), node->retryAt)) continue;
+    axis = ChooseAxis(box.data(), list, &node->retryAt);
     if (axis < 0) continue;
     split = p;
     break;
@@ -259,52 +279,59 @@ void rwtklKdTreeGrid::BuildSubtree(BuildNode* node, std::vector<int32_t> sequenc
 
   BuildNode* lower = new BuildNode;
   BuildNode* upper = new BuildNode;
-  for (int i = 0; i < 6; ++i) lower->box[i] = upper->box[i] = node->box[i];
-  const double middle = (node->box[axis] + node->box[axis + 3]) / 2.0;
-  lower->box[axis + 3] = middle;
-  upper->box[axis] = middle;
+  std::array<double, 6> lowerBox, upperBox;
+  SplitBox(box, axis, &lowerBox, &upperBox);
+  node->axis = axis;
   lower->depth = upper->depth = node->depth + 1;
   node->lower = lower;
   node->upper = upper;
   std::vector<int32_t>().swap(list);
   std::vector<int32_t> lowerItems, upperItems;
-  lowerItems.reserve(sequence.size() / 2 + 16);
-  upperItems.reserve(sequence.size() / 2 + 16);
   // An item may go to both children; one that overlaps neither goes nowhere. Near the root,
   // where a node holds most items, the overlap tests are shared among the workers first.
   constexpr size_t kSharedTests = size_t(1) << 15;
   if (parallel && sequence.size() > kSharedTests) {
     std::vector<unsigned char> where(sequence.size());
     const long count = static_cast<long>(sequence.size());
-    const double* lowerBox = lower->box;
-    const double* upperBox = upper->box;
+    const double* lowerCorners = lowerBox.data();
+    const double* upperCorners = upperBox.data();
 #pragma omp taskloop grainsize(4096) shared(where, sequence)
     for (long i = 0; i < count; ++i) {
       const int32_t item = sequence[static_cast<size_t>(i)];
-      where[static_cast<size_t>(i)] = static_cast<unsigned char>((ItemOverlaps(item, lowerBox) ? 1 : 0) |
-                                                                 (ItemOverlaps(item, upperBox) ? 2 : 0));
+      where[static_cast<size_t>(i)] = static_cast<unsigned char>((ItemOverlaps(item, lowerCorners) ? 1 : 0) |
+                                                                 (ItemOverlaps(item, upperCorners) ? 2 : 0));
     }
+    // The children's sizes are known here: each list in one block of its own size.
+    size_t toLower = 0, toUpper = 0;
+    for (const unsigned char w : where) {
+      toLower += w & 1;
+      toUpper += (w >> 1) & 1;
+    }
+    lowerItems.reserve(toLower);
+    upperItems.reserve(toUpper);
     for (size_t i = 0; i < sequence.size(); ++i) {
       if (where[i] & 1) lowerItems.push_back(sequence[i]);
       if (where[i] & 2) upperItems.push_back(sequence[i]);
     }
   } else {
+    lowerItems.reserve(sequence.size() / 2 + 16);
+    upperItems.reserve(sequence.size() / 2 + 16);
     for (int32_t item : sequence) {
-      if (ItemOverlaps(item, lower->box)) lowerItems.push_back(item);
-      if (ItemOverlaps(item, upper->box)) upperItems.push_back(item);
+      if (ItemOverlaps(item, lowerBox.data())) lowerItems.push_back(item);
+      if (ItemOverlaps(item, upperBox.data())) upperItems.push_back(item);
     }
   }
   std::vector<int32_t>().swap(sequence);
   constexpr size_t kTaskItems = 4096;
   if (parallel && lowerItems.size() + upperItems.size() > kTaskItems) {
-#pragma omp task firstprivate(lower, filed, parallel) shared(lowerItems)
-    BuildSubtree(lower, std::move(lowerItems), filed, parallel);
-#pragma omp task firstprivate(upper, filed, parallel) shared(upperItems)
-    BuildSubtree(upper, std::move(upperItems), filed, parallel);
+#pragma omp task firstprivate(lower, filed, parallel) shared(lowerItems, lowerBox)
+    BuildSubtree(lower, lowerBox, std::move(lowerItems), filed, parallel);
+#pragma omp task firstprivate(upper, filed, parallel) shared(upperItems, upperBox)
+    BuildSubtree(upper, upperBox, std::move(upperItems), filed, parallel);
 #pragma omp taskwait
   } else {
-    BuildSubtree(lower, std::move(lowerItems), filed, parallel);
-    BuildSubtree(upper, std::move(upperItems), filed, parallel);
+    BuildSubtree(lower, lowerBox, std::move(lowerItems), filed, parallel);
+    BuildSubtree(upper, upperBox, std::move(upperItems), filed, parallel);
   }
 }
 
@@ -320,6 +347,9 @@ size_t rwtklKdTreeGrid::InsertMany(rwtklLibFacet* const* facets, size_t count, b
       if (Insert(facets[i])) ++filed;
     return filed;
   }
+  // What the caller freed before (the copy filter's work arrays) goes back to the system first:
+  // the build would not reuse it.
+  if (count >= kReturnMemoryItems) rwtklReturnFreeMemory();
   // Every facet numbered in order with its box; the numbers of those left out close up at the end.
   m_facets.assign(facets, facets + count);
   m_boxes.resize(count);
@@ -330,14 +360,15 @@ size_t rwtklKdTreeGrid::InsertMany(rwtklLibFacet* const* facets, size_t count, b
   for (size_t i = 0; i < count; ++i) sequence[i] = static_cast<int32_t>(i);
   std::vector<unsigned char> filed(count, 0);
   BuildNode root;
-  for (int i = 0; i < 6; ++i) root.box[i] = m_nodes[0].box[i];
+  std::array<double, 6> rootBox;
+  for (int i = 0; i < 6; ++i) rootBox[static_cast<size_t>(i)] = m_nodes[0].box[i];
   root.depth = m_nodes[0].depth;
   if (serial) {
-    BuildSubtree(&root, std::move(sequence), filed.data(), false);
+    BuildSubtree(&root, rootBox, std::move(sequence), filed.data(), false);
   } else {
 #pragma omp parallel
 #pragma omp single
-    BuildSubtree(&root, std::move(sequence), filed.data(), true);
+    BuildSubtree(&root, rootBox, std::move(sequence), filed.data(), true);
   }
 
   // Numbers: the root 0, each node's two children together, lower first, depth first.
@@ -358,16 +389,34 @@ size_t rwtklKdTreeGrid::InsertMany(rwtklLibFacet* const* facets, size_t count, b
   struct Pending {
     BuildNode* node;
     int32_t id;
+    std::array<double, 6> box;
   };
   std::vector<Pending> stack;
+  {
+    // The node count first: the node and list arrays are then made once, at their size, not
+    // grown (and copied) step by step to twice what a large tree needs.
+    size_t nodes = 0;
+    std::vector<const BuildNode*> open{&root};
+    while (!open.empty()) {
+      const BuildNode* node = open.back();
+      open.pop_back();
+      ++nodes;
+      if (node->lower) {
+        open.push_back(node->lower);
+        open.push_back(node->upper);
+      }
+    }
+    m_nodes.reserve(nodes);
+    m_lists.reserve(nodes);
+  }
   m_nodes.push_back(rootRecord);
   m_lists.emplace_back();
-  stack.push_back({&root, 0});
+  stack.push_back({&root, 0, rootBox});
   while (!stack.empty()) {
     const Pending at = stack.back();
     stack.pop_back();
     Node& record = m_nodes[static_cast<size_t>(at.id)];
-    for (int i = 0; i < 6; ++i) record.box[i] = at.node->box[i];
+    for (int i = 0; i < 6; ++i) record.box[i] = at.box[static_cast<size_t>(i)];
     record.depth = at.node->depth;
     record.retryAt = at.node->retryAt;
     if (!at.node->lower) {
@@ -385,9 +434,17 @@ size_t rwtklKdTreeGrid::InsertMany(rwtklLibFacet* const* facets, size_t count, b
     m_lists.emplace_back();
     m_nodes[static_cast<size_t>(at.id)].lower = lower;
     m_nodes[static_cast<size_t>(at.id)].upper = lower + 1;
-    stack.push_back({at.node->upper, lower + 1});
-    stack.push_back({at.node->lower, lower});
+    std::array<double, 6> lowerBox, upperBox;
+    SplitBox(at.box, at.node->axis, &lowerBox, &upperBox);
+    stack.push_back({at.node->upper, lower + 1, upperBox});
+    stack.push_back({at.node->lower, lower, lowerBox});
   }
+  // The build nodes go now rather than at the return: a large tree's are tens of megabytes of
+  // small blocks, handed back to the system before the packing and the searches allocate theirs.
+  delete root.lower;
+  delete root.upper;
+  root.lower = root.upper = nullptr;
+  if (count >= kReturnMemoryItems) rwtklReturnFreeMemory();
   return static_cast<size_t>(kept);
 }
 
@@ -490,6 +547,8 @@ void rwtklKdTreeGrid::Finalize(rwtklProgressCallback* progressHolder) {
   m_packed = true;
   static std::atomic<uint64_t> packings{0};
   m_packing = packings.fetch_add(1, std::memory_order_relaxed) + 1;
+  // The leaf lists were many small blocks.
+  if (m_facets.size() >= kReturnMemoryItems) rwtklReturnFreeMemory();
   if (progressHolder) *progressHolder = nullptr;
 }
 

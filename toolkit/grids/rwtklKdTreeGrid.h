@@ -147,7 +147,8 @@ private:
   bool ShouldSplitBox(const double* box, int32_t depth, size_t size, int32_t retryAt) const;
   int ChooseAxis(const double* box, const std::vector<int32_t>& items, int32_t* retryAt) const;
   struct BuildNode;
-  void BuildSubtree(BuildNode* node, std::vector<int32_t> sequence, unsigned char* filed, bool parallel);
+  void BuildSubtree(BuildNode* node, const std::array<double, 6>& box, std::vector<int32_t> sequence,
+                    unsigned char* filed, bool parallel);
   bool ItemOverlaps(int32_t item, const double* box) const;
   void Thaw();
   // Leaf items, before or after packing.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <new>
 #include <vector>
 
 #include "compute/rwtklCompute.h"
@@ -70,8 +71,12 @@ rwtklLibBody::~rwtklLibBody() {
     const rwtklLibFace* face = static_cast<rwtklLibFace*>(m_faces[i]);
     for (int j = 0; j < face->GetFaceVertexCount(); ++j) vertices.push_back(face->GetFaceVertex(j));
   }
+  // Edges of the edge blocks go with the blocks; only those made one by one are collected.
   std::vector<rwtkl3DEdge*> edges;
-  for (rwtklLibVertex* v : vertices) edges.insert(edges.end(), v->Edges().begin(), v->Edges().end());
+  for (rwtklLibVertex* v : vertices) {
+    for (rwtkl3DEdge* e : v->Edges())
+      if (!e->IsInBlock()) edges.push_back(e);
+  }
   std::sort(edges.begin(), edges.end(), std::less<rwtkl3DEdge*>());
   edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
   for (rwtklLibVertex* v : vertices) {
@@ -84,8 +89,15 @@ rwtklLibBody::~rwtklLibBody() {
   m_faces.RemoveAll();
   FreeSectionFaces();
   m_hash.Clear();
-  for (int i = 0; i < m_vertices.GetCount(); ++i) delete static_cast<rwtklLibVertex*>(m_vertices[i]);
+  for (int i = 0; i < m_vertices.GetCount(); ++i) {
+    rwtklLibVertex* v = static_cast<rwtklLibVertex*>(m_vertices[i]);
+    if (!m_vertexBlocks.Owns(v)) delete v;
+  }
   m_vertices.RemoveAll();
+  m_vertexBlocks.Clear();
+  m_edgeBlocks.Clear();
+  m_facetListBlocks.Clear();
+  m_edgeListBlocks.Clear();
   m_hasBox = false;
 }
 
@@ -129,6 +141,19 @@ rwtklLibVertex* rwtklLibBody::AddVertex(double x, double y, double z, intptr_t u
   m_hash.InsertFound(v);
   m_vertices.Add(v);
   return v;
+}
+
+rwtkl3DEdge* rwtklLibBody::AddEdgeBlock(size_t count) { return m_edgeBlocks.AddBlock(count); }
+
+rwtkl3DEdge* rwtklLibBody::NewBlockEdge(rwtklLibVertex* a, rwtklLibVertex* b) {
+  // Edges need no destructor, so the store may free a chunk whose end was never used.
+  constexpr size_t kEdgeChunk = 4096;
+  if (m_edgeChunkLeft == 0) {
+    m_edgeChunk = m_edgeBlocks.AddBlock(kEdgeChunk);
+    m_edgeChunkLeft = kEdgeChunk;
+  }
+  --m_edgeChunkLeft;
+  return new (m_edgeChunk++) rwtkl3DEdge(a, b, true);
 }
 
 rwtklLibFace* rwtklLibBody::GetFace(int index) const { return static_cast<rwtklLibFace*>(m_faces.GetAt(index)); }

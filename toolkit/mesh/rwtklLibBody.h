@@ -28,12 +28,15 @@
 #include <vector>
 
 #include "api/rwtklInterface.h"
+#include "core/rwtklBlockStore.h"
 #include "core/vdPtrArray.h"
 #include "mesh/rwtklBody.h"
 #include "mesh/rwtklKdTreeHash.h"
 
+class rwtkl3DEdge;
 class rwtklGrid;
 class rwtklLibFacet;
+class rwtklLibVertex;
 class rwtklResultsReader;
 class rwtklResultsWriter;
 struct rwtklBodySectionData;
@@ -121,6 +124,14 @@ public:
   void AddVertices(const double* points, size_t count, intptr_t userValue, rwtklLibVertex** out);
   // Makes room for this many more vertices (the loaders know the counts).
   void ReserveVertices(int count);
+  // Raw room for count edges that live until the body goes (the bulk facet road of its faces);
+  // the caller constructs each one, marked as a block edge, before anything else runs.
+  rwtkl3DEdge* AddEdgeBlock(size_t count);
+  // A new edge (A = a, B = b, marked as a block edge) in the body's current edge chunk, which a
+  // new chunk follows when it is full; not listed at its ends. The facet road for few triples.
+  rwtkl3DEdge* NewBlockEdge(rwtklLibVertex* a, rwtklLibVertex* b);
+  // Room for count vertex edge-list entries, freed with the body (after its vertices).
+  rwtkl3DEdge** AddEdgeListBlock(size_t count) { return m_edgeListBlocks.AddBlock(count); }
   // Mean over every facet of its longest edge; 0 without facets.
   double GetMeanFacetSize() const;
   double GetTotalArea() const;
@@ -207,6 +218,8 @@ public:
   int WriteValues(const char* path);
 
 private:
+  // BuildTopology without handing the load's freed memory back.
+  void BuildTopologyLists();
   // The topology pass through the vertices' facet lists (facets on vertices the body does not
   // hold); same result.
   void BuildTopologyByVertexLists(const std::vector<rwtklLibFacet*>& facets, bool serial);
@@ -221,6 +234,13 @@ private:
   vdPtrArray m_faces;      // rwtklLibFace*, owned, in creation order
   rwtklKdTreeHash m_hash;  // vertex merging, tolerance 1e-5, leaf capacity 10
   vdPtrArray m_vertices;   // rwtklLibVertex*, owned; index = position
+  rwtklBlockStore<rwtklLibVertex> m_vertexBlocks;  // the vertices of bulk merges
+  rwtklBlockStore<rwtkl3DEdge> m_edgeBlocks;       // the edges of bulk facet additions
+  rwtkl3DEdge* m_edgeChunk = nullptr;              // NewBlockEdge's chunk (in m_edgeBlocks)
+  size_t m_edgeChunkLeft = 0;
+  // The entries of the vertices' facet lists (topology pass) and edge lists (bulk facet road).
+  rwtklBlockStore<rwtklLibFacet*> m_facetListBlocks;
+  rwtklBlockStore<rwtkl3DEdge*> m_edgeListBlocks;
   double m_box[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
   bool m_hasBox = false;
   vdPtrArray m_sectionFaces;  // rwtklSectionFace*, owned, in creation order

@@ -7,7 +7,10 @@
 #include <utility>
 #include <vector>
 
+
 #include "compute/rwtklCompute.h"
+
+#include "core/rwtklMemory.h"
 
 #include "mesh/rwtklLibFace.h"
 #include "mesh/rwtklLibFacet.h"
@@ -28,9 +31,18 @@ rwtklLibFacet* AcrossEdge(const rwtklLibFacet* self, const rwtklLibVertex* a, co
   }
   return nullptr;
 }
+// Loading a large body leaves tens of megabytes of freed work arrays (file blocks, merge and
+// edge tables, this pass's own) inside the heap; the topology pass ends every load, so here they
+// go back to the system.
+constexpr long long kReturnMemoryFacets = 1 << 16;
 }  // namespace
 
 void rwtklLibBody::BuildTopology() {
+  BuildTopologyLists();
+  if (GetFacetCount() >= kReturnMemoryFacets) rwtklReturnFreeMemory();
+}
+
+void rwtklLibBody::BuildTopologyLists() {
   const int faceCount = m_faces.GetCount();
   std::vector<rwtklLibFacet*> facets;
   std::vector<int32_t> faceOf;  // face index of every facet
@@ -77,6 +89,17 @@ void rwtklLibBody::BuildTopology() {
     std::vector<uint32_t> next(start.begin(), start.end() - 1);
     for (size_t c = 0; c < corners.size(); ++c) listed[next[static_cast<size_t>(corners[c])]++] = static_cast<uint32_t>(c / 3);
   }
+  // A list with room enough is refilled in place; the others get their slice of one block of
+  // the body (the slice at the vertex's own range, so no offsets are needed).
+  rwtklLibFacet** room = nullptr;
+  {
+    bool anyShort = false;
+    for (int v = 0; v < vertexCount && !anyShort; ++v) {
+      const size_t n = start[static_cast<size_t>(v) + 1] - start[static_cast<size_t>(v)];
+      anyShort = n > static_cast<rwtklLibVertex*>(m_vertices[v])->GetFacetCapacity();
+    }
+    if (anyShort) room = m_facetListBlocks.AddBlock(corners.size());
+  }
 #pragma omp parallel if (!serial)
   {
     std::vector<rwtklLibFacet*> list;
@@ -87,7 +110,11 @@ void rwtklLibBody::BuildTopology() {
       if (from == to) continue;  // no facet uses it: its list stays as it is
       list.clear();
       for (uint32_t k = from; k < to; ++k) list.push_back(facets[listed[k]]);
-      static_cast<rwtklLibVertex*>(m_vertices[v])->SetFacets(list.data(), list.size());
+      rwtklLibVertex* vertex = static_cast<rwtklLibVertex*>(m_vertices[v]);
+      if (list.size() <= vertex->GetFacetCapacity())
+        vertex->SetFacets(list.data(), list.size());
+      else
+        vertex->SetFacetsIn(room + from, list.data(), list.size());
     }
   }
 

@@ -1,6 +1,7 @@
 #include "mesh/rwtklLibFace.h"
 
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "compute/rwtklCompute.h"
@@ -24,8 +25,12 @@ rwtklLibFace::rwtklLibFace(int id, rwtklLibBody* body, intptr_t userValue)
 
 rwtklLibFace::~rwtklLibFace() {
   m_neighbourFaces.RemoveAll();
-  for (int i = 0; i < m_facets.GetCount(); ++i) delete static_cast<rwtklLibFacet*>(m_facets[i]);
+  for (int i = 0; i < m_facets.GetCount(); ++i) {
+    rwtklLibFacet* f = static_cast<rwtklLibFacet*>(m_facets[i]);
+    if (!m_facetBlocks.Owns(f)) delete f;
+  }
   m_facets.RemoveAll();
+  m_facetBlocks.Clear();
   m_hash.Clear();
   for (int i = 0; i < m_faceVertices.GetCount(); ++i) delete static_cast<rwtklLibVertex*>(m_faceVertices[i]);
   m_faceVertices.RemoveAll();
@@ -76,32 +81,41 @@ rwtklLibFacet* rwtklLibFace::AddFacet(rwtklLibVertex* a, rwtklLibVertex* b, rwtk
 }
 
 int rwtklLibFace::AddFacets(rwtklLibVertex* const* corners, size_t count, int firstId, intptr_t userValue) {
-  struct Pending {
-    rwtklLibVertex* const* corners;
-    rwtkl3DEdge* edges[3];
+  // The triples that make a facet, their corners side by side (the caller's array itself when
+  // every triple does).
+  const auto makesFacet = [](rwtklLibVertex* const* c) {
+    return c[0] && c[1] && c[2] && c[0] != c[1] && c[1] != c[2] && c[2] != c[0];
   };
-  std::vector<Pending> pending;
-  pending.reserve(count);
-  for (size_t t = 0; t < count; ++t) {
-    rwtklLibVertex* const* c = corners + 3 * t;
-    rwtklLibVertex* a = c[0];
-    rwtklLibVertex* b = c[1];
-    rwtklLibVertex* d = c[2];
-    if (!a || !b || !d || a == b || b == d || d == a) continue;
-    Pending p{c, {a->GetEdge(b, nullptr), b->GetEdge(d, nullptr), d->GetEdge(a, nullptr)}};
-    pending.push_back(p);
+  size_t made = 0;
+  for (size_t t = 0; t < count; ++t) made += makesFacet(corners + 3 * t) ? 1 : 0;
+  std::vector<rwtklLibVertex*> copy;
+  if (made < count) {
+    copy.reserve(3 * made);
+    for (size_t t = 0; t < count; ++t) {
+      if (makesFacet(corners + 3 * t)) copy.insert(copy.end(), corners + 3 * t, corners + 3 * t + 3);
+    }
   }
-  const long long made = static_cast<long long>(pending.size());
-  std::vector<rwtklLibFacet*> facets(pending.size());
-  const bool serial = rwtklSerialRequested() || made < 4096;
+  rwtklLibVertex* const* kept = made < count ? copy.data() : corners;
+  std::vector<rwtkl3DEdge*> edges(3 * made);
+  if (!FindEdgesInBulk(kept, made, edges.data())) {
+    for (size_t t = 0; t < made; ++t) {
+      rwtklLibVertex* const* c = &kept[3 * t];
+      edges[3 * t] = c[0]->GetEdge(c[1], nullptr);
+      edges[3 * t + 1] = c[1]->GetEdge(c[2], nullptr);
+      edges[3 * t + 2] = c[2]->GetEdge(c[0], nullptr);
+    }
+  }
+  const long long n = static_cast<long long>(made);
+  rwtklLibFacet* block = m_facetBlocks.AddBlock(made);
+  const bool serial = rwtklSerialRequested() || n < 4096;
 #pragma omp parallel for schedule(static, 1024) if (!serial)
-  for (long long k = 0; k < made; ++k) {
-    const Pending& p = pending[static_cast<size_t>(k)];
-    facets[static_cast<size_t>(k)] = new rwtklLibFacet(p.corners[0], p.corners[1], p.corners[2], p.edges[0], p.edges[1],
-                                                       p.edges[2], firstId + static_cast<int>(k), this, userValue);
+  for (long long k = 0; k < n; ++k) {
+    const size_t c = 3 * static_cast<size_t>(k);
+    new (block + k) rwtklLibFacet(kept[c], kept[c + 1], kept[c + 2], edges[c], edges[c + 1], edges[c + 2],
+                                  firstId + static_cast<int>(k), this, userValue);
   }
   rwtklReserve(m_facets, static_cast<int>(made));
-  for (rwtklLibFacet* f : facets) m_facets.Add(f);
+  for (long long k = 0; k < n; ++k) m_facets.Add(block + k);
   return static_cast<int>(made);
 }
 

@@ -15,10 +15,13 @@
 
 #include <cstddef>
 
+#include "core/rwtklBlockStore.h"
 #include "core/vdPtrArray.h"
 #include "mesh/rwtklFace.h"
 #include "mesh/rwtklKdTreeHash.h"
 
+class rwtkl3DEdge;
+class rwtklLibFacet;
 class rwtklResultsWriter;
 
 class rwtklLibFace : public rwtklFace {
@@ -46,9 +49,10 @@ public:
   rwtklLibFacet* AddFacet(rwtklLibVertex* a, rwtklLibVertex* b, rwtklLibVertex* c, int id,
                           intptr_t userValue) override;
   // AddFacet called on each triple (corners[3t], corners[3t + 1], corners[3t + 2]) in turn, ids
-  // running on from firstId for the facets made; the number made. The edges are found or made in
-  // that order on the caller's thread, the facets themselves are built in parallel for a large
-  // count; the face ends up as the calls one by one leave it.
+  // running on from firstId for the facets made; the number made. The face, its facets, edges and
+  // vertex edge lists end up as the calls one by one leave them. The facets are built in one
+  // block, in parallel for a large count; on the body's own vertices the edges are found from
+  // sorted vertex pairs on every worker and the new ones made in one block of the body.
   int AddFacets(rwtklLibVertex* const* corners, size_t count, int firstId, intptr_t userValue);
   int GetFacetCount() const override { return m_facets.GetCount(); }
   // Null outside 0..count-1.
@@ -99,9 +103,14 @@ public:
   void WriteRecord(rwtklResultsWriter& out) const;
 
 private:
+  // The edges of the triples, three per triple as AddFacet asks for them; false (nothing done)
+  // when a corner is not one of the body's vertices.
+  bool FindEdgesInBulk(rwtklLibVertex* const* corners, size_t count, rwtkl3DEdge** edges);
+
   vdPtrArray m_faceVertices;   // rwtklLibVertex*, owned
   int m_id;
   vdPtrArray m_facets;         // rwtklLibFacet*, owned, in creation order
+  rwtklBlockStore<rwtklLibFacet> m_facetBlocks;  // the facets made by AddFacets
   intptr_t m_userValue;
   rwtklLibBody* m_body;
   rwtklKdTreeHash m_hash;      // merges the face vertices

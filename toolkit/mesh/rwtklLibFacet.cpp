@@ -35,7 +35,7 @@ void Cross(const double* a, const double* b, double* out) {
 rwtklLibFacet::rwtklLibFacet(rwtklLibVertex* a, rwtklLibVertex* b, rwtklLibVertex* c, rwtkl3DEdge* ab,
                              rwtkl3DEdge* bc, rwtkl3DEdge* ca, int id, rwtklLibFace* face,
                              intptr_t userValue)
-    : m_face(face), m_vertices{a, b, c}, m_edges{ab, bc, ca}, m_id(id), m_userValue(userValue) {
+    : m_face(face), m_vertices{a, b, c}, m_edges{ab, bc, ca}, m_userValue(userValue), m_id(id) {
   ComputeGeometry();
 }
 

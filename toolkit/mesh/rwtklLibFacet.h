@@ -141,27 +141,29 @@ public:
 private:
   void ComputeGeometry();
 
+  // Grouped by size, so that no padding sits between the members (a large body holds millions
+  // of facets); the work-list mark fills the gap after the base's exclusion mark.
   int m_workListMark = 0;
   rwtklLibFace* m_face;
   rwtklLibFacet* m_hitFacet = nullptr;
   rwtklLibFacet* m_neighbours[3] = {nullptr, nullptr, nullptr};
   rwtklLibVertex* m_vertices[3];
   rwtkl3DEdge* m_edges[3];
-  double m_normal[3] = {0.0, 0.0, 0.0};
-  std::atomic<double> m_value{-1.0};
-  int m_id;
   intptr_t m_userValue;
   rwtklFacetRayRecord* m_rayRecord = nullptr;
-  int m_done = 0;
+  double m_normal[3] = {0.0, 0.0, 0.0};
+  std::atomic<double> m_value{-1.0};
   double m_displayValue = -1.0;
   double m_thirdValue = -1.0;
   double m_rayOrigin[3] = {0.0, 0.0, 0.0};
-  int m_bad = 0;
-  int m_concave = 0;
   double m_valueJump = -1.0;
   double m_thirdValueJump = -1.0;
+  double m_centroid[3] = {0.0, 0.0, 0.0};
+  int m_id;
+  int m_done = 0;
+  int m_bad = 0;
+  int m_concave = 0;
   int m_flagA = 0;
   int m_flagB = 0;
   int m_flagC = 0;
-  double m_centroid[3] = {0.0, 0.0, 0.0};
 };

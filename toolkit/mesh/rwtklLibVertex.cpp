@@ -109,8 +109,8 @@ void rwtklLibVertex::RemoveEdge(rwtklLibVertex* other) {
     rwtkl3DEdge* e = m_edges[i];
     if (!e->Joins(this, other)) continue;
     if (other && other != this) other->RemoveEdgeEntry(e);
-    m_edges.erase(m_edges.begin() + static_cast<std::ptrdiff_t>(i));
-    delete e;
+    m_edges.erase(i);
+    if (!e->IsInBlock()) delete e;  // block edges go with their body
     return;
   }
 }
@@ -143,7 +143,7 @@ void rwtklLibVertex::AddFacet(rwtklLibFacet* facet) {
 void rwtklLibVertex::RemoveFacet(rwtklLibFacet* facet) {
   for (size_t i = 0; i < m_facets.size(); ++i) {
     if (m_facets[i] == facet) {
-      m_facets.erase(m_facets.begin() + static_cast<std::ptrdiff_t>(i));
+      m_facets.erase(i);
       return;
     }
   }
@@ -161,10 +161,20 @@ void rwtklLibVertex::AddEdgeEntry(rwtkl3DEdge* edge) {
   m_edges.push_back(edge);
 }
 
+void rwtklLibVertex::AddEdgeEntries(rwtkl3DEdge* const* edges, size_t count, rwtkl3DEdge** storage) {
+  if (storage && m_edges.empty() && m_edges.capacity() == 0) {
+    m_edges.Adopt(storage, edges, count);
+    return;
+  }
+  const size_t wanted = m_edges.size() + count;
+  if (wanted > m_edges.capacity()) m_edges.reserve(wanted > kTypicalValence ? wanted : kTypicalValence);
+  m_edges.append(edges, count);
+}
+
 void rwtklLibVertex::RemoveEdgeEntry(rwtkl3DEdge* edge) {
   for (size_t i = 0; i < m_edges.size(); ++i) {
     if (m_edges[i] == edge) {
-      m_edges.erase(m_edges.begin() + static_cast<std::ptrdiff_t>(i));
+      m_edges.erase(i);
       return;
     }
   }

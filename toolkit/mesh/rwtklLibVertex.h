@@ -5,13 +5,13 @@
 // that end at it. It owns neither facets nor edges; the body or face that made it owns it.
 // The facet and edge lists are plain arrays rather than cursor lists: the parallel face pass reads
 // the facet lists of shared vertices from several threads, and a read must not move a shared
-// cursor. GetFacet keeps the clamping of a cursor list (negative index: first, past the end:
+// cursor. They are compact lists whose entries the body's bulk passes keep in blocks of the body. GetFacet keeps the clamping of a cursor list (negative index: first, past the end:
 // last). Writes are for the loading thread only; const operations may run concurrently.
 #pragma once
 
 #include <cstddef>
-#include <vector>
 
+#include "core/rwtklCompactList.h"
 #include "mesh/rwtklVertex.h"
 
 // The coordinates a vertex may have: finite and within +-1e12 on every axis. The vertex hash and
@@ -56,7 +56,8 @@ public:
   // The edge to the other vertex; made (A = this, B = other) and listed at both ends when it
   // does not exist yet. existed (may be null) gets 1 for a found edge, 0 for a new one.
   rwtkl3DEdge* GetEdge(rwtklLibVertex* other, int* existed) override;
-  // Deletes the first edge joining this vertex and the other, after unlisting it at both ends.
+  // Deletes the first edge joining this vertex and the other, after unlisting it at both ends
+  // (an edge of the body's edge blocks is only unlisted; the body frees it).
   void RemoveEdge(rwtklLibVertex* other) override;
   // False when any facet of the list is bad (degenerate or too thin).
   bool HasOnlyGoodFacets() const override;
@@ -75,21 +76,31 @@ public:
   void RemoveFacet(rwtklLibFacet* facet);
   void ClearFacets() { m_facets.clear(); }
   // The list becomes the count facets from first on (the topology pass fills every list at once).
-  void SetFacets(rwtklLibFacet* const* first, size_t count) { m_facets.assign(first, first + count); }
+  void SetFacets(rwtklLibFacet* const* first, size_t count) { m_facets.assign(first, count); }
+  // The same, the entries kept in the caller's storage (room for count), which must live as
+  // long as the vertex: a slice of a block of the body.
+  void SetFacetsIn(rwtklLibFacet** storage, rwtklLibFacet* const* first, size_t count) {
+    m_facets.Adopt(storage, first, count);
+  }
+  size_t GetFacetCapacity() const { return m_facets.capacity(); }
   // True when the facet stands in the list (compared by object).
   bool HasFacet(const rwtklLibFacet* facet) const;
-  const std::vector<rwtklLibFacet*>& Facets() const { return m_facets; }
+  const rwtklCompactList<rwtklLibFacet*>& Facets() const { return m_facets; }
   void AddEdgeEntry(rwtkl3DEdge* edge);
+  // Appends count edges at once (the bulk facet road), growing the list once. With storage
+  // (room for count, living as long as the vertex) an empty list without room of its own keeps
+  // its entries there.
+  void AddEdgeEntries(rwtkl3DEdge* const* edges, size_t count, rwtkl3DEdge** storage = nullptr);
   void RemoveEdgeEntry(rwtkl3DEdge* edge);
   void ClearEdges() { m_edges.clear(); }
-  const std::vector<rwtkl3DEdge*>& Edges() const { return m_edges; }
+  const rwtklCompactList<rwtkl3DEdge*>& Edges() const { return m_edges; }
   int GetEdgeCount() const { return static_cast<int>(m_edges.size()); }
 
 private:
   int m_index;
   double m_position[3];
   intptr_t m_userValue;
-  std::vector<rwtklLibFacet*> m_facets;  // not owned
-  std::vector<rwtkl3DEdge*> m_edges;     // not owned
-  double m_value;                        // -1 at creation and after each facet reset
+  rwtklCompactList<rwtklLibFacet*> m_facets;  // not owned
+  rwtklCompactList<rwtkl3DEdge*> m_edges;     // not owned
+  double m_value;                             // -1 at creation and after each facet reset
 };
