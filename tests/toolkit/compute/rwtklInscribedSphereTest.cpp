@@ -320,7 +320,7 @@ TEST(InscribedSphere, SearchesFromOneCornerGiveWhatEachGivesAlone) {
     int found = 0;
     for (int vi = 0; vi < body.body->GetVertexCount(); ++vi) {
       rwtklLibVertex* v = body.body->GetVertex(vi);
-      const std::vector<rwtklLibFacet*>& around = v->Facets();
+      const auto& around = v->Facets();
       bool border = false;
       for (rwtklLibFacet* f : around) border = border || f->GetFace() != around.front()->GetFace();
       if (!border) continue;
