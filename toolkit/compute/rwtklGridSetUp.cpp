@@ -44,13 +44,36 @@ std::vector<unsigned char> FirstCopies(const std::vector<rwtklLibFacet*>& facets
     h ^= h >> 32;
     bucketOf[static_cast<size_t>(i)] = static_cast<uint32_t>(h & (buckets - 1));
   }
+  // Spread into the buckets keeping the given order: each worker counts a contiguous share of the
+  // facets per bucket, and writes its share after the shares before it in every bucket.
+  const int workers = serial ? 1 : std::max(1, std::min(omp_get_max_threads(), static_cast<int>(n / 65536) + 1));
+  std::vector<size_t> counts(static_cast<size_t>(workers) * buckets, 0);
   std::vector<size_t> start(buckets + 1, 0);
-  for (size_t i = 0; i < n; ++i) ++start[bucketOf[i] + 1];
-  for (size_t b = 0; b < buckets; ++b) start[b + 1] += start[b];
   std::vector<Key> sorted(n);
+#pragma omp parallel num_threads(workers) if (workers > 1)
   {
-    std::vector<size_t> cursor(start.begin(), start.end() - 1);
-    for (size_t i = 0; i < n; ++i) sorted[cursor[bucketOf[i]]++] = keys[i];
+    const size_t w = static_cast<size_t>(omp_get_thread_num());
+    const size_t shares = static_cast<size_t>(omp_get_num_threads());
+    const size_t lo = n * w / shares;
+    const size_t hi = n * (w + 1) / shares;
+    size_t* mine = counts.data() + w * buckets;
+    for (size_t i = lo; i < hi; ++i) ++mine[bucketOf[i]];
+#pragma omp barrier
+#pragma omp single
+    {
+      // Bucket by bucket, share by share: the counts become each share's first place.
+      size_t at = 0;
+      for (size_t b = 0; b < buckets; ++b) {
+        start[b] = at;
+        for (size_t t = 0; t < shares; ++t) {
+          const size_t c = counts[t * buckets + b];
+          counts[t * buckets + b] = at;
+          at += c;
+        }
+      }
+      start[buckets] = at;
+    }
+    for (size_t i = lo; i < hi; ++i) sorted[mine[bucketOf[i]]++] = keys[i];
   }
   std::vector<unsigned char> first(n, 0);
   const long bucketCount = static_cast<long>(buckets);

@@ -1,9 +1,12 @@
 #include "grids/rwtklUniformGrid.h"
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
+#include "compute/rwtklCompute.h"
 #include "core/rwtklGeometry.h"
 #include "grids/rwtklGridFacet.h"
 #include "grids/rwtklGridVisitSet.h"
@@ -238,12 +241,14 @@ bool rwtklUniformGrid::Insert(rwtklLibFacet* facet) {
 size_t rwtklUniformGrid::InsertMany(rwtklLibFacet* const* facets, size_t count, bool serial) {
   if (!facets || m_cellCount == 0) return 0;
   // Chunks of facets, each with its cells one after the other and the end of every facet's
-  // run; merged in chunk order, so the notes come as from Insert facet by facet.
+  // run; taken in chunk order, so the facets are numbered and filed as by Insert one by one.
   constexpr size_t kChunk = 2048;
   const long chunks = static_cast<long>((count + kChunk - 1) / kChunk);
   struct Chunk {
     std::vector<int32_t> cells;
     std::vector<uint32_t> ends;
+    size_t filed = 0;      // facets of the chunk that overlap a cell
+    size_t firstItem = 0;  // table number of the first of them
   };
   std::vector<Chunk> found(static_cast<size_t>(chunks));
 #pragma omp parallel for schedule(dynamic, 4) if (!serial)
@@ -254,29 +259,103 @@ size_t rwtklUniformGrid::InsertMany(rwtklLibFacet* const* facets, size_t count, 
     chunk.ends.reserve(last - first);
     chunk.cells.reserve(4 * (last - first));
     for (size_t i = first; i < last; ++i) {
+      const size_t before = chunk.cells.size();
       if (facets[i]) OverlappedCells(facets[i], &chunk.cells);
+      if (chunk.cells.size() > before) ++chunk.filed;
       chunk.ends.push_back(static_cast<uint32_t>(chunk.cells.size()));
     }
   }
   size_t filed = 0;
-  for (long c = 0; c < chunks; ++c) {
-    Chunk& chunk = found[static_cast<size_t>(c)];
-    const size_t first = static_cast<size_t>(c) * kChunk;
+  for (Chunk& chunk : found) {
+    chunk.firstItem = m_table.size() + filed;
+    filed += chunk.filed;
+  }
+  if (m_table.size() + filed > static_cast<size_t>(INT32_MAX)) return 0;
+
+  // The table and planes of the new facets, filled chunk by chunk on every worker.
+  const size_t base = m_table.size();
+  m_table.resize(base + filed);
+  m_planes.resize(base + filed);
+  auto forEachFiled = [&](const Chunk& chunk, size_t first, auto&& fn) {
     uint32_t begin = 0;
+    size_t item = chunk.firstItem;
     for (size_t k = 0; k < chunk.ends.size(); ++k) {
       const uint32_t end = chunk.ends[k];
       if (end == begin) continue;
-      const int32_t item = static_cast<int32_t>(m_table.size());
-      for (uint32_t e = begin; e < end; ++e) PushNote(chunk.cells[e], item);
+      fn(facets[first + k], static_cast<int32_t>(item), chunk.cells.data() + begin, end - begin);
       begin = end;
-      Plane plane;
-      SetPlane(facets[first + k], &plane);
-      m_table.push_back(facets[first + k]);
-      m_planes.push_back(plane);
-      ++filed;
+      ++item;
     }
-    std::vector<int32_t>().swap(chunk.cells);
-    std::vector<uint32_t>().swap(chunk.ends);
+  };
+#pragma omp parallel for schedule(dynamic, 4) if (!serial)
+  for (long c = 0; c < chunks; ++c) {
+    const Chunk& chunk = found[static_cast<size_t>(c)];
+    forEachFiled(chunk, static_cast<size_t>(c) * kChunk, [&](rwtklLibFacet* facet, int32_t item, const int32_t*, uint32_t) {
+      m_table[static_cast<size_t>(item)] = facet;
+      SetPlane(facet, &m_planes[static_cast<size_t>(item)]);
+    });
+  }
+
+  if (!m_index.empty() || m_noteCount != 0) {
+    // Cells filed before: the new facets wait as notes for the next Finalize.
+    for (long c = 0; c < chunks; ++c) {
+      const Chunk& chunk = found[static_cast<size_t>(c)];
+      forEachFiled(chunk, static_cast<size_t>(c) * kChunk, [&](rwtklLibFacet*, int32_t item, const int32_t* cells, uint32_t n) {
+        for (uint32_t e = 0; e < n; ++e) PushNote(cells[e], item);
+      });
+    }
+    return filed;
+  }
+
+  // A grid filled for the first time is packed here at once: each cell's facets counted, the
+  // offsets summed, the facets put in place and each cell's run sorted by table number. Numbers
+  // grow in insertion order and a facet is filed in a cell at most once, so every cell holds its
+  // facets in insertion order, as the packing of notes gives.
+  std::vector<int32_t> cursor(m_cellCount + 1, 0);
+#pragma omp parallel for schedule(dynamic, 4) if (!serial)
+  for (long c = 0; c < chunks; ++c) {
+    for (const int32_t cell : found[static_cast<size_t>(c)].cells)
+      std::atomic_ref<int32_t>(cursor[static_cast<size_t>(cell)]).fetch_add(1, std::memory_order_relaxed);
+  }
+  int64_t total = 0;
+  for (size_t cell = 0; cell < m_cellCount; ++cell) {
+    const int32_t n = cursor[cell];
+    cursor[cell] = static_cast<int32_t>(total);
+    total += n;
+  }
+  if (total > INT32_MAX) {
+    m_table.resize(base);
+    m_planes.resize(base);
+    return 0;
+  }
+  cursor[m_cellCount] = static_cast<int32_t>(total);
+  m_start = cursor;
+  m_index.assign(static_cast<size_t>(total), 0);
+#pragma omp parallel for schedule(dynamic, 4) if (!serial)
+  for (long c = 0; c < chunks; ++c) {
+    const Chunk& chunk = found[static_cast<size_t>(c)];
+    forEachFiled(chunk, static_cast<size_t>(c) * kChunk, [&](rwtklLibFacet*, int32_t item, const int32_t* cells, uint32_t n) {
+      for (uint32_t e = 0; e < n; ++e) {
+        const int32_t at =
+            std::atomic_ref<int32_t>(cursor[static_cast<size_t>(cells[e])]).fetch_add(1, std::memory_order_relaxed);
+        m_index[static_cast<size_t>(at)] = item;
+      }
+    });
+  }
+  std::vector<Chunk>().swap(found);
+  std::vector<int32_t>().swap(cursor);
+  const long cellCount = static_cast<long>(m_cellCount);
+#pragma omp parallel for schedule(static, 4096) if (!serial)
+  for (long cell = 0; cell < cellCount; ++cell) {
+    int32_t* lo = m_index.data() + m_start[static_cast<size_t>(cell)];
+    int32_t* hi = m_index.data() + m_start[static_cast<size_t>(cell) + 1];
+    // Runs are short: an insertion sort.
+    for (int32_t* a = lo + 1; a < hi; ++a) {
+      const int32_t v = *a;
+      int32_t* b = a;
+      for (; b > lo && b[-1] > v; --b) *b = b[-1];
+      *b = v;
+    }
   }
   return filed;
 }
@@ -284,8 +363,11 @@ size_t rwtklUniformGrid::InsertMany(rwtklLibFacet* const* facets, size_t count, 
 void rwtklUniformGrid::Pack() {
   // A grid without cells (its box was empty or not finite) has no block to pack into.
   if (m_cellCount == 0) return;
-  // Refresh every plane: the facets may have moved since they were inserted.
-  for (size_t i = 0; i < m_table.size(); ++i) SetPlane(m_table[i], &m_planes[i]);
+  // Refresh every plane: the facets may have moved since they were inserted. Each plane is its
+  // facet's own, so the workers share them out.
+  const long planes = static_cast<long>(m_table.size());
+#pragma omp parallel for schedule(static) if (planes > 65536 && !rwtklSerialRequested())
+  for (long i = 0; i < planes; ++i) SetPlane(m_table[static_cast<size_t>(i)], &m_planes[static_cast<size_t>(i)]);
   if (m_noteCount == 0 && !m_index.empty()) return;
   // Counting sort of the old entries (cell by cell) and the new notes (insertion order) by cell,
   // filled from each cell's end backwards: stable, so each cell keeps its facets in insertion
@@ -335,11 +417,13 @@ void rwtklUniformGrid::Pack() {
 
 void rwtklUniformGrid::Finalize(rwtklProgressCallback*) {
   Pack();
-  int filled = 0;
-  for (size_t c = 0; c < m_cellCount; ++c)
-    if (m_start[c + 1] > m_start[c]) ++filled;
+  long filled = 0;
+  const long cells = static_cast<long>(m_cellCount);
+#pragma omp parallel for schedule(static) reduction(+ : filled) if (cells > 65536 && !rwtklSerialRequested())
+  for (long c = 0; c < cells; ++c)
+    if (m_start[static_cast<size_t>(c) + 1] > m_start[static_cast<size_t>(c)]) ++filled;
   std::snprintf(m_statistics, sizeof(m_statistics), "<C1>%d</C1> \n<C2>%d</C2> \t",
-                static_cast<int>(m_cellCount), filled);
+                static_cast<int>(m_cellCount), static_cast<int>(filled));
 }
 
 int rwtklUniformGrid::CellsAt(const double* p, rwtklCell** out) {
