@@ -117,6 +117,7 @@ void rwtklUniformGrid::Build(const double* box, double cellSize, int facetCount)
   const double cap = facetCount > 0 ? std::fmax(kLeastCells, kCellsPerFacet * facetCount) : kCellCap;
   if (!PlanCells(box, cellSize, cap, &s, counts)) return;
   m_size = s;
+  m_inverseSize = 1.0 / s;
   for (int a = 0; a < 3; ++a) m_origin[a] = box[a];
   m_nx = counts[0];
   m_ny = counts[1];
@@ -450,6 +451,47 @@ int rwtklUniformGrid::CellNumbersAt(const double* p, int32_t* out) const {
   return count;
 }
 
+// The walk's cell lookup: the cells CellNumbersAt gives, in the same order, mostly without its
+// divisions. On an axis of at most 10^5 cells the point's place in cell units is first taken with
+// the reciprocal of the cell size, within 1e-10 cell units of the quotient (a few units of
+// rounding); where that place lies clear of every decision CellNumbersAt makes on it (the grid's
+// ends, a boundary plane or the 1e-5 band past one) by more than 1e-9, both give the same
+// indices; elsewhere the axis is divided as CellNumbersAt divides it.
+int rwtklUniformGrid::WalkCellsAt(const double* p, int32_t* out) const {
+  int idx[3][2], cnt[3];
+  const int n[3] = {m_nx, m_ny, m_nz};
+  constexpr double kClear = 1e-9;
+  for (int ax = 0; ax < 3; ++ax) {
+    const double d = p[ax] - m_origin[ax];
+    const double u = d * m_inverseSize;
+    if (n[ax] <= 100000 && u > 1e-4 && u < n[ax] - 1e-4) {
+      const int m = static_cast<int>(u);
+      const double f = u - m;
+      if (f > 1e-5 + kClear && f < 1.0 - kClear) {
+        idx[ax][0] = m;
+        cnt[ax] = 1;
+        continue;
+      }
+      if (f > kClear && f < 1e-5 - kClear) {
+        // Just past an interior boundary plane: the cells on both sides (m >= 1 here).
+        idx[ax][0] = m - 1;
+        idx[ax][1] = m;
+        cnt[ax] = 2;
+        continue;
+      }
+    }
+    cnt[ax] = AxisIndices(d / m_size, n[ax], idx[ax]);
+    if (cnt[ax] <= 0) return 0;
+  }
+  int count = 0;
+  for (int a = 0; a < cnt[0]; ++a)
+    for (int b = 0; b < cnt[1]; ++b)
+      for (int c = 0; c < cnt[2]; ++c)
+        out[count++] =
+            static_cast<int32_t>((static_cast<size_t>(idx[0][a]) * m_ny + idx[1][b]) * m_nz + idx[2][c]);
+  return count;
+}
+
 void rwtklUniformGrid::CollectCellsAt(const double* point, vdPtrArray* cells) {
   if (!point || !cells) return;
   rwtklCell* found[8];
@@ -475,7 +517,10 @@ void rwtklUniformGrid::TestCell(int32_t cell, const double* o, const double* u, 
     // hits at or behind the origin rejected.
     const double den = n[0] * u[0] + n[1] * u[1] + n[2] * u[2];
     if (den > -1e-5 && den < 1e-5) continue;
-    const double t = -((n[0] * o[0] + n[1] * o[1] + n[2] * o[2]) + k) / den;
+    const double num = -((n[0] * o[0] + n[1] * o[1] + n[2] * o[2]) + k);
+    // A quotient of opposite signs (or of a zero) is no hit ahead: known without the division.
+    if (den > 0.0 ? !(num > 0.0) : !(num < 0.0)) continue;
+    const double t = num / den;
     if (!(t > 1e-5)) continue;
     const double p[3] = {o[0] + t * u[0], o[1] + t * u[1], o[2] + t * u[2]};
     // A hit counts only in the cell that holds it (the box widened by 1e-5), so a facet filed in
@@ -570,7 +615,7 @@ rwtklLibFacet* rwtklUniformGrid::FirstHitBelow(const double* o, const double* u,
   {
     const double tm = (tPrev + tNext) * 0.5;
     const double mid[3] = {o[0] + tm * u[0], o[1] + tm * u[1], o[2] + tm * u[2]};
-    const int count = CellNumbersAt(mid, cells);
+    const int count = WalkCellsAt(mid, cells);
     for (int c = 0; c < count; ++c) TestCell(cells[c], o, u, skip, &best, &bestSquared);
   }
   tPrev = tNext;
@@ -583,7 +628,7 @@ rwtklLibFacet* rwtklUniformGrid::FirstHitBelow(const double* o, const double* u,
     tNext = t[axis];
     const double tm = (tPrev + tNext) * 0.5;
     const double mid[3] = {o[0] + tm * u[0], o[1] + tm * u[1], o[2] + tm * u[2]};
-    const int count = CellNumbersAt(mid, cells);
+    const int count = WalkCellsAt(mid, cells);
     if (count == 0) break;
     tPrev = tNext;
     for (int c = 0; c < count; ++c) TestCell(cells[c], o, u, skip, &best, &bestSquared);

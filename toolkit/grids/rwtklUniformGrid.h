@@ -100,6 +100,8 @@ protected:
   void Build(const double* box, double cellSize, int facetCount);
   // Numbers of up to eight cells at the point (as CellsAt), into a caller's fixed array.
   int CellNumbersAt(const double* point, int32_t* out) const;
+  // The same cells for the ray walk, mostly without dividing (see the definition).
+  int WalkCellsAt(const double* point, int32_t* out) const;
   // Tests the facets of one cell against the ray; keeps the strictly nearest hit.
   void TestCell(int32_t cell, const double* origin, const double* direction, rwtklLibFacet* skip,
                 rwtklLibFacet** best, double* bestSquared);
@@ -123,6 +125,7 @@ protected:
   void Pack();
 
   double m_size = 0.0;
+  double m_inverseSize = 0.0;  // 1 / m_size
   double m_origin[3] = {0.0, 0.0, 0.0};
   std::vector<rwtklLibFacet*> m_table;  // each inserted facet once, in insertion order
   std::vector<Plane> m_planes;          // the table's planes
