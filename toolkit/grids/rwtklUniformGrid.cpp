@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -311,8 +312,11 @@ size_t rwtklUniformGrid::InsertMany(rwtklLibFacet* const* facets, size_t count, 
   // A grid filled for the first time is packed here at once: each cell's facets counted, the
   // offsets summed, the facets put in place and each cell's run sorted by table number. Numbers
   // grow in insertion order and a facet is filed in a cell at most once, so every cell holds its
-  // facets in insertion order, as the packing of notes gives.
-  std::vector<int32_t> cursor(m_cellCount + 1, 0);
+  // facets in insertion order, as the packing of notes gives. m_start (all zero in a grid never
+  // packed) holds the counts, then each cell's first place, then, advanced by the filling, each
+  // cell's end, the start of the next: shifted by one cell, the offsets.
+  std::vector<int32_t>& cursor = m_start;
+  m_filled.clear();  // set again by Finalize
 #pragma omp parallel for schedule(dynamic, 4) if (!serial)
   for (long c = 0; c < chunks; ++c) {
     for (const int32_t cell : found[static_cast<size_t>(c)].cells)
@@ -325,13 +329,12 @@ size_t rwtklUniformGrid::InsertMany(rwtklLibFacet* const* facets, size_t count, 
     total += n;
   }
   if (total > INT32_MAX) {
+    std::fill(m_start.begin(), m_start.end(), 0);
     m_table.resize(base);
     m_planes.resize(base);
     return 0;
   }
-  cursor[m_cellCount] = static_cast<int32_t>(total);
-  m_start = cursor;
-  m_index.assign(static_cast<size_t>(total), 0);
+  m_index.resize(static_cast<size_t>(total));
 #pragma omp parallel for schedule(dynamic, 4) if (!serial)
   for (long c = 0; c < chunks; ++c) {
     const Chunk& chunk = found[static_cast<size_t>(c)];
@@ -344,7 +347,8 @@ size_t rwtklUniformGrid::InsertMany(rwtklLibFacet* const* facets, size_t count, 
     });
   }
   std::vector<Chunk>().swap(found);
-  std::vector<int32_t>().swap(cursor);
+  std::copy_backward(m_start.begin(), m_start.end() - 1, m_start.end());
+  m_start[0] = 0;
   const long cellCount = static_cast<long>(m_cellCount);
 #pragma omp parallel for schedule(static, 4096) if (!serial)
   for (long cell = 0; cell < cellCount; ++cell) {
@@ -388,7 +392,7 @@ void rwtklUniformGrid::Pack() {
     end[c] = static_cast<int32_t>(total);
   }
   end[m_cellCount] = static_cast<int32_t>(total);
-  std::vector<int32_t> index(static_cast<size_t>(total));
+  rwtklFillVector<int32_t> index(static_cast<size_t>(total));  // every place written below
   for (size_t b = m_notes.size(); b-- > 0;) {
     const std::vector<Note>& block = m_notes[b];
     for (size_t n = block.size(); n-- > 0;) index[--end[block[n].cell]] = block[n].item;
@@ -418,11 +422,22 @@ void rwtklUniformGrid::Pack() {
 
 void rwtklUniformGrid::Finalize(rwtklProgressCallback*) {
   Pack();
+  // One bit per cell, set for the cells that hold facets: the walk passes empty cells on this
+  // small map without reading their offsets. A word of 64 cells is set by one worker.
+  const size_t words = (m_cellCount + 63) / 64;
+  m_filled.assign(words, 0);
   long filled = 0;
-  const long cells = static_cast<long>(m_cellCount);
-#pragma omp parallel for schedule(static) reduction(+ : filled) if (cells > 65536 && !rwtklSerialRequested())
-  for (long c = 0; c < cells; ++c)
-    if (m_start[static_cast<size_t>(c) + 1] > m_start[static_cast<size_t>(c)]) ++filled;
+  const long wordCount = static_cast<long>(words);
+#pragma omp parallel for schedule(static) reduction(+ : filled) if (wordCount > 1024 && !rwtklSerialRequested())
+  for (long w = 0; w < wordCount; ++w) {
+    const size_t first = static_cast<size_t>(w) * 64;
+    const size_t last = std::min(m_cellCount, first + 64);
+    uint64_t bits = 0;
+    for (size_t c = first; c < last; ++c)
+      if (m_start[c + 1] > m_start[c]) bits |= uint64_t(1) << (c - first);
+    m_filled[static_cast<size_t>(w)] = bits;
+    filled += std::popcount(bits);
+  }
   std::snprintf(m_statistics, sizeof(m_statistics), "<C1>%d</C1> \n<C2>%d</C2> \t",
                 static_cast<int>(m_cellCount), static_cast<int>(filled));
 }
@@ -616,7 +631,8 @@ rwtklLibFacet* rwtklUniformGrid::FirstHitBelow(const double* o, const double* u,
     const double tm = (tPrev + tNext) * 0.5;
     const double mid[3] = {o[0] + tm * u[0], o[1] + tm * u[1], o[2] + tm * u[2]};
     const int count = WalkCellsAt(mid, cells);
-    for (int c = 0; c < count; ++c) TestCell(cells[c], o, u, skip, &best, &bestSquared);
+    for (int c = 0; c < count; ++c)
+      if (MayHold(cells[c])) TestCell(cells[c], o, u, skip, &best, &bestSquared);
   }
   tPrev = tNext;
   while (anyAxis && has[axis]) {
@@ -631,7 +647,8 @@ rwtklLibFacet* rwtklUniformGrid::FirstHitBelow(const double* o, const double* u,
     const int count = WalkCellsAt(mid, cells);
     if (count == 0) break;
     tPrev = tNext;
-    for (int c = 0; c < count; ++c) TestCell(cells[c], o, u, skip, &best, &bestSquared);
+    for (int c = 0; c < count; ++c)
+      if (MayHold(cells[c])) TestCell(cells[c], o, u, skip, &best, &bestSquared);
   }
   if (outSquaredDistance) *outSquaredDistance = best ? bestSquared : 1e9;
   return best;
