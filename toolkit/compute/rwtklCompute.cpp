@@ -247,13 +247,15 @@ void UnitPass(const rwtklRunContext& ctx, const rwtklFaceBlocks& blocks, bool se
   }
 }
 
-void FacePass(const rwtklRunContext& ctx, const std::vector<rwtklLibFace*>& work, bool serial) {
+// Returns true when it visited every facet of the work list (the facet split), so that no
+// leftover pass is needed.
+bool FacePass(const rwtklRunContext& ctx, const std::vector<rwtklLibFace*>& work, bool serial) {
   const int faceCount = static_cast<int>(work.size());
   const int threads = serial ? 1 : omp_get_max_threads();
   if (serial || threads <= 1) {
     std::vector<rwtklLibFacet*> queue;
     for (rwtklLibFace* face : work) FaceWalk(ctx, face, queue);
-    return;
+    return false;
   }
 
   if (faceCount < threads && rwtklIsOrderIndependent(ctx.op)) {
@@ -261,27 +263,31 @@ void FacePass(const rwtklRunContext& ctx, const std::vector<rwtklLibFace*>& work
     // give each facet a value that depends only on the facet and the grid, so the facets are
     // split into contiguous blocks instead; every work-list facet is visited exactly once, as
     // in the face walks, and the values are those of the serial run.
-    std::vector<rwtklLibFacet*> facets;
-    size_t total = 0;
-    for (rwtklLibFace* face : work) total += static_cast<size_t>(face->GetFacetCount());
-    facets.reserve(total);
-    for (rwtklLibFace* face : work) {
-      for (int i = 0; i < face->GetFacetCount(); ++i) {
-        rwtklLibFacet* f = face->GetFacet(i);
+    // Runs of 512 facets of a face dealt out in turn: fixed ownership as in the face pass, but
+    // facets of different cost (thin walls next to long rays) spread evenly over the workers. A
+    // facet belongs to one run, so its worker alone marks and visits it.
+    constexpr int kRun = 512;
+    struct Run {
+      rwtklLibFace* face;
+      int first;
+    };
+    std::vector<Run> runs;
+    for (rwtklLibFace* face : work)
+      for (int first = 0; first < face->GetFacetCount(); first += kRun) runs.push_back({face, first});
+    const long n = static_cast<long>(runs.size());
+#pragma omp parallel for schedule(static, 1)
+    for (long r = 0; r < n; ++r) {
+      const Run& run = runs[static_cast<size_t>(r)];
+      const int last = std::min(run.face->GetFacetCount(), run.first + kRun);
+      for (int i = run.first; i < last; ++i) {
+        if (ctx.progress->Cancelled()) break;
+        rwtklLibFacet* f = run.face->GetFacet(i);
         if (f->IsDone()) continue;
         f->SetDone(1);
-        facets.push_back(f);
+        VisitFacet(ctx, f);
       }
     }
-    // Static chunks dealt out in turn: fixed ownership as in the face pass, but facets of
-    // different cost (thin walls next to long rays) spread evenly over the workers.
-    const long n = static_cast<long>(facets.size());
-#pragma omp parallel for schedule(static, 512)
-    for (long i = 0; i < n; ++i) {
-      if (ctx.progress->Cancelled()) continue;
-      VisitFacet(ctx, facets[static_cast<size_t>(i)]);
-    }
-    return;
+    return true;
   }
 
   // A worker owns whole faces, taken one at a time as it becomes free (faces differ in size and
@@ -292,6 +298,7 @@ void FacePass(const rwtklRunContext& ctx, const std::vector<rwtklLibFace*>& work
 #pragma omp for schedule(dynamic, 1)
     for (int i = 0; i < faceCount; ++i) FaceWalk(ctx, work[static_cast<size_t>(i)], queue);
   }
+  return false;
 }
 
 // The facets of the work list that no face walk reached (pieces of a face not connected to its
@@ -513,15 +520,19 @@ int rwtklComputeThickness(rwtklHandle h, rwtklOperationParams* params, rwtklFace
     std::atomic<int> doneCounter(0);
     const rwtklRunContext ctx{h, params, op, clip, &progress, &doneCounter};
     progress.Report(2, total);
+    bool everyFacet = false;
     if (cut)
       UnitPass(ctx, blocks, serial);
     else
-      FacePass(ctx, work, section || serial);
+      everyFacet = FacePass(ctx, work, section || serial);
     if (progress.Cancelled()) {
       rwtklResetResults(h);
       result = rwtklErrCancelled;
     } else {
-      LeftoverPass(ctx, work);
+      if (everyFacet)
+        progress.Report(2, 0);  // nothing left over
+      else
+        LeftoverPass(ctx, work);
       if (progress.Cancelled()) {
         rwtklResetResults(h);
         result = rwtklErrCancelled;

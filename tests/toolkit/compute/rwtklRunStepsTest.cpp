@@ -3,6 +3,7 @@
 // workers they leave every result, position and box bit for bit as the serial run does.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -133,3 +134,34 @@ INSTANTIATE_TEST_SUITE_P(Compute, ComputeRunSteps,
                                            StepsCase{"OneFaceOneRay", true, rwtklOp1Ray},
                                            StepsCase{"OneFaceFiveRays", true, rwtklOp5Ray}),
                          [](const ::testing::TestParamInfo<StepsCase>& info) { return info.param.name; });
+
+namespace {
+
+std::vector<int> g_stage2;
+std::atomic<int> g_stage3{0};  // reported by the workers
+
+int RecordStages(int stage, int count) {
+  if (stage == 2) g_stage2.push_back(count);  // reported on the caller's thread only
+  if (stage == 3) g_stage3.fetch_add(1);
+  return 1;
+}
+
+}  // namespace
+
+// The facet split visits every facet of a one-face body: its leftover stage reports none, and
+// every facet is counted once.
+TEST(ComputeRunSteps, FacetSplitReportsNothingLeftOver) {
+  vdtest::Part part = LargeScaledPlate(true);
+  Session s(part);
+  g_stage2.clear();
+  g_stage3 = 0;
+  rwtklSetProgressCallback(s.h(), RecordStages);
+  rwtklOperationParams params;
+  const int result = rwtklComputeThickness(s.h(), &params, rwtklOp1Ray, 0, 0, nullptr, nullptr);
+  rwtklSetProgressCallback(s.h(), nullptr);
+  ASSERT_EQ(result, 0);
+  const int facets = s.body(0)->GetFacetCount();
+  EXPECT_EQ(g_stage2, (std::vector<int>{facets, 0}));
+  EXPECT_EQ(g_stage3.load(), facets);
+  ForEachFacet(s.body(0), [](rwtklLibFace*, rwtklLibFacet* f) { ASSERT_NE(f->GetValue(), -1.0) << f->GetId(); });
+}

@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "grids/rwtklGridTestUtil.h"
 #include "grids/rwtklUniformGrid.h"
 
 namespace {
@@ -71,4 +72,25 @@ TEST(UniformGridWalk, CellLookupEqualsThePointLookup) {
       ASSERT_EQ(grid.Walk(p), grid.Own(p)) << c.name << " point " << i;
     }
   }
+}
+
+// A facet inserted after a Finalize into a cell that was empty is found by the walk once the
+// grid is finalized again (the walk passes the cells it knows to be empty).
+TEST(UniformGridWalk, FacetFiledLaterInAnEmptyCellIsHit) {
+  using gridtest::Tri;
+  const std::vector<Tri> tris = {{{{0, 0, 0}, {0.1, 0, 0}, {0, 0.1, 0}}},
+                                 {{{9.9, 9.9, 9.9}, {10, 9.9, 9.9}, {9.9, 10, 9.9}}},
+                                 {{{4, 4, 6.5}, {7, 4, 6.5}, {4, 7, 6.5}}}};
+  gridtest::GridBody body(tris);
+  rwtklUniformGrid grid(body.body.get(), 1.0);
+  grid.Insert(body.facets[0]);
+  grid.Insert(body.facets[1]);
+  grid.Finalize(nullptr);
+  const double o[3] = {4.5, 4.5, 0.5}, u[3] = {0.0, 0.0, 1.0};
+  double squared = 0.0;
+  EXPECT_EQ(grid.FirstHit(o, u, nullptr, &squared, nullptr), nullptr);
+  grid.Insert(body.facets[2]);
+  grid.Finalize(nullptr);
+  EXPECT_EQ(grid.FirstHit(o, u, nullptr, &squared, nullptr), body.facets[2]);
+  EXPECT_NEAR(squared, 36.0, 1e-12);
 }
