@@ -122,7 +122,7 @@ void rwtklSetUpSearchGrid(rwtklLibBody* body, rwtklFacetOperation op, const rwtk
     rwtklLibFace* face = body->GetFace(i);
     for (int k = 0; k < face->GetFacetCount(); ++k) facets.push_back(face->GetFacet(k));
   }
-  const double cellSize = rwtklGridFactor(op) * rwtklBodyMeanFacetSize(body);
+  const double cellSize = rwtklGridFactor(op) * rwtklMeanFacetSize(facets);
   progress.Report(0, static_cast<int>(facets.size()));
   // A body without facets has nothing to search: it gets no grid (see SetUpGrid).
   if (facets.empty()) return;

@@ -51,12 +51,17 @@ double rwtklBodyMeanFacetSize(rwtklLibBody* body) {
     rwtklLibFace* face = body->GetFace(i);
     for (int k = 0; k < face->GetFacetCount(); ++k) facets.push_back(face->GetFacet(k));
   }
+  return rwtklMeanFacetSize(facets);
+}
+
+double rwtklMeanFacetSize(const std::vector<rwtklLibFacet*>& facets) {
   const long n = static_cast<long>(facets.size());
   if (n == 0) return 0.0;
   rwtklFillVector<double> longest(facets.size());  // every entry set below
   const bool serial = rwtklSerialRequested();
 #pragma omp parallel for schedule(static) if (!serial)
   for (long i = 0; i < n; ++i) longest[static_cast<size_t>(i)] = facets[static_cast<size_t>(i)]->GetLongestEdge();
+  // Summed in body order, as facet by facet.
   double sum = 0.0;
   for (double l : longest) sum += l;
   return sum / static_cast<double>(n);

@@ -472,7 +472,7 @@ int rwtklUniformGrid::CellNumbersAt(const double* p, int32_t* out) const {
 // rounding); where that place lies clear of every decision CellNumbersAt makes on it (the grid's
 // ends, a boundary plane or the 1e-5 band past one) by more than 1e-9, both give the same
 // indices; elsewhere the axis is divided as CellNumbersAt divides it.
-int rwtklUniformGrid::WalkCellsAt(const double* p, int32_t* out) const {
+int rwtklUniformGrid::WalkCellsAt(const double* p, int32_t* out, int (*indices)[3]) const {
   int idx[3][2], cnt[3];
   const int n[3] = {m_nx, m_ny, m_nz};
   constexpr double kClear = 1e-9;
@@ -501,9 +501,13 @@ int rwtklUniformGrid::WalkCellsAt(const double* p, int32_t* out) const {
   int count = 0;
   for (int a = 0; a < cnt[0]; ++a)
     for (int b = 0; b < cnt[1]; ++b)
-      for (int c = 0; c < cnt[2]; ++c)
+      for (int c = 0; c < cnt[2]; ++c) {
+        indices[count][0] = idx[0][a];
+        indices[count][1] = idx[1][b];
+        indices[count][2] = idx[2][c];
         out[count++] =
             static_cast<int32_t>((static_cast<size_t>(idx[0][a]) * m_ny + idx[1][b]) * m_nz + idx[2][c]);
+      }
   return count;
 }
 
@@ -514,13 +518,19 @@ void rwtklUniformGrid::CollectCellsAt(const double* point, vdPtrArray* cells) {
   for (int i = 0; i < count; ++i) cells->Add(found[i]);
 }
 
-void rwtklUniformGrid::TestCell(int32_t cell, const double* o, const double* u, rwtklLibFacet* skip,
+void rwtklUniformGrid::TestCell(int32_t cell, const int* ijk, const double* o, const double* u, rwtklLibFacet* skip,
                                 rwtklLibFacet** best, double* bestSquared) {
   const int32_t first = m_start[cell];
   const int count = m_start[cell + 1] - first;
   if (count == 0) return;
+  // The cell's box as CellBox gives it, from the indices the walk found.
   double cb[6];
-  CellBox(cell, cb);
+  cb[0] = m_origin[0] + ijk[0] * m_size;
+  cb[1] = m_origin[1] + ijk[1] * m_size;
+  cb[2] = m_origin[2] + ijk[2] * m_size;
+  cb[3] = cb[0] + m_size;
+  cb[4] = cb[1] + m_size;
+  cb[5] = cb[2] + m_size;
   const int32_t* numbers = m_index.data() + first;
   const double lo0 = cb[0] - 1e-5, lo1 = cb[1] - 1e-5, lo2 = cb[2] - 1e-5;
   const double hi0 = cb[3] + 1e-5, hi1 = cb[4] + 1e-5, hi2 = cb[5] + 1e-5;
@@ -624,15 +634,16 @@ rwtklLibFacet* rwtklUniformGrid::FirstHitBelow(const double* o, const double* u,
   const double reach = anyAxis ? 1e-5 * (1.0 + 1e-6) / slowest + 1e-9 : 0.0;
 
   int32_t cells[8];
+  int indices[8][3];
   double tPrev = 0.0;
   int axis = choose();
   double tNext = t[axis];
   {
     const double tm = (tPrev + tNext) * 0.5;
     const double mid[3] = {o[0] + tm * u[0], o[1] + tm * u[1], o[2] + tm * u[2]};
-    const int count = WalkCellsAt(mid, cells);
+    const int count = WalkCellsAt(mid, cells, indices);
     for (int c = 0; c < count; ++c)
-      if (MayHold(cells[c])) TestCell(cells[c], o, u, skip, &best, &bestSquared);
+      if (MayHold(cells[c])) TestCell(cells[c], indices[c], o, u, skip, &best, &bestSquared);
   }
   tPrev = tNext;
   while (anyAxis && has[axis]) {
@@ -644,11 +655,11 @@ rwtklLibFacet* rwtklUniformGrid::FirstHitBelow(const double* o, const double* u,
     tNext = t[axis];
     const double tm = (tPrev + tNext) * 0.5;
     const double mid[3] = {o[0] + tm * u[0], o[1] + tm * u[1], o[2] + tm * u[2]};
-    const int count = WalkCellsAt(mid, cells);
+    const int count = WalkCellsAt(mid, cells, indices);
     if (count == 0) break;
     tPrev = tNext;
     for (int c = 0; c < count; ++c)
-      if (MayHold(cells[c])) TestCell(cells[c], o, u, skip, &best, &bestSquared);
+      if (MayHold(cells[c])) TestCell(cells[c], indices[c], o, u, skip, &best, &bestSquared);
   }
   if (outSquaredDistance) *outSquaredDistance = best ? bestSquared : 1e9;
   return best;

@@ -102,9 +102,11 @@ protected:
   // Numbers of up to eight cells at the point (as CellsAt), into a caller's fixed array.
   int CellNumbersAt(const double* point, int32_t* out) const;
   // The same cells for the ray walk, mostly without dividing (see the definition).
-  int WalkCellsAt(const double* point, int32_t* out) const;
-  // Tests the facets of one cell against the ray; keeps the strictly nearest hit.
-  void TestCell(int32_t cell, const double* origin, const double* direction, rwtklLibFacet* skip,
+  // The cells' indices on the three axes go to indices.
+  int WalkCellsAt(const double* point, int32_t* out, int (*indices)[3]) const;
+  // Tests the facets of cell (ijk[0], ijk[1], ijk[2]), number cell, against the ray; keeps the
+  // strictly nearest hit.
+  void TestCell(int32_t cell, const int* ijk, const double* origin, const double* direction, rwtklLibFacet* skip,
                 rwtklLibFacet** best, double* bestSquared);
   // Sphere test over one cell: true when a facet (not parallel to the normal) touches the sphere.
   bool CellTouchesSphere(int32_t cell, const double* normal, const double* centre, double radius);

@@ -17,7 +17,12 @@ public:
   using rwtklUniformGrid::rwtklUniformGrid;
   std::vector<int32_t> Walk(const double* p) const {
     int32_t cells[8];
-    return std::vector<int32_t>(cells, cells + WalkCellsAt(p, cells));
+    int indices[8][3];
+    const int count = WalkCellsAt(p, cells, indices);
+    // Each cell's indices give its number.
+    for (int c = 0; c < count; ++c)
+      EXPECT_EQ(cells[c], (indices[c][0] * GetCountY() + indices[c][1]) * GetCountZ() + indices[c][2]);
+    return std::vector<int32_t>(cells, cells + count);
   }
   std::vector<int32_t> Own(const double* p) const {
     int32_t cells[8];
