@@ -2,7 +2,10 @@
 // and the sphere-grid preparation.
 #include "api/rwtklInterface.h"
 
+#include <omp.h>
+
 #include "api/rwtklSession.h"
+#include "compute/rwtklCompute.h"
 #include "core/rwtklVector.h"
 #include "grids/rwtklGrid.h"
 #include "io/rwtklMeshFile.h"
@@ -69,9 +72,15 @@ void ScaleBody(rwtklLibBody* body, int withValues, double factor, double gridSca
     if (p[0] == 1e9 && p[1] == 1e9 && p[2] == 1e9) return;  // the record's "unused" mark
     for (int a = 0; a < 3; ++a) p[a] *= factor;
   };
-  for (int i = 0; i < body->GetFaceCount(); ++i) {
+  // Each facet's record is its own: shared among the workers on a large body.
+  const int faces = body->GetFaceCount();
+  const bool serial = rwtklSerialRequested() || body->GetFacetCount() <= 16384;
+#pragma omp parallel for schedule(dynamic, 1) if (!serial && faces > 1)
+  for (int i = 0; i < faces; ++i) {
     rwtklLibFace* face = body->GetFace(i);
-    for (int j = 0; j < face->GetFacetCount(); ++j) {
+    const int count = face->GetFacetCount();
+#pragma omp parallel for schedule(static) if (!serial && !omp_in_parallel())
+    for (int j = 0; j < count; ++j) {
       rwtklFacetRayRecord* record = face->GetFacet(j)->GetRayRecord();
       if (!record) continue;
       if (record->length > 0.0) record->length *= factor;

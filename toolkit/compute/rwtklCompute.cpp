@@ -26,6 +26,7 @@
 #include "mesh/rwtklLibBody.h"
 #include "mesh/rwtklLibFace.h"
 #include "mesh/rwtklLibFacet.h"
+#include "mesh/rwtklLibVertex.h"
 #include "sections/rwtklSectionFace.h"
 
 bool rwtklSerialRequested() {
@@ -246,13 +247,15 @@ void UnitPass(const rwtklRunContext& ctx, const rwtklFaceBlocks& blocks, bool se
   }
 }
 
-void FacePass(const rwtklRunContext& ctx, const std::vector<rwtklLibFace*>& work, bool serial) {
+// Returns true when it visited every facet of the work list (the facet split), so that no
+// leftover pass is needed.
+bool FacePass(const rwtklRunContext& ctx, const std::vector<rwtklLibFace*>& work, bool serial) {
   const int faceCount = static_cast<int>(work.size());
   const int threads = serial ? 1 : omp_get_max_threads();
   if (serial || threads <= 1) {
     std::vector<rwtklLibFacet*> queue;
     for (rwtklLibFace* face : work) FaceWalk(ctx, face, queue);
-    return;
+    return false;
   }
 
   if (faceCount < threads && rwtklIsOrderIndependent(ctx.op)) {
@@ -260,27 +263,31 @@ void FacePass(const rwtklRunContext& ctx, const std::vector<rwtklLibFace*>& work
     // give each facet a value that depends only on the facet and the grid, so the facets are
     // split into contiguous blocks instead; every work-list facet is visited exactly once, as
     // in the face walks, and the values are those of the serial run.
-    std::vector<rwtklLibFacet*> facets;
-    size_t total = 0;
-    for (rwtklLibFace* face : work) total += static_cast<size_t>(face->GetFacetCount());
-    facets.reserve(total);
-    for (rwtklLibFace* face : work) {
-      for (int i = 0; i < face->GetFacetCount(); ++i) {
-        rwtklLibFacet* f = face->GetFacet(i);
+    // Runs of 512 facets of a face dealt out in turn: fixed ownership as in the face pass, but
+    // facets of different cost (thin walls next to long rays) spread evenly over the workers. A
+    // facet belongs to one run, so its worker alone marks and visits it.
+    constexpr int kRun = 512;
+    struct Run {
+      rwtklLibFace* face;
+      int first;
+    };
+    std::vector<Run> runs;
+    for (rwtklLibFace* face : work)
+      for (int first = 0; first < face->GetFacetCount(); first += kRun) runs.push_back({face, first});
+    const long n = static_cast<long>(runs.size());
+#pragma omp parallel for schedule(static, 1)
+    for (long r = 0; r < n; ++r) {
+      const Run& run = runs[static_cast<size_t>(r)];
+      const int last = std::min(run.face->GetFacetCount(), run.first + kRun);
+      for (int i = run.first; i < last; ++i) {
+        if (ctx.progress->Cancelled()) break;
+        rwtklLibFacet* f = run.face->GetFacet(i);
         if (f->IsDone()) continue;
         f->SetDone(1);
-        facets.push_back(f);
+        VisitFacet(ctx, f);
       }
     }
-    // Static chunks dealt out in turn: fixed ownership as in the face pass, but facets of
-    // different cost (thin walls next to long rays) spread evenly over the workers.
-    const long n = static_cast<long>(facets.size());
-#pragma omp parallel for schedule(static, 512)
-    for (long i = 0; i < n; ++i) {
-      if (ctx.progress->Cancelled()) continue;
-      VisitFacet(ctx, facets[static_cast<size_t>(i)]);
-    }
-    return;
+    return true;
   }
 
   // A worker owns whole faces, taken one at a time as it becomes free (faces differ in size and
@@ -291,6 +298,7 @@ void FacePass(const rwtklRunContext& ctx, const std::vector<rwtklLibFace*>& work
 #pragma omp for schedule(dynamic, 1)
     for (int i = 0; i < faceCount; ++i) FaceWalk(ctx, work[static_cast<size_t>(i)], queue);
   }
+  return false;
 }
 
 // The facets of the work list that no face walk reached (pieces of a face not connected to its
@@ -350,6 +358,68 @@ void LeftoverPass(const rwtklRunContext& ctx, const std::vector<rwtklLibFace*>& 
   }
 }
 
+// A run of at most kPieceFacets facets of one face: the unit in which the steps around the face
+// pass share a body's facets among the workers (a one-face body is split as finely as one of
+// many faces).
+struct rwtklFacetPiece {
+  rwtklLibFace* face;
+  int first;
+  int last;
+  int mark;  // the work-list mark the run gives these facets
+};
+constexpr int kPieceFacets = 4096;
+
+// The pieces of every face of the body, in body order; mark is 1 for the faces listed.
+std::vector<rwtklFacetPiece> BodyPieces(rwtklLibBody* body, const std::vector<unsigned char>& listed) {
+  std::vector<rwtklFacetPiece> pieces;
+  for (int i = 0; i < body->GetFaceCount(); ++i) {
+    rwtklLibFace* face = body->GetFace(i);
+    if (!face) continue;
+    const int count = face->GetFacetCount();
+    const int mark = static_cast<size_t>(i) < listed.size() && listed[static_cast<size_t>(i)] ? 1 : 0;
+    for (int first = 0; first < count; first += kPieceFacets)
+      pieces.push_back({face, first, std::min(count, first + kPieceFacets), mark});
+  }
+  return pieces;
+}
+
+template <typename Fn>
+void ForEachPiece(const std::vector<rwtklFacetPiece>& pieces, bool serial, Fn fn) {
+  const long count = static_cast<long>(pieces.size());
+#pragma omp parallel for schedule(dynamic, 4) if (count > 1 && !serial)
+  for (long p = 0; p < count; ++p) fn(pieces[static_cast<size_t>(p)]);
+}
+
+// Every facet of the body back to "not computed" (rwtklLibFacet::Reset), and the facets of the
+// listed faces given work-list mark 1, the others 0. Facets share vertices, so the vertex values
+// are reset from the vertex lists (the body's and, for faces read from XML meshes, the faces'
+// own) rather than facet by facet; a vertex no facet uses only ever holds the -1 it was made with.
+void ResetForRun(rwtklLibBody* body, const std::vector<rwtklFacetPiece>& pieces, bool serial) {
+  ForEachPiece(pieces, serial, [](const rwtklFacetPiece& piece) {
+    for (int i = piece.first; i < piece.last; ++i) {
+      rwtklLibFacet* f = piece.face->GetFacet(i);
+      f->ResetOwnResults();
+      f->SetWorkListMark(piece.mark);
+    }
+  });
+  const long vertices = body->GetVertexCount();
+#pragma omp parallel for schedule(static) if (vertices > 4096 && !serial)
+  for (long v = 0; v < vertices; ++v) body->GetVertex(static_cast<int>(v))->SetValue(-1.0);
+  for (int i = 0; i < body->GetFaceCount(); ++i) {
+    rwtklLibFace* face = body->GetFace(i);
+    if (!face) continue;
+    const long count = face->GetFaceVertexCount();
+#pragma omp parallel for schedule(static) if (count > 4096 && !serial)
+    for (long v = 0; v < count; ++v) face->GetFaceVertex(static_cast<int>(v))->SetValue(-1.0);
+  }
+}
+
+void ClearMarks(const std::vector<rwtklFacetPiece>& pieces, bool serial) {
+  ForEachPiece(pieces, serial, [](const rwtklFacetPiece& piece) {
+    for (int i = piece.first; i < piece.last; ++i) piece.face->GetFacet(i)->SetWorkListMark(0);
+  });
+}
+
 }  // namespace
 
 int rwtklComputeThickness(rwtklHandle h, rwtklOperationParams* params, rwtklFacetOperation op,
@@ -376,9 +446,45 @@ int rwtklComputeThickness(rwtklHandle h, rwtklOperationParams* params, rwtklFace
   std::atomic<int> cancel(0);
   const rwtklProgress progress(session->m_progress, &cancel);
   int result = rwtklErrDone;
+  const bool serial = rwtklSerialRequested();
 
+  // The work list, each face once (a face walked by two workers would be written by both).
+  std::vector<rwtklLibFace*> work;
+  const int bodyFaces = body->GetFaceCount();
+  std::vector<unsigned char> listed(static_cast<size_t>(bodyFaces > 0 ? bodyFaces : 0), 0);
+  auto addFace = [&](int index) {
+    rwtklLibFace* face = body->GetFace(index);
+    if (!face || listed[static_cast<size_t>(index)]) return;
+    listed[static_cast<size_t>(index)] = 1;
+    work.push_back(face);
+  };
+  if (section) {
+    const int sectionFaces = body->GetSectionFaceCount();
+    std::vector<unsigned char> listedSection(static_cast<size_t>(sectionFaces > 0 ? sectionFaces : 0), 0);
+    auto addSection = [&](int index) {
+      rwtklSectionFace* face = body->GetSectionFace(index);
+      if (!face || listedSection[static_cast<size_t>(index)]) return;
+      listedSection[static_cast<size_t>(index)] = 1;
+      work.push_back(face);
+    };
+    if (faceIndices) {
+      for (int i = 0; i < faceCount; ++i) addSection(faceIndices[i]);
+    } else {
+      for (int i = 0; i < sectionFaces; ++i) addSection(i);
+    }
+  } else if (faceIndices) {
+    for (int i = 0; i < faceCount; ++i) addFace(faceIndices[i]);
+  } else {
+    for (int i = 0; i < bodyFaces; ++i) addFace(i);
+  }
+
+  // The body's facets in pieces, for the reset before the run and the clearing after it; the
+  // reset also gives the facets of the work list their mark (section facets carry none: each of
+  // them is walked on its own).
+  std::vector<rwtklFacetPiece> pieces;
   if (!section) {
-    body->ResetFacets();
+    pieces = BodyPieces(body, listed);
+    ResetForRun(body, pieces, serial);
     rwtklSetUpSearchGrid(body, op, progress);
   }
   if (!body->IsGridValid()) {
@@ -392,41 +498,8 @@ int rwtklComputeThickness(rwtklHandle h, rwtklOperationParams* params, rwtklFace
       clip = scaledClip;
     }
 
-    // The work list, each face once (a face walked by two workers would be written by both).
-    std::vector<rwtklLibFace*> work;
-    const int bodyFaces = body->GetFaceCount();
-    std::vector<unsigned char> listed(static_cast<size_t>(bodyFaces > 0 ? bodyFaces : 0), 0);
-    auto addFace = [&](int index) {
-      rwtklLibFace* face = body->GetFace(index);
-      if (!face || listed[static_cast<size_t>(index)]) return;
-      listed[static_cast<size_t>(index)] = 1;
-      work.push_back(face);
-    };
-    if (section) {
-      const int sectionFaces = body->GetSectionFaceCount();
-      std::vector<unsigned char> listedSection(static_cast<size_t>(sectionFaces > 0 ? sectionFaces : 0), 0);
-      auto addSection = [&](int index) {
-        rwtklSectionFace* face = body->GetSectionFace(index);
-        if (!face || listedSection[static_cast<size_t>(index)]) return;
-        listedSection[static_cast<size_t>(index)] = 1;
-        work.push_back(face);
-      };
-      if (faceIndices) {
-        for (int i = 0; i < faceCount; ++i) addSection(faceIndices[i]);
-      } else {
-        for (int i = 0; i < sectionFaces; ++i) addSection(i);
-      }
-    } else if (faceIndices) {
-      for (int i = 0; i < faceCount; ++i) addFace(faceIndices[i]);
-    } else {
-      for (int i = 0; i < bodyFaces; ++i) addFace(i);
-    }
     int total = 0;
-    for (rwtklLibFace* face : work) {
-      // Section facets carry no work-list mark: each of them is walked on its own.
-      if (!section) face->SetWorkListMarks(1);
-      total += face->GetFacetCount();
-    }
+    for (rwtklLibFace* face : work) total += face->GetFacetCount();
     // An order-dependent operation cuts a face holding more than half of the work list into
     // blocks (marks from 2 up; whole faces keep mark 1).
     rwtklFaceBlocks blocks;
@@ -447,21 +520,25 @@ int rwtklComputeThickness(rwtklHandle h, rwtklOperationParams* params, rwtklFace
     std::atomic<int> doneCounter(0);
     const rwtklRunContext ctx{h, params, op, clip, &progress, &doneCounter};
     progress.Report(2, total);
+    bool everyFacet = false;
     if (cut)
-      UnitPass(ctx, blocks, rwtklSerialRequested());
+      UnitPass(ctx, blocks, serial);
     else
-      FacePass(ctx, work, section || rwtklSerialRequested());
+      everyFacet = FacePass(ctx, work, section || serial);
     if (progress.Cancelled()) {
       rwtklResetResults(h);
       result = rwtklErrCancelled;
     } else {
-      LeftoverPass(ctx, work);
+      if (everyFacet)
+        progress.Report(2, 0);  // nothing left over
+      else
+        LeftoverPass(ctx, work);
       if (progress.Cancelled()) {
         rwtklResetResults(h);
         result = rwtklErrCancelled;
       }
     }
-    if (!section) body->ClearWorkListMarks();
+    if (!section) ClearMarks(pieces, serial);
   }
 
   if (section) return result;
@@ -477,26 +554,33 @@ void rwtklSetDisplayFlags(rwtklHandle h, int mode) {
   // Each facet's third value and classification depend only on its own result and on the
   // geometry around it, so the facets are independent of each other and split over workers
   // (serially under "VD_NUM_PROCESSORS" = "1"); the result is the same either way.
-  std::vector<rwtklLibFacet*> facets;
-  std::vector<unsigned char> sameSurface;
+  struct Piece {
+    rwtklLibFace* face;
+    int first;
+    int last;
+    int sameSurface;
+  };
+  std::vector<Piece> pieces;
   for (int b = 0; b < session->GetBodyCount(); ++b) {
     rwtklLibBody* body = session->GetBody(b);
     for (int i = 0; i < body->GetFaceCount(); ++i) {
       rwtklLibFace* face = body->GetFace(i);
       // Faces of a concave cylinder or torus: a hit on the same surface is a true wall.
-      const unsigned char same = (face->GetSurfaceType() == 2 && face->GetConvexity() == 0) ? 1 : 0;
-      for (int j = 0; j < face->GetFacetCount(); ++j) {
-        facets.push_back(face->GetFacet(j));
-        sameSurface.push_back(same);
-      }
+      const int same = (face->GetSurfaceType() == 2 && face->GetConvexity() == 0) ? 1 : 0;
+      const int count = face->GetFacetCount();
+      for (int first = 0; first < count; first += kPieceFacets)
+        pieces.push_back({face, first, std::min(count, first + kPieceFacets), same});
     }
   }
-  const long n = static_cast<long>(facets.size());
+  const long n = static_cast<long>(pieces.size());
   const bool serial = rwtklSerialRequested();
-#pragma omp parallel for schedule(static) if (!serial)
-  for (long i = 0; i < n; ++i) {
-    rwtklLibFacet* f = facets[static_cast<size_t>(i)];
-    f->ComputeThirdValue(sameSurface[static_cast<size_t>(i)]);
-    f->ClassifyHit(mode, sameSurface[static_cast<size_t>(i)]);
+#pragma omp parallel for schedule(dynamic, 4) if (n > 1 && !serial)
+  for (long p = 0; p < n; ++p) {
+    const Piece& piece = pieces[static_cast<size_t>(p)];
+    for (int i = piece.first; i < piece.last; ++i) {
+      rwtklLibFacet* f = piece.face->GetFacet(i);
+      f->ComputeThirdValue(piece.sameSurface);
+      f->ClassifyHit(mode, piece.sameSurface);
+    }
   }
 }

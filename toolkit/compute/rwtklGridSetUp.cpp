@@ -7,6 +7,7 @@
 
 #include "compute/rwtklCompute.h"
 #include "compute/rwtklOperation.h"
+#include "grids/rwtklDefaultInit.h"
 #include "grids/rwtklGrid.h"
 #include "grids/rwtklKdTreeGrid.h"
 #include "grids/rwtklUniformGrid.h"
@@ -16,57 +17,95 @@
 
 namespace {
 
+// The three vertex objects of the facet, in address order.
+void SortedVertices(const rwtklLibFacet* facet, uintptr_t* v) {
+  rwtklLibVertex* const* corners = facet->GetVertices();
+  for (int k = 0; k < 3; ++k) v[k] = reinterpret_cast<uintptr_t>(corners[k]);
+  std::sort(v, v + 3);
+}
+
 // Marks the first facet (in the given order) of every set of facets on the same three vertex
-// objects. The facets are spread over buckets by a hash of their vertices, keeping their order;
-// each bucket is sorted by vertices and then position, so the first of a run of equal vertices
-// is the first in the given order.
+// objects. Each facet gets a hash of its vertices; the facets are spread over buckets by the hash,
+// keeping their order, and each bucket is sorted by hash and then position. Facets on the same
+// vertices have the same hash, so a facet is the first of its set when no facet before it in its
+// run of equal hashes stands on the same vertices (runs longer than one are copies, or rare
+// collisions of the hash).
 std::vector<unsigned char> FirstCopies(const std::vector<rwtklLibFacet*>& facets, bool serial) {
   const size_t n = facets.size();
   struct Key {
-    uintptr_t v[3];
+    uint64_t hash;
     uint32_t index;
   };
-  std::vector<Key> keys(n);
+  rwtklFillVector<Key> keys(n);  // every key set below
   size_t buckets = 1;
   while (buckets < n / 32 && buckets < (size_t(1) << 18)) buckets <<= 1;
-  std::vector<uint32_t> bucketOf(n);
+  const uint64_t mask = buckets - 1;
   const long count = static_cast<long>(n);
 #pragma omp parallel for schedule(static) if (!serial)
   for (long i = 0; i < count; ++i) {
-    rwtklLibVertex* const* v = facets[static_cast<size_t>(i)]->GetVertices();
-    Key k{{reinterpret_cast<uintptr_t>(v[0]), reinterpret_cast<uintptr_t>(v[1]), reinterpret_cast<uintptr_t>(v[2])},
-          static_cast<uint32_t>(i)};
-    std::sort(k.v, k.v + 3);
-    keys[static_cast<size_t>(i)] = k;
-    uint64_t h = k.v[0] * 0x9e3779b97f4a7c15ull;
-    h = (h ^ (h >> 29)) + k.v[1] * 0xbf58476d1ce4e5b9ull;
-    h = (h ^ (h >> 31)) + k.v[2] * 0x94d049bb133111ebull;
+    uintptr_t v[3];
+    SortedVertices(facets[static_cast<size_t>(i)], v);
+    uint64_t h = v[0] * 0x9e3779b97f4a7c15ull;
+    h = (h ^ (h >> 29)) + v[1] * 0xbf58476d1ce4e5b9ull;
+    h = (h ^ (h >> 31)) + v[2] * 0x94d049bb133111ebull;
     h ^= h >> 32;
-    bucketOf[static_cast<size_t>(i)] = static_cast<uint32_t>(h & (buckets - 1));
+    keys[static_cast<size_t>(i)] = {h, static_cast<uint32_t>(i)};
   }
+  // Spread into the buckets keeping the given order: each worker counts a contiguous share of the
+  // facets per bucket, and writes its share after the shares before it in every bucket.
+  const int workers = serial ? 1 : std::max(1, std::min(omp_get_max_threads(), static_cast<int>(n / 65536) + 1));
+  std::vector<size_t> counts(static_cast<size_t>(workers) * buckets, 0);
   std::vector<size_t> start(buckets + 1, 0);
-  for (size_t i = 0; i < n; ++i) ++start[bucketOf[i] + 1];
-  for (size_t b = 0; b < buckets; ++b) start[b + 1] += start[b];
-  std::vector<Key> sorted(n);
+  rwtklFillVector<Key> sorted(n);  // every place written below
+#pragma omp parallel num_threads(workers) if (workers > 1)
   {
-    std::vector<size_t> cursor(start.begin(), start.end() - 1);
-    for (size_t i = 0; i < n; ++i) sorted[cursor[bucketOf[i]]++] = keys[i];
+    const size_t w = static_cast<size_t>(omp_get_thread_num());
+    const size_t shares = static_cast<size_t>(omp_get_num_threads());
+    const size_t lo = n * w / shares;
+    const size_t hi = n * (w + 1) / shares;
+    size_t* mine = counts.data() + w * buckets;
+    for (size_t i = lo; i < hi; ++i) ++mine[keys[i].hash & mask];
+#pragma omp barrier
+#pragma omp single
+    {
+      // Bucket by bucket, share by share: the counts become each share's first place.
+      size_t at = 0;
+      for (size_t b = 0; b < buckets; ++b) {
+        start[b] = at;
+        for (size_t t = 0; t < shares; ++t) {
+          const size_t c = counts[t * buckets + b];
+          counts[t * buckets + b] = at;
+          at += c;
+        }
+      }
+      start[buckets] = at;
+    }
+    for (size_t i = lo; i < hi; ++i) sorted[mine[keys[i].hash & mask]++] = keys[i];
   }
+  rwtklFillVector<Key>().swap(keys);
   std::vector<unsigned char> first(n, 0);
   const long bucketCount = static_cast<long>(buckets);
 #pragma omp parallel for schedule(dynamic, 64) if (!serial)
   for (long b = 0; b < bucketCount; ++b) {
     Key* lo = sorted.data() + start[static_cast<size_t>(b)];
     Key* hi = sorted.data() + start[static_cast<size_t>(b) + 1];
-    std::sort(lo, hi, [](const Key& x, const Key& y) {
-      if (x.v[0] != y.v[0]) return x.v[0] < y.v[0];
-      if (x.v[1] != y.v[1]) return x.v[1] < y.v[1];
-      if (x.v[2] != y.v[2]) return x.v[2] < y.v[2];
-      return x.index < y.index;
-    });
-    for (Key* k = lo; k < hi; ++k) {
-      const bool same = k > lo && k[-1].v[0] == k->v[0] && k[-1].v[1] == k->v[1] && k[-1].v[2] == k->v[2];
-      if (!same) first[k->index] = 1;
+    std::sort(lo, hi, [](const Key& x, const Key& y) { return x.hash != y.hash ? x.hash < y.hash : x.index < y.index; });
+    for (Key* run = lo; run < hi;) {
+      Key* end = run + 1;
+      while (end < hi && end->hash == run->hash) ++end;
+      first[run->index] = 1;
+      for (Key* k = run + 1; k < end; ++k) {
+        uintptr_t v[3];
+        SortedVertices(facets[k->index], v);
+        bool copy = false;
+        for (Key* e = run; e < k && !copy; ++e) {
+          uintptr_t w[3];
+          SortedVertices(facets[e->index], w);
+          copy = v[0] == w[0] && v[1] == w[1] && v[2] == w[2];
+        }
+        if (!copy) first[k->index] = 1;
+      }
+      run = end;
     }
   }
   return first;
@@ -78,11 +117,12 @@ void rwtklSetUpSearchGrid(rwtklLibBody* body, rwtklFacetOperation op, const rwtk
   if (!body) return;
   const bool serial = rwtklSerialRequested();
   std::vector<rwtklLibFacet*> facets;
+  facets.reserve(static_cast<size_t>(body->GetFacetCount()));
   for (int i = 0; i < body->GetFaceCount(); ++i) {
     rwtklLibFace* face = body->GetFace(i);
     for (int k = 0; k < face->GetFacetCount(); ++k) facets.push_back(face->GetFacet(k));
   }
-  const double cellSize = rwtklGridFactor(op) * rwtklBodyMeanFacetSize(body);
+  const double cellSize = rwtklGridFactor(op) * rwtklMeanFacetSize(facets);
   progress.Report(0, static_cast<int>(facets.size()));
   // A body without facets has nothing to search: it gets no grid (see SetUpGrid).
   if (facets.empty()) return;

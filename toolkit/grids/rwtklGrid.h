@@ -28,6 +28,8 @@
 // centre than the radius less 1e-5), which is what the clearance operation needs.
 #pragma once
 
+#include <vector>
+
 #include "api/rwtklInterface.h"
 
 class rwtklLibBody;
@@ -88,6 +90,8 @@ void rwtklDeleteGrid(rwtklGrid** grid);
 // bit for bit (the same sum in the same order); the edges are measured on several threads unless
 // "VD_NUM_PROCESSORS" is "1".
 double rwtklBodyMeanFacetSize(rwtklLibBody* body);
+// The same mean over the body's facets already gathered in body order.
+double rwtklMeanFacetSize(const std::vector<rwtklLibFacet*>& facets);
 
 // Unit conversion for queries: grids live in the scaled units of the computation. A point in
 // model units becomes a grid point by multiplying with the unit scale (a scale of -1, not yet

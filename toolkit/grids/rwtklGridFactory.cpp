@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "compute/rwtklCompute.h"
+#include "grids/rwtklDefaultInit.h"
 #include "mesh/rwtklLibFace.h"
 #include "mesh/rwtklLibFacet.h"
 
@@ -45,16 +46,22 @@ rwtklKdTreeGrid::rwtklKdTreeGrid(rwtklLibBody* body) {
 double rwtklBodyMeanFacetSize(rwtklLibBody* body) {
   if (!body) return 0.0;
   std::vector<rwtklLibFacet*> facets;
+  facets.reserve(static_cast<size_t>(body->GetFacetCount()));
   for (int i = 0; i < body->GetFaceCount(); ++i) {
     rwtklLibFace* face = body->GetFace(i);
     for (int k = 0; k < face->GetFacetCount(); ++k) facets.push_back(face->GetFacet(k));
   }
+  return rwtklMeanFacetSize(facets);
+}
+
+double rwtklMeanFacetSize(const std::vector<rwtklLibFacet*>& facets) {
   const long n = static_cast<long>(facets.size());
   if (n == 0) return 0.0;
-  std::vector<double> longest(facets.size());
+  rwtklFillVector<double> longest(facets.size());  // every entry set below
   const bool serial = rwtklSerialRequested();
 #pragma omp parallel for schedule(static) if (!serial)
   for (long i = 0; i < n; ++i) longest[static_cast<size_t>(i)] = facets[static_cast<size_t>(i)]->GetLongestEdge();
+  // Summed in body order, as facet by facet.
   double sum = 0.0;
   for (double l : longest) sum += l;
   return sum / static_cast<double>(n);

@@ -1,9 +1,13 @@
 #include "grids/rwtklUniformGrid.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
+#include "compute/rwtklCompute.h"
 #include "core/rwtklGeometry.h"
 #include "grids/rwtklGridFacet.h"
 #include "grids/rwtklGridVisitSet.h"
@@ -114,6 +118,7 @@ void rwtklUniformGrid::Build(const double* box, double cellSize, int facetCount)
   const double cap = facetCount > 0 ? std::fmax(kLeastCells, kCellsPerFacet * facetCount) : kCellCap;
   if (!PlanCells(box, cellSize, cap, &s, counts)) return;
   m_size = s;
+  m_inverseSize = 1.0 / s;
   for (int a = 0; a < 3; ++a) m_origin[a] = box[a];
   m_nx = counts[0];
   m_ny = counts[1];
@@ -238,12 +243,14 @@ bool rwtklUniformGrid::Insert(rwtklLibFacet* facet) {
 size_t rwtklUniformGrid::InsertMany(rwtklLibFacet* const* facets, size_t count, bool serial) {
   if (!facets || m_cellCount == 0) return 0;
   // Chunks of facets, each with its cells one after the other and the end of every facet's
-  // run; merged in chunk order, so the notes come as from Insert facet by facet.
+  // run; taken in chunk order, so the facets are numbered and filed as by Insert one by one.
   constexpr size_t kChunk = 2048;
   const long chunks = static_cast<long>((count + kChunk - 1) / kChunk);
   struct Chunk {
     std::vector<int32_t> cells;
     std::vector<uint32_t> ends;
+    size_t filed = 0;      // facets of the chunk that overlap a cell
+    size_t firstItem = 0;  // table number of the first of them
   };
   std::vector<Chunk> found(static_cast<size_t>(chunks));
 #pragma omp parallel for schedule(dynamic, 4) if (!serial)
@@ -254,29 +261,106 @@ size_t rwtklUniformGrid::InsertMany(rwtklLibFacet* const* facets, size_t count, 
     chunk.ends.reserve(last - first);
     chunk.cells.reserve(4 * (last - first));
     for (size_t i = first; i < last; ++i) {
+      const size_t before = chunk.cells.size();
       if (facets[i]) OverlappedCells(facets[i], &chunk.cells);
+      if (chunk.cells.size() > before) ++chunk.filed;
       chunk.ends.push_back(static_cast<uint32_t>(chunk.cells.size()));
     }
   }
   size_t filed = 0;
-  for (long c = 0; c < chunks; ++c) {
-    Chunk& chunk = found[static_cast<size_t>(c)];
-    const size_t first = static_cast<size_t>(c) * kChunk;
+  for (Chunk& chunk : found) {
+    chunk.firstItem = m_table.size() + filed;
+    filed += chunk.filed;
+  }
+  if (m_table.size() + filed > static_cast<size_t>(INT32_MAX)) return 0;
+
+  // The table and planes of the new facets, filled chunk by chunk on every worker.
+  const size_t base = m_table.size();
+  m_table.resize(base + filed);
+  m_planes.resize(base + filed);
+  auto forEachFiled = [&](const Chunk& chunk, size_t first, auto&& fn) {
     uint32_t begin = 0;
+    size_t item = chunk.firstItem;
     for (size_t k = 0; k < chunk.ends.size(); ++k) {
       const uint32_t end = chunk.ends[k];
       if (end == begin) continue;
-      const int32_t item = static_cast<int32_t>(m_table.size());
-      for (uint32_t e = begin; e < end; ++e) PushNote(chunk.cells[e], item);
+      fn(facets[first + k], static_cast<int32_t>(item), chunk.cells.data() + begin, end - begin);
       begin = end;
-      Plane plane;
-      SetPlane(facets[first + k], &plane);
-      m_table.push_back(facets[first + k]);
-      m_planes.push_back(plane);
-      ++filed;
+      ++item;
     }
-    std::vector<int32_t>().swap(chunk.cells);
-    std::vector<uint32_t>().swap(chunk.ends);
+  };
+#pragma omp parallel for schedule(dynamic, 4) if (!serial)
+  for (long c = 0; c < chunks; ++c) {
+    const Chunk& chunk = found[static_cast<size_t>(c)];
+    forEachFiled(chunk, static_cast<size_t>(c) * kChunk, [&](rwtklLibFacet* facet, int32_t item, const int32_t*, uint32_t) {
+      m_table[static_cast<size_t>(item)] = facet;
+      SetPlane(facet, &m_planes[static_cast<size_t>(item)]);
+    });
+  }
+
+  if (!m_index.empty() || m_noteCount != 0) {
+    // Cells filed before: the new facets wait as notes for the next Finalize.
+    for (long c = 0; c < chunks; ++c) {
+      const Chunk& chunk = found[static_cast<size_t>(c)];
+      forEachFiled(chunk, static_cast<size_t>(c) * kChunk, [&](rwtklLibFacet*, int32_t item, const int32_t* cells, uint32_t n) {
+        for (uint32_t e = 0; e < n; ++e) PushNote(cells[e], item);
+      });
+    }
+    return filed;
+  }
+
+  // A grid filled for the first time is packed here at once: each cell's facets counted, the
+  // offsets summed, the facets put in place and each cell's run sorted by table number. Numbers
+  // grow in insertion order and a facet is filed in a cell at most once, so every cell holds its
+  // facets in insertion order, as the packing of notes gives. m_start (all zero in a grid never
+  // packed) holds the counts, then each cell's first place, then, advanced by the filling, each
+  // cell's end, the start of the next: shifted by one cell, the offsets.
+  std::vector<int32_t>& cursor = m_start;
+  m_filled.clear();  // set again by Finalize
+#pragma omp parallel for schedule(dynamic, 4) if (!serial)
+  for (long c = 0; c < chunks; ++c) {
+    for (const int32_t cell : found[static_cast<size_t>(c)].cells)
+      std::atomic_ref<int32_t>(cursor[static_cast<size_t>(cell)]).fetch_add(1, std::memory_order_relaxed);
+  }
+  int64_t total = 0;
+  for (size_t cell = 0; cell < m_cellCount; ++cell) {
+    const int32_t n = cursor[cell];
+    cursor[cell] = static_cast<int32_t>(total);
+    total += n;
+  }
+  if (total > INT32_MAX) {
+    std::fill(m_start.begin(), m_start.end(), 0);
+    m_table.resize(base);
+    m_planes.resize(base);
+    return 0;
+  }
+  m_index.resize(static_cast<size_t>(total));
+#pragma omp parallel for schedule(dynamic, 4) if (!serial)
+  for (long c = 0; c < chunks; ++c) {
+    const Chunk& chunk = found[static_cast<size_t>(c)];
+    forEachFiled(chunk, static_cast<size_t>(c) * kChunk, [&](rwtklLibFacet*, int32_t item, const int32_t* cells, uint32_t n) {
+      for (uint32_t e = 0; e < n; ++e) {
+        const int32_t at =
+            std::atomic_ref<int32_t>(cursor[static_cast<size_t>(cells[e])]).fetch_add(1, std::memory_order_relaxed);
+        m_index[static_cast<size_t>(at)] = item;
+      }
+    });
+  }
+  std::vector<Chunk>().swap(found);
+  std::copy_backward(m_start.begin(), m_start.end() - 1, m_start.end());
+  m_start[0] = 0;
+  const long cellCount = static_cast<long>(m_cellCount);
+#pragma omp parallel for schedule(static, 4096) if (!serial)
+  for (long cell = 0; cell < cellCount; ++cell) {
+    int32_t* lo = m_index.data() + m_start[static_cast<size_t>(cell)];
+    int32_t* hi = m_index.data() + m_start[static_cast<size_t>(cell) + 1];
+    // Runs are short: an insertion sort.
+    for (int32_t* a = lo + 1; a < hi; ++a) {
+      const int32_t v = *a;
+      int32_t* b = a;
+      for (; b > lo && b[-1] > v; --b) *b = b[-1];
+      *b = v;
+    }
   }
   return filed;
 }
@@ -284,8 +368,11 @@ size_t rwtklUniformGrid::InsertMany(rwtklLibFacet* const* facets, size_t count, 
 void rwtklUniformGrid::Pack() {
   // A grid without cells (its box was empty or not finite) has no block to pack into.
   if (m_cellCount == 0) return;
-  // Refresh every plane: the facets may have moved since they were inserted.
-  for (size_t i = 0; i < m_table.size(); ++i) SetPlane(m_table[i], &m_planes[i]);
+  // Refresh every plane: the facets may have moved since they were inserted. Each plane is its
+  // facet's own, so the workers share them out.
+  const long planes = static_cast<long>(m_table.size());
+#pragma omp parallel for schedule(static) if (planes > 65536 && !rwtklSerialRequested())
+  for (long i = 0; i < planes; ++i) SetPlane(m_table[static_cast<size_t>(i)], &m_planes[static_cast<size_t>(i)]);
   if (m_noteCount == 0 && !m_index.empty()) return;
   // Counting sort of the old entries (cell by cell) and the new notes (insertion order) by cell,
   // filled from each cell's end backwards: stable, so each cell keeps its facets in insertion
@@ -305,7 +392,7 @@ void rwtklUniformGrid::Pack() {
     end[c] = static_cast<int32_t>(total);
   }
   end[m_cellCount] = static_cast<int32_t>(total);
-  std::vector<int32_t> index(static_cast<size_t>(total));
+  rwtklFillVector<int32_t> index(static_cast<size_t>(total));  // every place written below
   for (size_t b = m_notes.size(); b-- > 0;) {
     const std::vector<Note>& block = m_notes[b];
     for (size_t n = block.size(); n-- > 0;) index[--end[block[n].cell]] = block[n].item;
@@ -335,11 +422,24 @@ void rwtklUniformGrid::Pack() {
 
 void rwtklUniformGrid::Finalize(rwtklProgressCallback*) {
   Pack();
-  int filled = 0;
-  for (size_t c = 0; c < m_cellCount; ++c)
-    if (m_start[c + 1] > m_start[c]) ++filled;
+  // One bit per cell, set for the cells that hold facets: the walk passes empty cells on this
+  // small map without reading their offsets. A word of 64 cells is set by one worker.
+  const size_t words = (m_cellCount + 63) / 64;
+  m_filled.assign(words, 0);
+  long filled = 0;
+  const long wordCount = static_cast<long>(words);
+#pragma omp parallel for schedule(static) reduction(+ : filled) if (wordCount > 1024 && !rwtklSerialRequested())
+  for (long w = 0; w < wordCount; ++w) {
+    const size_t first = static_cast<size_t>(w) * 64;
+    const size_t last = std::min(m_cellCount, first + 64);
+    uint64_t bits = 0;
+    for (size_t c = first; c < last; ++c)
+      if (m_start[c + 1] > m_start[c]) bits |= uint64_t(1) << (c - first);
+    m_filled[static_cast<size_t>(w)] = bits;
+    filled += std::popcount(bits);
+  }
   std::snprintf(m_statistics, sizeof(m_statistics), "<C1>%d</C1> \n<C2>%d</C2> \t",
-                static_cast<int>(m_cellCount), filled);
+                static_cast<int>(m_cellCount), static_cast<int>(filled));
 }
 
 int rwtklUniformGrid::CellsAt(const double* p, rwtklCell** out) {
@@ -366,6 +466,51 @@ int rwtklUniformGrid::CellNumbersAt(const double* p, int32_t* out) const {
   return count;
 }
 
+// The walk's cell lookup: the cells CellNumbersAt gives, in the same order, mostly without its
+// divisions. On an axis of at most 10^5 cells the point's place in cell units is first taken with
+// the reciprocal of the cell size, within 1e-10 cell units of the quotient (a few units of
+// rounding); where that place lies clear of every decision CellNumbersAt makes on it (the grid's
+// ends, a boundary plane or the 1e-5 band past one) by more than 1e-9, both give the same
+// indices; elsewhere the axis is divided as CellNumbersAt divides it.
+int rwtklUniformGrid::WalkCellsAt(const double* p, int32_t* out, int (*indices)[3]) const {
+  int idx[3][2], cnt[3];
+  const int n[3] = {m_nx, m_ny, m_nz};
+  constexpr double kClear = 1e-9;
+  for (int ax = 0; ax < 3; ++ax) {
+    const double d = p[ax] - m_origin[ax];
+    const double u = d * m_inverseSize;
+    if (n[ax] <= 100000 && u > 1e-4 && u < n[ax] - 1e-4) {
+      const int m = static_cast<int>(u);
+      const double f = u - m;
+      if (f > 1e-5 + kClear && f < 1.0 - kClear) {
+        idx[ax][0] = m;
+        cnt[ax] = 1;
+        continue;
+      }
+      if (f > kClear && f < 1e-5 - kClear) {
+        // Just past an interior boundary plane: the cells on both sides (m >= 1 here).
+        idx[ax][0] = m - 1;
+        idx[ax][1] = m;
+        cnt[ax] = 2;
+        continue;
+      }
+    }
+    cnt[ax] = AxisIndices(d / m_size, n[ax], idx[ax]);
+    if (cnt[ax] <= 0) return 0;
+  }
+  int count = 0;
+  for (int a = 0; a < cnt[0]; ++a)
+    for (int b = 0; b < cnt[1]; ++b)
+      for (int c = 0; c < cnt[2]; ++c) {
+        indices[count][0] = idx[0][a];
+        indices[count][1] = idx[1][b];
+        indices[count][2] = idx[2][c];
+        out[count++] =
+            static_cast<int32_t>((static_cast<size_t>(idx[0][a]) * m_ny + idx[1][b]) * m_nz + idx[2][c]);
+      }
+  return count;
+}
+
 void rwtklUniformGrid::CollectCellsAt(const double* point, vdPtrArray* cells) {
   if (!point || !cells) return;
   rwtklCell* found[8];
@@ -373,13 +518,19 @@ void rwtklUniformGrid::CollectCellsAt(const double* point, vdPtrArray* cells) {
   for (int i = 0; i < count; ++i) cells->Add(found[i]);
 }
 
-void rwtklUniformGrid::TestCell(int32_t cell, const double* o, const double* u, rwtklLibFacet* skip,
+void rwtklUniformGrid::TestCell(int32_t cell, const int* ijk, const double* o, const double* u, rwtklLibFacet* skip,
                                 rwtklLibFacet** best, double* bestSquared) {
   const int32_t first = m_start[cell];
   const int count = m_start[cell + 1] - first;
   if (count == 0) return;
+  // The cell's box as CellBox gives it, from the indices the walk found.
   double cb[6];
-  CellBox(cell, cb);
+  cb[0] = m_origin[0] + ijk[0] * m_size;
+  cb[1] = m_origin[1] + ijk[1] * m_size;
+  cb[2] = m_origin[2] + ijk[2] * m_size;
+  cb[3] = cb[0] + m_size;
+  cb[4] = cb[1] + m_size;
+  cb[5] = cb[2] + m_size;
   const int32_t* numbers = m_index.data() + first;
   const double lo0 = cb[0] - 1e-5, lo1 = cb[1] - 1e-5, lo2 = cb[2] - 1e-5;
   const double hi0 = cb[3] + 1e-5, hi1 = cb[4] + 1e-5, hi2 = cb[5] + 1e-5;
@@ -391,7 +542,10 @@ void rwtklUniformGrid::TestCell(int32_t cell, const double* o, const double* u, 
     // hits at or behind the origin rejected.
     const double den = n[0] * u[0] + n[1] * u[1] + n[2] * u[2];
     if (den > -1e-5 && den < 1e-5) continue;
-    const double t = -((n[0] * o[0] + n[1] * o[1] + n[2] * o[2]) + k) / den;
+    const double num = -((n[0] * o[0] + n[1] * o[1] + n[2] * o[2]) + k);
+    // A quotient of opposite signs (or of a zero) is no hit ahead: known without the division.
+    if (den > 0.0 ? !(num > 0.0) : !(num < 0.0)) continue;
+    const double t = num / den;
     if (!(t > 1e-5)) continue;
     const double p[3] = {o[0] + t * u[0], o[1] + t * u[1], o[2] + t * u[2]};
     // A hit counts only in the cell that holds it (the box widened by 1e-5), so a facet filed in
@@ -480,14 +634,16 @@ rwtklLibFacet* rwtklUniformGrid::FirstHitBelow(const double* o, const double* u,
   const double reach = anyAxis ? 1e-5 * (1.0 + 1e-6) / slowest + 1e-9 : 0.0;
 
   int32_t cells[8];
+  int indices[8][3];
   double tPrev = 0.0;
   int axis = choose();
   double tNext = t[axis];
   {
     const double tm = (tPrev + tNext) * 0.5;
     const double mid[3] = {o[0] + tm * u[0], o[1] + tm * u[1], o[2] + tm * u[2]};
-    const int count = CellNumbersAt(mid, cells);
-    for (int c = 0; c < count; ++c) TestCell(cells[c], o, u, skip, &best, &bestSquared);
+    const int count = WalkCellsAt(mid, cells, indices);
+    for (int c = 0; c < count; ++c)
+      if (MayHold(cells[c])) TestCell(cells[c], indices[c], o, u, skip, &best, &bestSquared);
   }
   tPrev = tNext;
   while (anyAxis && has[axis]) {
@@ -499,10 +655,11 @@ rwtklLibFacet* rwtklUniformGrid::FirstHitBelow(const double* o, const double* u,
     tNext = t[axis];
     const double tm = (tPrev + tNext) * 0.5;
     const double mid[3] = {o[0] + tm * u[0], o[1] + tm * u[1], o[2] + tm * u[2]};
-    const int count = CellNumbersAt(mid, cells);
+    const int count = WalkCellsAt(mid, cells, indices);
     if (count == 0) break;
     tPrev = tNext;
-    for (int c = 0; c < count; ++c) TestCell(cells[c], o, u, skip, &best, &bestSquared);
+    for (int c = 0; c < count; ++c)
+      if (MayHold(cells[c])) TestCell(cells[c], indices[c], o, u, skip, &best, &bestSquared);
   }
   if (outSquaredDistance) *outSquaredDistance = best ? bestSquared : 1e9;
   return best;

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "grids/rwtklCell.h"
+#include "grids/rwtklDefaultInit.h"
 #include "grids/rwtklGrid.h"
 
 class rwtklUniformGrid : public rwtklGrid {
@@ -100,8 +101,12 @@ protected:
   void Build(const double* box, double cellSize, int facetCount);
   // Numbers of up to eight cells at the point (as CellsAt), into a caller's fixed array.
   int CellNumbersAt(const double* point, int32_t* out) const;
-  // Tests the facets of one cell against the ray; keeps the strictly nearest hit.
-  void TestCell(int32_t cell, const double* origin, const double* direction, rwtklLibFacet* skip,
+  // The same cells for the ray walk, mostly without dividing (see the definition).
+  // The cells' indices on the three axes go to indices.
+  int WalkCellsAt(const double* point, int32_t* out, int (*indices)[3]) const;
+  // Tests the facets of cell (ijk[0], ijk[1], ijk[2]), number cell, against the ray; keeps the
+  // strictly nearest hit.
+  void TestCell(int32_t cell, const int* ijk, const double* origin, const double* direction, rwtklLibFacet* skip,
                 rwtklLibFacet** best, double* bestSquared);
   // Sphere test over one cell: true when a facet (not parallel to the normal) touches the sphere.
   bool CellTouchesSphere(int32_t cell, const double* normal, const double* centre, double radius);
@@ -123,10 +128,12 @@ protected:
   void Pack();
 
   double m_size = 0.0;
+  double m_inverseSize = 0.0;  // 1 / m_size
   double m_origin[3] = {0.0, 0.0, 0.0};
-  std::vector<rwtklLibFacet*> m_table;  // each inserted facet once, in insertion order
-  std::vector<Plane> m_planes;          // the table's planes
-  std::vector<int32_t> m_index;         // packed facet numbers, cell by cell
+  // Filled by the workers: resize leaves the new elements unset.
+  rwtklFillVector<rwtklLibFacet*> m_table;  // each inserted facet once, in insertion order
+  rwtklFillVector<Plane> m_planes;          // the table's planes
+  rwtklFillVector<int32_t> m_index;         // packed facet numbers, cell by cell
   struct Note {
     int32_t cell;
     int32_t item;
@@ -141,6 +148,12 @@ protected:
   int m_nz = 0;
   size_t m_cellCount = 0;
   std::vector<int32_t> m_start;  // m_cellCount + 1 offsets into m_index
+  // Bit c set when cell c holds facets; made by Finalize (empty before, and after a change of the
+  // packed block until the next Finalize).
+  std::vector<uint64_t> m_filled;
+  bool MayHold(int32_t cell) const {
+    return m_filled.empty() || ((m_filled[static_cast<size_t>(cell) >> 6] >> (cell & 63)) & 1u) != 0;
+  }
   // A cell's view: reads the cell's range of the grid's block (set by the grid at every
   // Finalize); a facet added to it is filed in the grid's cell.
   class CellView : public rwtklCell {

@@ -2,6 +2,8 @@
 // is in rwtklLibBodyTopology.cpp.
 #include "mesh/rwtklLibBody.h"
 
+#include <omp.h>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -109,12 +111,13 @@ void rwtklLibBody::GetBox(double* box) {
   for (int i = 0; i < 6; ++i) box[i] = 0.0;
   const int count = m_faces.GetCount();
   if (count == 0) return;
-  static_cast<rwtklLibFace*>(m_faces[0])->GetBox(box);
+  // The faces' boxes on every worker (a face alone shares out its facets), joined in order.
+  std::vector<double> boxes(6 * static_cast<size_t>(count));
+#pragma omp parallel for schedule(dynamic, 8) if (count > 1 && GetFacetCount() > 16384 && !rwtklSerialRequested())
+  for (int i = 0; i < count; ++i) static_cast<rwtklLibFace*>(m_faces[i])->GetBox(boxes.data() + 6 * static_cast<size_t>(i));
+  for (int a = 0; a < 6; ++a) box[a] = boxes[static_cast<size_t>(a)];
+  for (int i = 1; i < count; ++i) rwtklBoxUnion(box, boxes.data() + 6 * static_cast<size_t>(i), box);
   double other[6];
-  for (int i = 1; i < count; ++i) {
-    static_cast<rwtklLibFace*>(m_faces[i])->GetBox(other);
-    rwtklBoxUnion(box, other, box);
-  }
   for (int i = 0; i < m_sectionFaces.GetCount(); ++i) {
     rwtklLibFace* face = static_cast<rwtklLibFace*>(m_sectionFaces[i]);
     if (face->GetFacetCount() == 0) continue;
@@ -307,16 +310,24 @@ void rwtklLibBody::Scale(int valuesFlag, double factor) {
   if (m_hasBox) {
     for (double& c : m_box) c *= factor;
   }
-  for (int i = 0; i < m_vertices.GetCount(); ++i) {
+  // Every vertex and face scales on its own: shared among the workers on a large body (a face
+  // alone shares out its facets).
+  const bool serial = rwtklSerialRequested() || GetFacetCount() <= 16384;
+  const int vertices = m_vertices.GetCount();
+#pragma omp parallel for schedule(static) if (!serial)
+  for (int i = 0; i < vertices; ++i) {
     rwtklLibVertex* v = static_cast<rwtklLibVertex*>(m_vertices[i]);
     const double* p = v->Position();
     const double scaled[3] = {p[0] * factor, p[1] * factor, p[2] * factor};
     v->SetPosition(scaled);
   }
-  for (int i = 0; i < m_faces.GetCount(); ++i) static_cast<rwtklLibFace*>(m_faces[i])->ScaleGeometry(factor);
+  const int faces = m_faces.GetCount();
+#pragma omp parallel for schedule(dynamic, 8) if (!serial && faces > 1)
+  for (int i = 0; i < faces; ++i) static_cast<rwtklLibFace*>(m_faces[i])->ScaleGeometry(factor);
   ScaleSectionFaces(0, factor);
   if (!valuesFlag) return;
-  for (int i = 0; i < m_faces.GetCount(); ++i) static_cast<rwtklLibFace*>(m_faces[i])->ScaleValues(factor);
+#pragma omp parallel for schedule(dynamic, 8) if (!serial && faces > 1)
+  for (int i = 0; i < faces; ++i) static_cast<rwtklLibFace*>(m_faces[i])->ScaleValues(factor);
   ScaleSectionFaces(1, factor);
 }
 

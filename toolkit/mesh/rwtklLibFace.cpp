@@ -1,11 +1,15 @@
 #include "mesh/rwtklLibFace.h"
 
+#include <omp.h>
+
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <vector>
 
 #include "compute/rwtklCompute.h"
 
+#include "core/rwtklBox.h"
 #include "core/rwtklGeometry.h"
 #include "core/rwtklLibReserve.h"
 #include "mesh/rwtklFaceSurface.h"
@@ -16,6 +20,8 @@ namespace {
 // Points closer than this on every axis are one vertex.
 constexpr double kMergeTolerance = 1e-5;
 constexpr int kHashLeafCapacity = 10;
+// Facet loops over a face larger than this (box, scaling) run on every worker.
+constexpr int kParallelFacets = 16384;
 }  // namespace
 
 rwtklLibFace::rwtklLibFace(int id, rwtklLibBody* body, intptr_t userValue)
@@ -44,12 +50,26 @@ void rwtklLibFace::GetBox(double* box) {
     for (int i = 0; i < 6; ++i) box[i] = 0.0;
     return;
   }
-  static_cast<rwtklLibFacet*>(m_facets[0])->GetBox(box);
-  double other[6];
-  for (int i = 1; i < count; ++i) {
-    static_cast<rwtklLibFacet*>(m_facets[i])->GetBox(other);
-    rwtklBoxUnion(box, other, box);
+  // The union keeps the later of two equal bounds, so joining the boxes of runs of facets in
+  // order gives the box of joining facet by facet: a large face shares its runs among the
+  // workers (unless it is one face of many already on a worker).
+  const bool parallel = count > kParallelFacets && !omp_in_parallel() && !rwtklSerialRequested();
+  const int runs = parallel ? std::max(1, std::min(omp_get_max_threads(), count / 4096)) : 1;
+  std::vector<double> boxes(6 * static_cast<size_t>(runs));
+#pragma omp parallel for schedule(static, 1) if (runs > 1)
+  for (int r = 0; r < runs; ++r) {
+    const int first = static_cast<int>(static_cast<long long>(count) * r / runs);
+    const int last = static_cast<int>(static_cast<long long>(count) * (r + 1) / runs);
+    double* run = boxes.data() + 6 * static_cast<size_t>(r);
+    static_cast<rwtklLibFacet*>(m_facets[first])->GetBox(run);
+    double other[6];
+    for (int i = first + 1; i < last; ++i) {
+      static_cast<rwtklLibFacet*>(m_facets[i])->GetBox(other);
+      rwtklBoxUnion(run, other, run);
+    }
   }
+  for (int a = 0; a < 6; ++a) box[a] = boxes[static_cast<size_t>(a)];
+  for (int r = 1; r < runs; ++r) rwtklBoxUnion(box, boxes.data() + 6 * static_cast<size_t>(r), box);
 }
 
 rwtklLibVertex* rwtklLibFace::AddVertex(double x, double y, double z, intptr_t userValue) {
@@ -214,11 +234,15 @@ void rwtklLibFace::ScaleGeometry(double factor) {
     const double scaled[3] = {p[0] * factor, p[1] * factor, p[2] * factor};
     v->SetPosition(scaled);
   }
-  for (int i = 0; i < m_facets.GetCount(); ++i) static_cast<rwtklLibFacet*>(m_facets[i])->ScaleCentroid(factor);
+  const int count = m_facets.GetCount();
+#pragma omp parallel for schedule(static) if (count > kParallelFacets && !omp_in_parallel() && !rwtklSerialRequested())
+  for (int i = 0; i < count; ++i) static_cast<rwtklLibFacet*>(m_facets[i])->ScaleCentroid(factor);
 }
 
 void rwtklLibFace::ScaleValues(double factor) {
-  for (int i = 0; i < m_facets.GetCount(); ++i) static_cast<rwtklLibFacet*>(m_facets[i])->ScaleValues(factor);
+  const int count = m_facets.GetCount();
+#pragma omp parallel for schedule(static) if (count > kParallelFacets && !omp_in_parallel() && !rwtklSerialRequested())
+  for (int i = 0; i < count; ++i) static_cast<rwtklLibFacet*>(m_facets[i])->ScaleValues(factor);
 }
 
 void rwtklLibFace::ReserveFacets(int count) { rwtklReserve(m_facets, count); }

@@ -266,6 +266,11 @@ void rwtklLibFacet::ScaleValues(double factor) {
 }
 
 void rwtklLibFacet::Reset() {
+  ResetOwnResults();
+  for (rwtklLibVertex* v : m_vertices) v->SetValue(-1.0);
+}
+
+void rwtklLibFacet::ResetOwnResults() {
   if (Value() != -2.0) SetValue(-1.0);
   m_thirdValue = -1.0;
   m_done = 0;
@@ -273,7 +278,6 @@ void rwtklLibFacet::Reset() {
   SetRayRecord(nullptr);
   m_concave = 0;
   ResetRayOrigin();
-  for (rwtklLibVertex* v : m_vertices) v->SetValue(-1.0);
   m_valueJump = -1.0;
   m_thirdValueJump = -1.0;
   m_flagA = 0;

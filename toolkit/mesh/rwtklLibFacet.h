@@ -111,6 +111,9 @@ public:
   // ray origin back at the centroid, the vertex values -1. Hit facet, display value and the bad
   // flag stay.
   void Reset() override;
+  // Reset without the vertex values: for a caller that resets the vertices itself (facets share
+  // vertices, so facets reset on several threads must leave them alone).
+  void ResetOwnResults();
 
   // Beside the slots.
   double GetLongestEdge() const;

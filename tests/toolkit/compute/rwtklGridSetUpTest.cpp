@@ -130,4 +130,48 @@ TEST(GridSetUp, CancelWhileFilingLeavesNoGrid) {
   EXPECT_EQ(cancel.load(), 1);
 }
 
+// A body large enough for the copies to be sorted by several workers and the cells filled from
+// many chunks of facets: still the grid of the body's own set-up, cell by cell.
+TEST(GridSetUp, LargeBodyGivesTheGridOfTheBodysOwnSetUp) {
+  vdtest::Part part = vdtest::MakeTube(8.0, 10.0, 40.0, 300, 0.25);
+  for (vdtest::Face& f : part.bodies[0].faces) {
+    const size_t n = f.triangles.size();
+    for (size_t t = 0; t < n; t += 10) f.triangles.push_back({f.triangles[t].c, f.triangles[t].a, f.triangles[t].b});
+  }
+  Session own(part);
+  Session ours(part);
+  ASSERT_GT(ours.body(0)->GetFacetCount(), 3 * 65536);
+  own.body(0)->SetUpGrid(rwtklOp1Ray, nullptr, nullptr);
+  std::atomic<int> cancel(0);
+  rwtklSetUpSearchGrid(ours.body(0), rwtklOp1Ray, rwtklProgress(nullptr, &cancel));
+  ASSERT_NE(own.body(0)->GetCurrentGrid(), nullptr);
+  ASSERT_NE(ours.body(0)->GetCurrentGrid(), nullptr);
+  EXPECT_EQ(GridContents(ours.body(0)->GetCurrentGrid()), GridContents(own.body(0)->GetCurrentGrid()));
+}
+
+// Facets filed in batches, each batch finalized before the next (the second batch joins cells
+// that already hold facets), give the cells of facets inserted one by one.
+TEST(GridSetUp, BatchesFiledAfterAFinalizeJoinTheCellsInOrder) {
+  Session s(vdtest::MakeTube(8.0, 10.0, 40.0, 48, 1.0));
+  rwtklLibBody* body = s.body(0);
+  std::vector<rwtklLibFacet*> facets;
+  rwtkltest::ForEachFacet(body, [&](rwtklLibFace*, rwtklLibFacet* f) { facets.push_back(f); });
+  ASSERT_GT(facets.size(), 3 * 2048u);
+  const double size = 0.45 * body->GetMeanFacetSize();
+  const size_t half = facets.size() / 2;
+  rwtklUniformGrid one(body, size);
+  for (size_t i = 0; i < half; ++i) one.Insert(facets[i]);
+  one.Finalize(nullptr);
+  for (size_t i = half; i < facets.size(); ++i) one.Insert(facets[i]);
+  one.Finalize(nullptr);
+  for (const bool serial : {false, true}) {
+    rwtklUniformGrid batches(body, size);
+    EXPECT_EQ(batches.InsertMany(facets.data(), half, serial), half);
+    batches.Finalize(nullptr);
+    EXPECT_EQ(batches.InsertMany(facets.data() + half, facets.size() - half, serial), facets.size() - half);
+    batches.Finalize(nullptr);
+    EXPECT_EQ(GridContents(&batches), GridContents(&one)) << (serial ? "serial" : "parallel");
+  }
+}
+
 }  // namespace
