@@ -14,19 +14,20 @@ namespace vdtest {
 
 class ThreadScope {
  public:
-  // threads 1: "VD_NUM_PROCESSORS" set to "1", so every pass runs on the caller's thread;
-  // threads > 1: the variable unset and OpenMP's thread count set to threads;
-  // threads 0: the variable unset and OpenMP's count left as it is.
-  explicit ThreadScope(int threads) : m_threads(omp_get_max_threads()) {
+  // serial: "VD_NUM_PROCESSORS" set to "1", so every pass runs on the caller's thread; otherwise
+  // the variable is unset. threads > 0: OpenMP's thread count set to threads; 0 leaves it.
+  explicit ThreadScope(bool serial, int threads = 0) : m_threads(omp_get_max_threads()) {
     const char* old = std::getenv("VD_NUM_PROCESSORS");
     m_had = old != nullptr;
     if (old) m_old = old;
-    if (threads == 1)
+    if (serial)
       setenv("VD_NUM_PROCESSORS", "1", 1);
     else
       unsetenv("VD_NUM_PROCESSORS");
-    if (threads > 1) omp_set_num_threads(threads);
+    if (threads > 0) omp_set_num_threads(threads);
   }
+  // A count as the thread-count tests give it: 1 is the serial run, more is that many workers.
+  static ThreadScope Workers(int threads) { return ThreadScope(threads == 1, threads > 1 ? threads : 0); }
   ~ThreadScope() {
     omp_set_num_threads(m_threads);
     if (m_had)

@@ -261,7 +261,7 @@ TEST_F(gaToolGui, CancelAtHalfKeepsTheComputedFacetsAndLeavesNoCallback) {
   // window pumps (and so sees the Cancel) only when the caller's thread reports, and on several
   // workers the others may have searched every facet by then: the run stays on one thread so
   // that the cancel lands half way.
-  const vdtest::ThreadScope oneThread(1);
+  const vdtest::ThreadScope oneThread(true);
   vdtest::Part a = vdtest::MakePlate(10.0, 8.0, 1.0, 0.25);
   ASSERT_TRUE(vdtest::WriteVdFile(a, m_reference.toStdString()));
   tcktest::WindowLog log;

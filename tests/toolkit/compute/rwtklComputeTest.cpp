@@ -13,6 +13,7 @@
 
 #include "compute/rwtklComputeTestUtil.h"
 #include "mesh/rwtklFacetRayRecord.h"
+#include "vdTestThreads.h"
 
 using rwtkltest::ForEachFacet;
 using rwtkltest::Session;
@@ -34,30 +35,6 @@ int Compute(Session& s, rwtklFacetOperation op, int body = 0, rwtklOperationPara
   rwtklOperationParams defaults;
   return rwtklComputeThickness(s.h(), params ? params : &defaults, op, body, 0, nullptr, clip);
 }
-
-// Sets or clears VD_NUM_PROCESSORS for the life of the object.
-class SerialRun {
-public:
-  explicit SerialRun(bool serial) {
-    const char* old = std::getenv("VD_NUM_PROCESSORS");
-    m_had = old != nullptr;
-    if (old) m_old = old;
-    if (serial)
-      setenv("VD_NUM_PROCESSORS", "1", 1);
-    else
-      unsetenv("VD_NUM_PROCESSORS");
-  }
-  ~SerialRun() {
-    if (m_had)
-      setenv("VD_NUM_PROCESSORS", m_old.c_str(), 1);
-    else
-      unsetenv("VD_NUM_PROCESSORS");
-  }
-
-private:
-  bool m_had = false;
-  std::string m_old;
-};
 
 struct RayCase {
   const char* name;
@@ -242,17 +219,14 @@ TEST_P(ComputeParallel, GivesValuesBitIdenticalToTheSerialRun) {
   std::vector<double> parallel;
   {
     Session s(part);
-    SerialRun env(true);
+    const vdtest::ThreadScope env(true);
     ASSERT_EQ(Compute(s, c.op), 0);
     serial = Values(s.body(0));
   }
   {
     Session s(part);
-    SerialRun env(false);
-    const int before = omp_get_max_threads();
-    if (c.threads > 0) omp_set_num_threads(c.threads);
+    const vdtest::ThreadScope env(false, c.threads);
     const int result = Compute(s, c.op);
-    omp_set_num_threads(before);
     ASSERT_EQ(result, 0);
     parallel = Values(s.body(0));
   }
@@ -275,11 +249,8 @@ TEST_P(ComputeParallel, SingleFaceBodyGivesValuesBitIdenticalToTheSerialRun) {
   std::vector<double> values[2];
   for (int run = 0; run < 2; ++run) {
     Session s(part);
-    SerialRun env(run == 0);
-    const int before = omp_get_max_threads();
-    if (run == 1 && c.threads > 0) omp_set_num_threads(c.threads);
+    const vdtest::ThreadScope env(run == 0, run == 1 ? c.threads : 0);
     const int result = Compute(s, c.op);
-    omp_set_num_threads(before);
     ASSERT_EQ(result, 0);
     values[run] = Values(s.body(0));
   }
@@ -444,14 +415,14 @@ TEST_P(ComputeLeftover, SliverOutsideTheFirstPieceIsSkippedToo) {
   ASSERT_FALSE(f->GetFacet(0)->IsBad());
   ASSERT_TRUE(f->GetFacet(1)->IsBad());
 
-  SerialRun env(c.serial);
-  const int before = omp_get_max_threads();
-  if (c.threads > 0) omp_set_num_threads(c.threads);
   g_stage2.clear();
-  rwtklSetProgressCallback(s.h(), RecordStage2);
-  const int result = Compute(s, rwtklOp1Ray);
-  rwtklSetProgressCallback(s.h(), nullptr);
-  omp_set_num_threads(before);
+  int result = 0;
+  {
+    const vdtest::ThreadScope env(c.serial, c.threads);
+    rwtklSetProgressCallback(s.h(), RecordStage2);
+    result = Compute(s, rwtklOp1Ray);
+    rwtklSetProgressCallback(s.h(), nullptr);
+  }
   ASSERT_EQ(result, 0);
   // The leftover pass ran and found exactly the sliver.
   ASSERT_EQ(g_stage2.size(), 2u);
@@ -520,7 +491,7 @@ TEST_P(ComputeWorkList, ComputesTheListedFacesOnly) {
   const WorkListCase& c = GetParam();
   for (bool serial : {true, false}) {
     Session s(vdtest::MakePlate(40.0, 30.0, 4.0));
-    SerialRun env(serial);
+    const vdtest::ThreadScope env(serial);
     rwtklOperationParams params;
     ASSERT_EQ(rwtklComputeThickness(s.h(), &params, rwtklOp1Ray, 0, static_cast<int>(c.faces.size()),
                                     c.faces.data(), nullptr),

@@ -15,6 +15,7 @@
 #include "compute/rwtklComputeTestUtil.h"
 #include "compute/rwtklOperation.h"
 #include "grids/rwtklKdTreeGrid.h"
+#include "vdTestThreads.h"
 
 using rwtkltest::ForEachFacet;
 using rwtkltest::Session;
@@ -63,26 +64,6 @@ void GapFacetByFacet(const std::vector<rwtklLibBody*>& a, const std::vector<rwtk
       for (int k = 0; k < 3; ++k)
         if (rwtklLibFacet* n = f->GetNeighbour(k); n && !n->IsDone()) n->SetValue(f->GetValue());
     });
-}
-
-// Runs fn with the gap run on the caller's thread (threads 1: "VD_NUM_PROCESSORS" = "1") or on
-// that many workers.
-template <typename Fn>
-void WithThreads(int threads, Fn fn) {
-  const char* old = std::getenv("VD_NUM_PROCESSORS");
-  const std::string saved = old ? old : "";
-  if (threads == 1)
-    setenv("VD_NUM_PROCESSORS", "1", 1);
-  else
-    unsetenv("VD_NUM_PROCESSORS");
-  const int before = omp_get_max_threads();
-  if (threads > 1) omp_set_num_threads(threads);
-  fn();
-  omp_set_num_threads(before);
-  if (old)
-    setenv("VD_NUM_PROCESSORS", saved.c_str(), 1);
-  else
-    unsetenv("VD_NUM_PROCESSORS");
 }
 
 // What a gap run left on one reference facet: the value's bits, the done mark and the hit facet
@@ -333,11 +314,13 @@ TEST_P(GapOrder, EveryThreadCountGivesTheFacetByFacetResults) {
     Session s(part);
     Prepare(c, s);
     std::vector<rwtklLibBody*> a = Bodies(s, c.reference), b = Bodies(s, c.compare);
-    WithThreads(threads, [&] {
+    {
+      // 1: on the caller's thread ("VD_NUM_PROCESSORS" = "1"); more: on that many workers.
+      const vdtest::ThreadScope scope = vdtest::ThreadScope::Workers(threads);
       ASSERT_EQ(rwtklRunGap(s.h(), a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()),
                             c.tolerance),
                 0);
-    });
+    }
     const std::vector<GapResult> got = Results(a, b);
     ASSERT_EQ(got.size(), expected.size());
     for (size_t i = 0; i < got.size(); ++i)

@@ -14,6 +14,7 @@
 #include "grids/rwtklKdTreeGrid.h"
 #include "grids/rwtklUniformGrid.h"
 #include "vdTestOddParts.h"
+#include "vdTestThreads.h"
 
 using rwtkltest::Session;
 
@@ -85,21 +86,14 @@ TEST_P(GridSetUp, BuildsTheGridOfTheBodysOwnSetUp) {
     Session own(p);
     Session ours(p);
     own.body(0)->SetUpGrid(c.op, nullptr, nullptr);
-    const char* old = std::getenv("VD_NUM_PROCESSORS");
-    const std::string saved = old ? old : "";
-    if (c.serial)
-      setenv("VD_NUM_PROCESSORS", "1", 1);
-    else
-      unsetenv("VD_NUM_PROCESSORS");
-    std::atomic<int> cancel(0);
-    if (c.prepare)
-      EXPECT_EQ(ours.body(0)->PrepareGrid(c.op, 0.0), 0) << p.name;
-    else
-      rwtklSetUpSearchGrid(ours.body(0), c.op, rwtklProgress(nullptr, &cancel));
-    if (old)
-      setenv("VD_NUM_PROCESSORS", saved.c_str(), 1);
-    else
-      unsetenv("VD_NUM_PROCESSORS");
+    {
+      const vdtest::ThreadScope scope(c.serial);
+      std::atomic<int> cancel(0);
+      if (c.prepare)
+        EXPECT_EQ(ours.body(0)->PrepareGrid(c.op, 0.0), 0) << p.name;
+      else
+        rwtklSetUpSearchGrid(ours.body(0), c.op, rwtklProgress(nullptr, &cancel));
+    }
     ASSERT_NE(own.body(0)->GetCurrentGrid(), nullptr);
     ASSERT_NE(ours.body(0)->GetCurrentGrid(), nullptr);
     // Facet ids are the file's triangle numbers, the same in both sessions.

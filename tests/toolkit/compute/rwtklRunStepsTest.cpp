@@ -12,35 +12,12 @@
 #include "compute/rwtklComputeTestUtil.h"
 #include "mesh/rwtklFacetRayRecord.h"
 #include "mesh/rwtklLibVertex.h"
+#include "vdTestThreads.h"
 
 using rwtkltest::ForEachFacet;
 using rwtkltest::Session;
 
 namespace {
-
-// Sets or clears VD_NUM_PROCESSORS for the life of the object.
-class SerialRun {
-public:
-  explicit SerialRun(bool serial) {
-    const char* old = std::getenv("VD_NUM_PROCESSORS");
-    m_had = old != nullptr;
-    if (old) m_old = old;
-    if (serial)
-      setenv("VD_NUM_PROCESSORS", "1", 1);
-    else
-      unsetenv("VD_NUM_PROCESSORS");
-  }
-  ~SerialRun() {
-    if (m_had)
-      setenv("VD_NUM_PROCESSORS", m_old.c_str(), 1);
-    else
-      unsetenv("VD_NUM_PROCESSORS");
-  }
-
-private:
-  bool m_had = false;
-  std::string m_old;
-};
 
 void Append(std::vector<double>* out, const double* v, int n) { out->insert(out->end(), v, v + n); }
 
@@ -108,7 +85,7 @@ TEST_P(ComputeRunSteps, LargeScaledBodyEndsAsInTheSerialRun) {
     ASSERT_GT(body->GetFacetCount(), 100000);
     // Vertex values are reset by every run, wherever they stood.
     for (int i = 0; i < body->GetVertexCount(); ++i) body->GetVertex(i)->SetValue(5.0);
-    SerialRun env(run == 0);
+    const vdtest::ThreadScope env(run == 0);
     rwtklOperationParams params;
     params.m_recordRays = 1;
     ASSERT_EQ(rwtklComputeThickness(s.h(), &params, c.op, 0, 0, nullptr, nullptr), 0);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "compute/rwtklComputeTestUtil.h"
+#include "vdTestThreads.h"
 
 using rwtkltest::Session;
 
@@ -30,24 +31,15 @@ vdtest::Part AsOneFace(vdtest::Part part) {
 
 // Sphere values of the part's first body; threads 1 runs serially ("VD_NUM_PROCESSORS" = "1").
 std::vector<double> SphereValues(const vdtest::Part& part, int threads, Session* keep = nullptr) {
-  const char* old = std::getenv("VD_NUM_PROCESSORS");
-  const std::string saved = old ? old : "";
-  if (threads == 1)
-    setenv("VD_NUM_PROCESSORS", "1", 1);
-  else
-    unsetenv("VD_NUM_PROCESSORS");
-  const int before = omp_get_max_threads();
-  if (threads > 1) omp_set_num_threads(threads);
   Session own(part);
   Session& s = keep ? *keep : own;
   if (keep) vdtest::FillSession(s.h(), part);
   rwtklOperationParams params;
-  const int result = rwtklComputeThickness(s.h(), &params, rwtklOpSphere, 0, 0, nullptr, nullptr);
-  omp_set_num_threads(before);
-  if (old)
-    setenv("VD_NUM_PROCESSORS", saved.c_str(), 1);
-  else
-    unsetenv("VD_NUM_PROCESSORS");
+  int result = 0;
+  {
+    const vdtest::ThreadScope scope = vdtest::ThreadScope::Workers(threads);
+    result = rwtklComputeThickness(s.h(), &params, rwtklOpSphere, 0, 0, nullptr, nullptr);
+  }
   EXPECT_EQ(result, 0);
   return rwtkltest::Values(s.body(0));
 }

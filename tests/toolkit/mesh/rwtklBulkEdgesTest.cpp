@@ -18,6 +18,7 @@
 #include "mesh/rwtklLibFace.h"
 #include "mesh/rwtklLibFacet.h"
 #include "mesh/rwtklLibVertex.h"
+#include "vdTestThreads.h"
 
 namespace {
 
@@ -121,15 +122,6 @@ EdgePicture Take(const rwtklLibBody& body) {
   return p;
 }
 
-class ThreadCount {
-public:
-  explicit ThreadCount(int n) : m_saved(omp_get_max_threads()) { omp_set_num_threads(n); }
-  ~ThreadCount() { omp_set_num_threads(m_saved); }
-
-private:
-  int m_saved;
-};
-
 struct EdgeCase {
   const char* name;
   int faceSize;
@@ -145,7 +137,7 @@ TEST_P(BulkEdges, AddFacetsMakesTheEdgesOfAddFacetOneByOne) {
   const EdgePicture reference = Take(*Build(mesh, false));
   for (int threads : {1, 2, 7}) {
     SCOPED_TRACE("threads " + std::to_string(threads));
-    ThreadCount scope(threads);
+    const vdtest::ThreadScope scope(false, threads);
     const auto body = Build(mesh, true);
     const EdgePicture bulk = Take(*body);
     ASSERT_EQ(bulk.lists.size(), reference.lists.size());

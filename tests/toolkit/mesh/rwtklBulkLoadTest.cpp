@@ -27,6 +27,7 @@
 #include "mesh/rwtklLibFace.h"
 #include "mesh/rwtklLibFacet.h"
 #include "mesh/rwtklLibVertex.h"
+#include "vdTestThreads.h"
 
 namespace {
 
@@ -238,15 +239,6 @@ void ExpectSame(const Picture& a, const Picture& b) {
   ASSERT_EQ(a.neighbourFaces, b.neighbourFaces);
 }
 
-class ThreadCount {
-public:
-  explicit ThreadCount(int n) : m_saved(omp_get_max_threads()) { omp_set_num_threads(n); }
-  ~ThreadCount() { omp_set_num_threads(m_saved); }
-
-private:
-  int m_saved;
-};
-
 struct LoadCase {
   const char* name;
   Soup soup;
@@ -262,7 +254,7 @@ TEST_P(BulkLoad, StlFileGivesTheOneByOneBodyAtAnyThreadCount) {
   const std::string path = WriteStl(soup, GetParam().text);
   for (int threads : {1, 2, 7}) {
     SCOPED_TRACE("threads " + std::to_string(threads));
-    ThreadCount scope(threads);
+    const vdtest::ThreadScope scope(false, threads);
     rwtklSession* session = nullptr;
     rwtklHandle h = rwtklCreateSession(&session);
     rwtklLibBody* body = rwtklAddBody(h, 0, 0, path.c_str(), 1.0);
@@ -351,7 +343,7 @@ TEST(BulkMerge, AddVerticesGivesWhatAddVertexGivesPointByPoint) {
     for (size_t i = 0; i < count; ++i) expected[i] = plain.AddVertex(c.points[3 * i], c.points[3 * i + 1], c.points[3 * i + 2], 5);
     for (int threads : {1, 2, 7}) {
       SCOPED_TRACE("threads " + std::to_string(threads));
-      ThreadCount scope(threads);
+      const vdtest::ThreadScope scope(false, threads);
       rwtklLibBody bulk(0, 0);
       std::vector<rwtklLibVertex*> got(count);
       bulk.AddVertices(c.points.data(), count, 5, got.data());
