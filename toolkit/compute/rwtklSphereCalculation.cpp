@@ -7,18 +7,17 @@
 
 namespace {
 
-// The vector helpers of core/rwtklVector, with the same arithmetic in the same order, here where
-// the compiler can have them inline: the calculation runs for every candidate of every search.
-inline double Dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
+// The distance and normalising helpers of core/rwtklVector without their null checks, with the
+// same arithmetic in the same order, here where the compiler can have them inline: the
+// calculation runs for every candidate of every search.
 inline double Distance(const double* p, const double* q) {
   const double d[3] = {p[0] - q[0], p[1] - q[1], p[2] - q[2]};
-  return std::sqrt(Dot(d, d));
+  return std::sqrt(rwtklDot(d, d));
 }
 
 // Scales a to unit length and returns its former length; 0 (a unchanged) for the zero vector.
 inline double NormalizeInPlace(double* a) {
-  const double len = std::sqrt(Dot(a, a));
+  const double len = std::sqrt(rwtklDot(a, a));
   if (len == 0.0) return 0.0;
   a[0] /= len;
   a[1] /= len;
@@ -41,10 +40,10 @@ rwtklSphereCalculation::~rwtklSphereCalculation() = default;
 double rwtklSphereCalculation::PlaneRadius(const double* r, const double* n, const double* t0,
                                            const double* m) {
   const double mn[3] = {m[0] - n[0], m[1] - n[1], m[2] - n[2]};
-  const double d = Dot(m, mn);
+  const double d = rwtklDot(m, mn);
   if (d != 0.0) {
     const double w[3] = {r[0] - t0[0], r[1] - t0[1], r[2] - t0[2]};
-    return Dot(w, m) / d;
+    return rwtklDot(w, m) / d;
   }
   double foot[3];
   return std::fabs(rwtklProjectOntoPlane(r, t0, m, foot)) / 2.0;
@@ -52,9 +51,9 @@ double rwtklSphereCalculation::PlaneRadius(const double* r, const double* n, con
 
 double rwtklSphereCalculation::VertexRadius(const double* r, const double* n, const double* v) {
   const double w[3] = {v[0] - r[0], v[1] - r[1], v[2] - r[2]};
-  const double k = Dot(w, n);
+  const double k = rwtklDot(w, n);
   if (k <= 0.0) return -2.0;
-  return Dot(w, w) / (2.0 * k);
+  return rwtklDot(w, w) / (2.0 * k);
 }
 
 int rwtklSphereCalculation::SolveQuadratic(double a, double b, double c, double* roots) {
@@ -90,11 +89,11 @@ double rwtklSphereCalculation::EdgeRadius(const double* r, const double* n, cons
   const double length = NormalizeInPlace(e);
   if (length == 0.0) return -2.0;
   const double w[3] = {p0[0] - r[0], p0[1] - r[1], p0[2] - r[2]};
-  const double mu = Dot(n, e);
-  const double tau = Dot(w, e);
+  const double mu = rwtklDot(n, e);
+  const double tau = rwtklDot(w, e);
   double roots[2];
-  const int count = SolveQuadratic(mu * mu, 2.0 * Dot(n, w) - 2.0 * mu * tau,
-                                   tau * tau - Dot(w, w), roots);
+  const int count = SolveQuadratic(mu * mu, 2.0 * rwtklDot(n, w) - 2.0 * mu * tau,
+                                   tau * tau - rwtklDot(w, w), roots);
   double value = -2.0;
   for (int i = 0; i < count; ++i) {
     const double x = roots[i];
@@ -140,8 +139,8 @@ bool rwtklSphereCalculation::Compute(double* outRadius, rwtklLibFacet* other) {
     const double e0[3] = {t1[0] - t0[0], t1[1] - t0[1], t1[2] - t0[2]};
     const double e1[3] = {t2[0] - t0[0], t2[1] - t0[1], t2[2] - t0[2]};
     const double w[3] = {t0[0] - q[0], t0[1] - q[1], t0[2] - q[2]};
-    const double a = Dot(e0, e0), b = Dot(e0, e1), c = Dot(e1, e1);
-    const double dd = Dot(e0, w), e = Dot(e1, w);
+    const double a = rwtklDot(e0, e0), b = rwtklDot(e0, e1), c = rwtklDot(e1, e1);
+    const double dd = rwtklDot(e0, w), e = rwtklDot(e1, w);
     const double s = b * e - c * dd, s2 = b * dd - a * e, det = a * c - b * b;
     // Regions of the closest-point scheme: 0 inside, 1/3/5 beyond an edge, 2/4/6 at a vertex.
     int region;

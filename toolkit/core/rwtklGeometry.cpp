@@ -170,20 +170,6 @@ bool rwtklCloserToTriangle(const double* p, const double* a, const double* b, co
   return false;
 }
 
-bool rwtklSphereBoxOverlap(const double* centre, double r, const double* box) {
-  double sum = 0.0;
-  for (int i = 0; i < 3; ++i) {
-    if (centre[i] < box[i]) {
-      const double e = centre[i] - box[i];
-      sum += e * e;
-    } else if (centre[i] > box[i + 3]) {
-      const double e = centre[i] - box[i + 3];
-      sum += e * e;
-    }
-  }
-  return sum <= r * r;
-}
-
 bool rwtklPlaneBoxOverlap(const double* n, double k, const double* h) {
   double nearCorner[3], farCorner[3];
   for (int i = 0; i < 3; ++i) {

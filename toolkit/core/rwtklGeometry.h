@@ -29,8 +29,21 @@ bool rwtklSphereTriangleOverlap(const double* centre, double r, const double* a,
 // When the triangle's distance to p is below best - slack, best takes it and the result is true.
 bool rwtklCloserToTriangle(const double* p, const double* a, const double* b, const double* c, double* best,
                            double slack);
-// Solid sphere against solid box.
-bool rwtklSphereBoxOverlap(const double* centre, double r, const double* box);
+// Solid sphere against solid box: the square distance from the centre to the box is at most r^2
+// (inline: the sphere walk tests every node it meets).
+inline bool rwtklSphereBoxOverlap(const double* centre, double r, const double* box) {
+  double sum = 0.0;
+  for (int i = 0; i < 3; ++i) {
+    if (centre[i] < box[i]) {
+      const double e = centre[i] - box[i];
+      sum += e * e;
+    } else if (centre[i] > box[i + 3]) {
+      const double e = centre[i] - box[i + 3];
+      sum += e * e;
+    }
+  }
+  return sum <= r * r;
+}
 // Plane n.x + k = 0 against the box of half-extents h centred at the origin (1e-8 slack).
 bool rwtklPlaneBoxOverlap(const double* n, double k, const double* h);
 // Plane through q with normal n against the box (1e-5 slack).

@@ -71,8 +71,6 @@ bool rwtklVector::IsZero() const {
   return x > -1e-5 && x < 1e-5 && y > -1e-5 && y < 1e-5 && z > -1e-5 && z < 1e-5;
 }
 
-double rwtklDot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
 double rwtklDotChecked(const double* a, const double* b) {
   if (!a || !b) return 0.0;
   return rwtklDot(a, b);
@@ -198,12 +196,6 @@ bool rwtklPointOnPlane(const double* p, const double* q, const double* n) {
 
 bool rwtklPointOnSegment(const double* p, const double* q, const double* r) {
   return std::fabs(rwtklDistance(p, q) - (rwtklDistance(p, r) + rwtklDistance(q, r))) < 1e-5;
-}
-
-int rwtklSideOfPlane(const double* p0, const double* n, const double* q) {
-  const double s = rwtklDot(n, q) - rwtklDot(n, p0);
-  if (s > -1e-8 && s < 1e-8) return 0;
-  return s < 0.0 ? -1 : 1;
 }
 
 bool rwtklPointsApproach(const double* a, const double* na, const double* b, const double* nb) {

@@ -47,8 +47,8 @@ class rwtklVector {
 
 static_assert(sizeof(rwtklVector) == 3 * sizeof(double), "rwtklVector must be three packed doubles");
 
-// a.b
-double rwtklDot(const double* a, const double* b);
+// a.b (inline: the searches call it for every candidate)
+inline double rwtklDot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 // a.b; 0 when either is null.
 double rwtklDotChecked(const double* a, const double* b);
 // sqrt(a.a)
@@ -81,8 +81,13 @@ void rwtklProjectOntoLine(const double* p, const double* q, const double* u, dou
 bool rwtklPointOnPlane(const double* p, const double* q, const double* n);
 // r lies on the segment p-q: the two part lengths add up to the whole within 1e-5.
 bool rwtklPointOnSegment(const double* p, const double* q, const double* r);
-// Side of q against the plane through p0 with normal n: 0 within 1e-8, else -1 or 1.
-int rwtklSideOfPlane(const double* p0, const double* n, const double* q);
+// Side of q against the plane through p0 with normal n: 0 within 1e-8, else -1 or 1 (inline: the
+// sphere search asks it for every candidate's corners).
+inline int rwtklSideOfPlane(const double* p0, const double* n, const double* q) {
+  const double s = rwtklDot(n, q) - rwtklDot(n, p0);
+  if (s > -1e-8 && s < 1e-8) return 0;
+  return s < 0.0 ? -1 : 1;
+}
 // The two points get closer when each moves 0.001 along its direction (by more than 1e-5).
 bool rwtklPointsApproach(const double* a, const double* na, const double* b, const double* nb);
 // Distance of r from the line through p and q.

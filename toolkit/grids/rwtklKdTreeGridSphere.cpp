@@ -60,30 +60,6 @@ inline bool MissesSphere(const double* a, const double* u, double r, const float
   return MissesSphere(a, u, r, box);
 }
 
-// The sphere meets the box (the square distance from the centre to the box at most r^2); the
-// test of rwtklSphereBoxOverlap, here where the walk can have it inline.
-inline bool SphereMeetsBox(const double* centre, double r, const double* box) {
-  double sum = 0.0;
-  for (int i = 0; i < 3; ++i) {
-    if (centre[i] < box[i]) {
-      const double e = centre[i] - box[i];
-      sum += e * e;
-    } else if (centre[i] > box[i + 3]) {
-      const double e = centre[i] - box[i + 3];
-      sum += e * e;
-    }
-  }
-  return sum <= r * r;
-}
-
-// rwtklSideOfPlane (same arithmetic, inline): 1 in front of the plane through p0 with normal n,
-// -1 behind, 0 within 1e-8 of it.
-inline int SideOfPlane(const double* p0, const double* n, const double* q) {
-  const double s = (n[0] * q[0] + n[1] * q[1] + n[2] * q[2]) - (n[0] * p0[0] + n[1] * p0[1] + n[2] * p0[2]);
-  if (s > -1e-8 && s < 1e-8) return 0;
-  return s < 0.0 ? -1 : 1;
-}
-
 // Both faces belong to one concave cylinder or torus: its facets take the surface's radius.
 bool OnSameConcaveSurface(const rwtklLibFace* face, const rwtklLibFace* otherFace) {
   return face && otherFace && face->GetSurfaceType() == 2 && otherFace->GetSurfaceType() == 2 &&
@@ -128,7 +104,7 @@ bool IsCornerOf(const rwtklLibFacet* facet, const double* p) {
 // candidate down (a sliver is turned down for every facet).
 bool TurnedDownFor(const rwtklLibFacet* facet, int concave, const rwtklLibFacet* other) {
   if (other == facet) return true;
-  if (SideOfPlane(facet->Centroid(), facet->Normal(), other->Centroid()) == -1) return true;
+  if (rwtklSideOfPlane(facet->Centroid(), facet->Normal(), other->Centroid()) == -1) return true;
   if (other->IsBad()) return true;
   if (OnSameConcaveSurface(facet->GetFace(), other->GetFace())) return false;
   return concave && (facet->GetSharedEdge(other) || facet->GetSharedVertex(other)) &&
@@ -205,7 +181,7 @@ bool rwtklKdTreeGrid::SphereCandidate(rwtklLibFacet* facet, rwtklLibFacet* other
   if (t_candidateLog) t_candidateLog->push_back(other);
   if (other == facet) return false;
   // Candidates behind the facet's plane can never bound a sphere in front of it.
-  if (SideOfPlane(facet->Centroid(), facet->Normal(), other->Centroid()) == -1) return false;
+  if (rwtklSideOfPlane(facet->Centroid(), facet->Normal(), other->Centroid()) == -1) return false;
   if (other->IsBad()) return false;
   rwtklLibFace* face = facet->GetFace();
   if (OnSameConcaveSurface(face, other->GetFace())) {
@@ -271,7 +247,7 @@ bool rwtklKdTreeGrid::SphereSearchFromLeaf(int32_t leaf, rwtklLibFacet* facet, c
   };
   auto meets = [&](int32_t node) {
     const double centre[3] = {a[0] + *radius * u[0], a[1] + *radius * u[1], a[2] + *radius * u[2]};
-    return SphereMeetsBox(centre, *radius, m_nodes[node].box);
+    return rwtklSphereBoxOverlap(centre, *radius, m_nodes[node].box);
   };
   auto scan = [&](int32_t node) {
     return SphereLeafSearch(node, facet, a, u, radius, prune && (!sameSurfaceFace || surfaceRadius > *radius));
