@@ -29,6 +29,16 @@ bool rwtklSphereTriangleOverlap(const double* centre, double r, const double* a,
 // When the triangle's distance to p is below best - slack, best takes it and the result is true.
 bool rwtklCloserToTriangle(const double* p, const double* a, const double* b, const double* c, double* best,
                            double slack);
+// Squared distance from the point p to the box (minimum x, y, z, maximum x, y, z); 0 inside
+// (inline: the kd-tree searches measure every node they meet).
+inline double rwtklBoxDistanceSquared(const double* p, const double* box) {
+  double sum = 0.0;
+  for (int i = 0; i < 3; ++i) {
+    const double e = p[i] < box[i] ? box[i] - p[i] : (p[i] > box[i + 3] ? p[i] - box[i + 3] : 0.0);
+    sum += e * e;
+  }
+  return sum;
+}
 // Solid sphere against solid box: the square distance from the centre to the box is at most r^2
 // (inline: the sphere walk tests every node it meets).
 inline bool rwtklSphereBoxOverlap(const double* centre, double r, const double* box) {

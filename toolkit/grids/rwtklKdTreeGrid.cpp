@@ -708,17 +708,7 @@ rwtklLibFacet* rwtklKdTreeGrid::LastHit(const double* origin, const double* dire
 // --- radius queries --------------------------------------------------------------------------
 
 namespace {
-// Squared distance from the point to the box (0 inside).
-double BoxDistanceSquared(const double* p, const double* box) {
-  double sum = 0.0;
-  for (int i = 0; i < 3; ++i) {
-    const double e = p[i] < box[i] ? box[i] - p[i] : (p[i] > box[i + 3] ? p[i] - box[i + 3] : 0.0);
-    sum += e * e;
-  }
-  return sum;
-}
-
-// The same for a box of floats (an item box or a facet box).
+// rwtklBoxDistanceSquared for a box of floats (an item box or a facet box).
 double BoxDistanceSquared(const double* p, const float* box) {
   double sum = 0.0;
   for (int i = 0; i < 3; ++i) {
@@ -786,7 +776,7 @@ bool rwtklKdTreeGrid::NearestFacetWithin(const double* point, double* radius, rw
     double items;
   };
   auto entryOf = [&](int32_t n) {
-    return Entry{n, BoxDistanceSquared(point, m_nodes[n].box),
+    return Entry{n, rwtklBoxDistanceSquared(point, m_nodes[n].box),
                  boxes ? BoxDistanceSquared(point, m_nodes[n].itemBox) : 0.0};
   };
   auto outOfReach = [&](const Entry& e) {

@@ -16,16 +16,6 @@
 
 namespace {
 
-// Squared distance from the point to the box; 0 inside.
-double BoxDistanceSquared(const double* p, const double* box) {
-  double sum = 0.0;
-  for (int ax = 0; ax < 3; ++ax) {
-    const double d = p[ax] < box[ax] ? box[ax] - p[ax] : (p[ax] > box[ax + 3] ? p[ax] - box[ax + 3] : 0.0);
-    sum += d * d;
-  }
-  return sum;
-}
-
 // The triangle with the unit normal m through the point p (its centroid) and the box lies clear
 // of the sphere (centre a + r u, radius r) by more than rounding: the sphere meets the triangle's
 // plane in a disc, and the disc's box misses the triangle's box. A sphere resting on a flat wall
@@ -51,7 +41,7 @@ bool DiscMissesBox(const double* a, const double* u, double r, const double* m, 
 // The box misses the sphere (centre a + r u, radius r) by more than rounding.
 inline bool MissesSphere(const double* a, const double* u, double r, const double* box) {
   const double centre[3] = {a[0] + r * u[0], a[1] + r * u[1], a[2] + r * u[2]};
-  return BoxDistanceSquared(centre, box) > r * r * (1.0 + 1e-6) + 1e-18;
+  return rwtklBoxDistanceSquared(centre, box) > r * r * (1.0 + 1e-6) + 1e-18;
 }
 
 // The same test on a stored box of floats (read as the doubles they are).
@@ -342,8 +332,8 @@ bool rwtklKdTreeGrid::SphereMinimum(int32_t leaf, rwtklLibFacet* facet, const do
     ItemBox(node.lower, bl);
     ItemBox(node.upper, bu);
     const double centre[3] = {a[0] + *radius * u[0], a[1] + *radius * u[1], a[2] + *radius * u[2]};
-    const double dl = BoxDistanceSquared(centre, bl);
-    const double du = BoxDistanceSquared(centre, bu);
+    const double dl = rwtklBoxDistanceSquared(centre, bl);
+    const double du = rwtklBoxDistanceSquared(centre, bu);
     // Pushed last is visited first.
     if (dl <= du) {
       stack[top++] = node.upper;

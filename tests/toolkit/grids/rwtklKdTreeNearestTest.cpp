@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "core/rwtklGeometry.h"
 #include "grids/rwtklGridTestUtil.h"
 #include "grids/rwtklKdTreeGrid.h"
 #include "vdTestLargeParts.h"
@@ -16,15 +17,6 @@
 namespace {
 
 using gridtest::GridBody;
-
-double BoxDistanceSquared(const double* p, const double* box) {
-  double sum = 0.0;
-  for (int i = 0; i < 3; ++i) {
-    const double e = p[i] < box[i] ? box[i] - p[i] : (p[i] > box[i + 3] ? p[i] - box[i + 3] : 0.0);
-    sum += e * e;
-  }
-  return sum;
-}
 
 // The search without any pass-by: nodes taken off the stack nearer child first, each tested
 // against the radius as it stands, every facet of every leaf reached tested.
@@ -38,8 +30,8 @@ bool WalkTestingEveryFacet(const rwtklKdTreeGrid& kd, const double* point, doubl
     stack.pop_back();
     if (!rwtklSphereBoxOverlap(point, *radius, kd.GetNodeBox(n))) continue;
     if (!kd.IsLeaf(n)) {
-      const double dl = BoxDistanceSquared(point, kd.GetNodeBox(kd.GetLower(n)));
-      const double du = BoxDistanceSquared(point, kd.GetNodeBox(kd.GetUpper(n)));
+      const double dl = rwtklBoxDistanceSquared(point, kd.GetNodeBox(kd.GetLower(n)));
+      const double du = rwtklBoxDistanceSquared(point, kd.GetNodeBox(kd.GetUpper(n)));
       if (dl <= du) {
         stack.push_back(kd.GetUpper(n));
         stack.push_back(kd.GetLower(n));
