@@ -44,6 +44,24 @@ rwtklLibFacet* CentralFacet(const GridBody& body, double normalZ) {
   return best;
 }
 
+// A named part of the sphere-search tables.
+struct NamedPart {
+  const char* name;
+  vdtest::Part part;
+};
+
+// The walls the sphere searches are compared on: flat, bored, solid round, doubly curved and
+// stepped.
+std::vector<NamedPart> SearchParts() {
+  std::vector<NamedPart> parts;
+  parts.push_back({"plate", vdtest::MakePlate(20.0, 10.0, 2.0, 0.7)});
+  parts.push_back({"tube", vdtest::MakeTube(4.0, 6.0, 15.0, 24, 0.8)});
+  parts.push_back({"rod", vdtest::MakeRod(3.0, 10.0, 12, 0.8)});
+  parts.push_back({"shell", vdtest::MakeSphericalShell(4.0, 5.0, 6)});
+  parts.push_back({"step plate", vdtest::MakeStepPlate(10.0, 10.0, 2.0, 5.0, 0.8)});
+  return parts;
+}
+
 }  // namespace
 
 TEST(SphereCalculation, SphereOfTheFamilyTouchingOneTriangle) {
@@ -186,21 +204,12 @@ TEST(InscribedSphere, SameCylinderTakesTheSurfaceRadius) {
 // and then the candidate the plain walk keeps; radius and hit facet must be those of the plain
 // walk on every kind of part.
 TEST(InscribedSphere, SearchEqualsThePlainWalk) {
-  struct Case {
-    const char* name;
-    vdtest::Part part;
-  };
-  std::vector<Case> cases;
-  cases.push_back({"plate", vdtest::MakePlate(20.0, 10.0, 2.0, 0.7)});
-  cases.push_back({"tube", vdtest::MakeTube(4.0, 6.0, 15.0, 24, 0.8)});
-  cases.push_back({"rod", vdtest::MakeRod(3.0, 10.0, 12, 0.8)});
-  cases.push_back({"shell", vdtest::MakeSphericalShell(4.0, 5.0, 6)});
-  cases.push_back({"step plate", vdtest::MakeStepPlate(10.0, 10.0, 2.0, 5.0, 0.8)});
+  std::vector<NamedPart> cases = SearchParts();
   // Finely tessellated curved walls: many small leaves beside each point of contact, where the
   // search passes by facets and whole subtrees on their planes rather than their boxes.
   cases.push_back({"fine tube", vdtest::MakeTube(4.0, 6.0, 15.0, 72, 0.25)});
   cases.push_back({"fine shell", vdtest::MakeSphericalShell(4.0, 5.0, 24)});
-  for (const Case& c : cases) {
+  for (const NamedPart& c : cases) {
     SCOPED_TRACE(c.name);
     GridBody body(c.part);
     auto grid = body.MakeGrid(2, 0.0);
@@ -254,18 +263,9 @@ TEST(InscribedSphere, SearchEqualsThePlainWalk) {
 // least radius and the walk's own order decides which one is kept. With start lengths at and
 // well beyond the wall, the walk that passes by must keep the radius and facet of the plain walk.
 TEST(InscribedSphere, WalkPassingByEqualsThePlainWalkFromCorners) {
-  struct Case {
-    const char* name;
-    vdtest::Part part;
-  };
-  std::vector<Case> cases;
-  cases.push_back({"plate", vdtest::MakePlate(20.0, 10.0, 2.0, 0.7)});
-  cases.push_back({"tube", vdtest::MakeTube(4.0, 6.0, 15.0, 24, 0.8)});
-  cases.push_back({"rod", vdtest::MakeRod(3.0, 10.0, 12, 0.8)});
-  cases.push_back({"shell", vdtest::MakeSphericalShell(4.0, 5.0, 6)});
-  cases.push_back({"step plate", vdtest::MakeStepPlate(10.0, 10.0, 2.0, 5.0, 0.8)});
+  std::vector<NamedPart> cases = SearchParts();
   cases.push_back({"bracket", vdtest::MakeRibbedBracket(3, 1.5)});
-  for (const Case& c : cases) {
+  for (const NamedPart& c : cases) {
     SCOPED_TRACE(c.name);
     GridBody body(c.part);
     auto grid = body.MakeGrid(2, 0.0);
@@ -304,15 +304,11 @@ TEST(InscribedSphere, WalkPassingByEqualsThePlainWalkFromCorners) {
 // and of the faces beside it, concave or not, curved faces among them), must give the radius and
 // hit facet that the same search gives alone, on a thread of its own.
 TEST(InscribedSphere, SearchesFromOneCornerGiveWhatEachGivesAlone) {
-  struct Case {
-    const char* name;
-    vdtest::Part part;
-  };
-  std::vector<Case> cases;
+  std::vector<NamedPart> cases;
   cases.push_back({"plate", vdtest::MakePlate(20.0, 10.0, 2.0, 0.7)});
   cases.push_back({"shell", vdtest::MakeSphericalShell(4.0, 5.0, 6)});
   cases.push_back({"step plate", vdtest::MakeStepPlate(10.0, 10.0, 2.0, 5.0, 0.8)});
-  for (const Case& c : cases) {
+  for (const NamedPart& c : cases) {
     SCOPED_TRACE(c.name);
     GridBody body(c.part);
     auto grid = body.MakeGrid(2, 0.0);
