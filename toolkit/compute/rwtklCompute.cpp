@@ -448,35 +448,28 @@ int rwtklComputeThickness(rwtklHandle h, rwtklOperationParams* params, rwtklFace
   int result = rwtklErrDone;
   const bool serial = rwtklSerialRequested();
 
-  // The work list, each face once (a face walked by two workers would be written by both).
+  // The work list, each face once (a face walked by two workers would be written by both): the
+  // listed faces, or all of them, of the body or of its sections; the answer marks the faces
+  // taken by their index.
   std::vector<rwtklLibFace*> work;
-  const int bodyFaces = body->GetFaceCount();
-  std::vector<unsigned char> listed(static_cast<size_t>(bodyFaces > 0 ? bodyFaces : 0), 0);
-  auto addFace = [&](int index) {
-    rwtklLibFace* face = body->GetFace(index);
-    if (!face || listed[static_cast<size_t>(index)]) return;
-    listed[static_cast<size_t>(index)] = 1;
-    work.push_back(face);
-  };
-  if (section) {
-    const int sectionFaces = body->GetSectionFaceCount();
-    std::vector<unsigned char> listedSection(static_cast<size_t>(sectionFaces > 0 ? sectionFaces : 0), 0);
-    auto addSection = [&](int index) {
-      rwtklSectionFace* face = body->GetSectionFace(index);
-      if (!face || listedSection[static_cast<size_t>(index)]) return;
-      listedSection[static_cast<size_t>(index)] = 1;
+  auto listOnce = [&](int count, auto faceAt) {
+    std::vector<unsigned char> listed(static_cast<size_t>(count > 0 ? count : 0), 0);
+    auto add = [&](int index) {
+      rwtklLibFace* face = faceAt(index);
+      if (!face || listed[static_cast<size_t>(index)]) return;
+      listed[static_cast<size_t>(index)] = 1;
       work.push_back(face);
     };
     if (faceIndices) {
-      for (int i = 0; i < faceCount; ++i) addSection(faceIndices[i]);
+      for (int i = 0; i < faceCount; ++i) add(faceIndices[i]);
     } else {
-      for (int i = 0; i < sectionFaces; ++i) addSection(i);
+      for (int i = 0; i < count; ++i) add(i);
     }
-  } else if (faceIndices) {
-    for (int i = 0; i < faceCount; ++i) addFace(faceIndices[i]);
-  } else {
-    for (int i = 0; i < bodyFaces; ++i) addFace(i);
-  }
+    return listed;
+  };
+  const std::vector<unsigned char> listed =
+      section ? listOnce(body->GetSectionFaceCount(), [&](int i) -> rwtklLibFace* { return body->GetSectionFace(i); })
+              : listOnce(body->GetFaceCount(), [&](int i) { return body->GetFace(i); });
 
   // The body's facets in pieces, for the reset before the run and the clearing after it; the
   // reset also gives the facets of the work list their mark (section facets carry none: each of
