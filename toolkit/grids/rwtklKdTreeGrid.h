@@ -165,8 +165,20 @@ private:
                        double radius, double* c, bool* sameSurface);
   // The inscribed-sphere search itself (LargestFreeSegment without reuse).
   double SphereSearch(rwtklLibFacet* facet, const double* a, const double* b);
+  // The facets giving the least radius a sphere search found, the first one found first; full
+  // when there were more than it holds (they are then not all known).
+  struct SphereTies {
+    static constexpr int kMost = 16;
+    rwtklLibFacet* facets[kMost];
+    int count = 0;
+    bool full = false;
+  };
   bool SphereMinimum(int32_t leaf, rwtklLibFacet* facet, const double* a, const double* u, double* radius,
-                     rwtklLibFacet** bounding, bool* tied);
+                     rwtklLibFacet** bounding, bool* tied, SphereTies* ties = nullptr);
+  // Of the facets tied at the least radius least (below the start radius start), the one the
+  // plain walk from the start leaf keeps; null when its rounding could let it keep another.
+  rwtklLibFacet* SphereTieWinner(int32_t leaf, rwtklLibFacet* facet, const double* a, const double* u,
+                                 double least, double start, const SphereTies& ties) const;
 
   // A slab that holds every vertex of a node's facets: the points p with lo <= n . p <= hi for
   // the node's mean facet normal n (not of unit length; zero when the node has no slab). On a

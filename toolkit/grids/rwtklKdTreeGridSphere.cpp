@@ -273,10 +273,25 @@ bool rwtklKdTreeGrid::SphereSearchFromLeaf(int32_t leaf, rwtklLibFacet* facet, c
 // facet that gives it and *tied tells whether another facet gives exactly the same radius. The
 // hit facet is not written.
 bool rwtklKdTreeGrid::SphereMinimum(int32_t leaf, rwtklLibFacet* facet, const double* a, const double* u,
-                                    double* radius, rwtklLibFacet** bounding, bool* tied) {
+                                    double* radius, rwtklLibFacet** bounding, bool* tied, SphereTies* ties) {
   const double start = *radius;
   *bounding = nullptr;
   *tied = false;
+  if (ties) {
+    ties->count = 0;
+    ties->full = false;
+  }
+  // Every facet giving the current least radius, once each (a facet may lie in several leaves).
+  auto keepTie = [ties](rwtklLibFacet* other) {
+    if (!ties) return;
+    for (int i = 0; i < ties->count; ++i)
+      if (ties->facets[i] == other) return;
+    if (ties->count == SphereTies::kMost) {
+      ties->full = true;
+      return;
+    }
+    ties->facets[ties->count++] = other;
+  };
   // Most candidates of a leaf lie outside the sphere; their stored boxes (rounded outwards) turn
   // them down without touching the facets, and the nodes' slabs pass by whole subtrees beside
   // the point of contact. Only a facet of the same concave cylinder or torus could still give a
@@ -305,8 +320,14 @@ bool rwtklKdTreeGrid::SphereMinimum(int32_t leaf, rwtklLibFacet* facet, const do
         *radius = c;
         *bounding = other;
         *tied = false;
+        if (ties) {
+          ties->count = 0;
+          ties->full = false;
+        }
+        keepTie(other);
       } else if (c == *radius && *bounding && other != *bounding) {
         *tied = true;
+        keepTie(other);
       }
     }
   };
@@ -344,6 +365,140 @@ bool rwtklKdTreeGrid::SphereMinimum(int32_t leaf, rwtklLibFacet* facet, const do
     }
   }
   return *radius < start;
+}
+
+// Which facet the plain walk keeps when several give the least radius. The walk lowers its
+// radius only at a smaller value, so it keeps the first of the tied facets it reaches, in its own
+// order: the start leaf, then the sibling subtrees from the root down, lower child first, and
+// within a leaf the stored order. What it reaches depends on its radius at each box test, which
+// lies between the least radius and the start radius, so every test is judged over that range.
+// A box's gap to the sphere (the distance from the centre a + R u to the box, less R) never grows
+// with R, as the spheres are nested, so a box that meets the least sphere by more than rounding
+// meets every larger one, and a box that misses the start sphere by more than rounding misses
+// every smaller one. Anything else is unsure; a tied facet met where anything on its way was
+// unsure leaves the answer to the walk. The facets giving the least radius pass every other test
+// of the candidate, which does not depend on the radius, and only they can lower the walk's
+// radius to that value, so the first tied facet reached for sure is the one the walk keeps.
+namespace {
+
+enum class Reach { kAlways, kNever, kUnsure };
+
+Reach Worse(Reach x, Reach y) {
+  if (x == Reach::kNever || y == Reach::kNever) return Reach::kNever;
+  if (x == Reach::kUnsure || y == Reach::kUnsure) return Reach::kUnsure;
+  return Reach::kAlways;
+}
+
+// How a box test of the walk falls for every radius from least to start. tolerance is the
+// test's own relative allowance: 0 for the plain overlap of the node boxes, 5e-7 for the
+// pass-by tests (squared radius times 1 + 1e-6, plus 1e-18). margin stands well above the
+// rounding of the centre and the distance.
+Reach BoxReach(const double* a, const double* u, double least, double start, const double* box, double tolerance,
+               double margin) {
+  const double inner[3] = {a[0] + least * u[0], a[1] + least * u[1], a[2] + least * u[2]};
+  const double near = std::sqrt(rwtklBoxDistanceSquared(inner, box));
+  if (near <= least * (1.0 + 0.8 * tolerance) - margin) return Reach::kAlways;
+  const double outer[3] = {a[0] + start * u[0], a[1] + start * u[1], a[2] + start * u[2]};
+  const double far = std::sqrt(rwtklBoxDistanceSquared(outer, box));
+  if (far >= start * (1.0 + 1.2 * tolerance) + 1e-9 + margin) return Reach::kNever;
+  return Reach::kUnsure;
+}
+
+}  // namespace
+
+rwtklLibFacet* rwtklKdTreeGrid::SphereTieWinner(int32_t leaf, rwtklLibFacet* facet, const double* a,
+                                                const double* u, double least, double start,
+                                                const SphereTies& ties) const {
+  if (ties.full || ties.count == 0 || !(least < start)) return nullptr;
+  // On a face of a concave cylinder or torus the walk passes by nothing while the surface's
+  // radius is not above its own.
+  const rwtklLibFace* face = facet->GetFace();
+  if (face && face->GetSurfaceType() == 2 && face->GetConvexity() == 0 && !(face->GetRadius() > start))
+    return nullptr;
+  const bool prune = m_packed && m_boxes.size() == m_facets.size();
+  const double margin = 1e-9 * (1.0 + start + std::fmax(std::fabs(a[0]), std::fmax(std::fabs(a[1]), std::fabs(a[2]))));
+  constexpr double kPassBy = 5e-7;
+  auto isTied = [&](const rwtklLibFacet* other) {
+    for (int i = 0; i < ties.count; ++i)
+      if (ties.facets[i] == other) return true;
+    return false;
+  };
+  // The node's tests on the way (the start leaf has no overlap test).
+  auto nodeReach = [&](int32_t n, bool startLeaf) {
+    Reach reach = startLeaf ? Reach::kAlways : BoxReach(a, u, least, start, m_nodes[n].box, 0.0, margin);
+    if (reach != Reach::kNever && prune) {
+      double box[6];
+      ItemBox(n, box);
+      reach = Worse(reach, BoxReach(a, u, least, start, box, kPassBy, margin));
+    }
+    return reach;
+  };
+  // 1 with *winner set, -1 when unsure, 0 when no tied facet of the leaf is reached.
+  auto scan = [&](int32_t n, bool sure, rwtklLibFacet** winner) {
+    int32_t count = 0;
+    const int32_t* items = LeafItems(n, &count);
+    for (int32_t i = 0; i < count; ++i) {
+      rwtklLibFacet* other = m_facets[items[i]];
+      if (!isTied(other)) continue;
+      if (!sure) return -1;
+      Reach reach = Reach::kAlways;
+      if (prune) {
+        const float* fb = m_boxes[static_cast<size_t>(items[i])].data();
+        const double stored[6] = {fb[0], fb[1], fb[2], fb[3], fb[4], fb[5]};
+        reach = BoxReach(a, u, least, start, stored, kPassBy, margin);
+      }
+      if (reach != Reach::kNever) {
+        double box[6];
+        rwtklGridFacetBox(other, box);
+        reach = Worse(reach, BoxReach(a, u, least, start, box, kPassBy, margin));
+      }
+      if (reach == Reach::kNever) continue;
+      if (reach == Reach::kUnsure) return -1;
+      *winner = other;
+      return 1;
+    }
+    return 0;
+  };
+  rwtklLibFacet* winner = nullptr;
+  if (m_nodes[leaf].lower < 0) {
+    const Reach reach = nodeReach(leaf, true);
+    if (reach != Reach::kNever) {
+      const int found = scan(leaf, reach == Reach::kAlways, &winner);
+      if (found != 0) return found > 0 ? winner : nullptr;
+    }
+  }
+  int32_t path[kMaxDepth + 2];
+  int depth = 0;
+  for (int32_t n = leaf; n >= 0; n = m_nodes[n].parent) path[depth++] = n;
+  for (int step = depth - 1; step >= 1; --step) {
+    const int32_t parent = path[step];
+    const int32_t from = path[step - 1];
+    const int32_t sibling = m_nodes[parent].lower == from ? m_nodes[parent].upper : m_nodes[parent].lower;
+    // Each node with whether everything above it is reached for sure.
+    int32_t stack[2 * kMaxDepth + 8];
+    bool sureStack[2 * kMaxDepth + 8];
+    int top = 0;
+    stack[top] = sibling;
+    sureStack[top++] = true;
+    while (top > 0) {
+      --top;
+      const int32_t n = stack[top];
+      const Reach reach = nodeReach(n, false);
+      if (reach == Reach::kNever) continue;
+      const bool sure = sureStack[top] && reach == Reach::kAlways;
+      if (m_nodes[n].lower < 0) {
+        const int found = scan(n, sure, &winner);
+        if (found != 0) return found > 0 ? winner : nullptr;
+        continue;
+      }
+      stack[top] = m_nodes[n].upper;
+      sureStack[top++] = sure;
+      stack[top] = m_nodes[n].lower;
+      sureStack[top++] = sure;
+    }
+  }
+  // No tied facet reached: leave it to the walk.
+  return nullptr;
 }
 
 // Search: the radius starts at half the ray value and grows by one mean facet size per attempt,
@@ -421,6 +576,7 @@ double rwtklKdTreeGrid::SphereSearch(rwtklLibFacet* facet, const double* a, cons
       if (leaf < 0) continue;
       // Set when a smaller sphere already found the least radius given by several facets.
       bool tiedBelow = false;
+      SphereTies ties;
       if (attempt == 0) {
         // The start length is usually close to the wall (a neighbour's value or the ray's), and
         // the work of the search grows with how far the start sphere reaches beyond the wall.
@@ -434,9 +590,13 @@ double rwtklKdTreeGrid::SphereSearch(rwtklLibFacet* facet, const double* a, cons
           double probe = half + part * m_meanFacetSize;
           rwtklLibFacet* probeBounding = nullptr;
           bool probeTied = false;
-          if (SphereMinimum(leaf, facet, a, u, &probe, &probeBounding, &probeTied)) {
+          if (SphereMinimum(leaf, facet, a, u, &probe, &probeBounding, &probeTied, &ties)) {
             if (!probeTied) {
               facet->SetHitFacet(probeBounding);
+              return probe;
+            }
+            if (rwtklLibFacet* winner = SphereTieWinner(leaf, facet, a, u, probe, r, ties)) {
+              facet->SetHitFacet(winner);
               return probe;
             }
             tiedBelow = true;
@@ -449,9 +609,13 @@ double rwtklKdTreeGrid::SphereSearch(rwtklLibFacet* facet, const double* a, cons
       bool tied = false;
       if (tiedBelow) {
         // The plain walk below decides which of the facets it keeps.
-      } else if (SphereMinimum(leaf, facet, a, u, &best, &bounding, &tied)) {
+      } else if (SphereMinimum(leaf, facet, a, u, &best, &bounding, &tied, &ties)) {
         if (!tied) {
           facet->SetHitFacet(bounding);
+          return best;
+        }
+        if (rwtklLibFacet* winner = SphereTieWinner(leaf, facet, a, u, best, r, ties)) {
+          facet->SetHitFacet(winner);
           return best;
         }
         // Several facets bound the same sphere: the plain walk decides which one it keeps.
