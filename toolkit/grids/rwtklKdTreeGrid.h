@@ -20,7 +20,8 @@
 // Queries: the ray queries visit the leaves nearest first and pass by subtrees whose facets lie
 // beyond the best hit, settling equally near hits as the plain walk from the start leaf would;
 // the inscribed-sphere search finds the smallest bounding sphere directly (see
-// rwtklKdTreeGridSphere.cpp) and keeps the plain walk where that could differ.
+// rwtklKdTreeGridSphere.cpp), tells which of several facets giving it the plain walk keeps from
+// the walk's order, and keeps the plain walk where rounding could decide.
 // Units: the box, the mean facet size and every query are in the grid's units (see rwtklGrid.h).
 // Ownership: the tree never owns its facets.
 // Thread-safety: built by one caller (InsertMany builds subtrees on several threads, with the

@@ -510,8 +510,10 @@ rwtklLibFacet* rwtklKdTreeGrid::SphereTieWinner(int32_t leaf, rwtklLibFacet* fac
 // belongs to a sphere of the nested family through a point of the candidate, and the walk reaches
 // every leaf holding that point while its radius is larger), so that minimum is found directly,
 // nearest-first and pruned by the facets' boxes. When exactly one facet gives it, that facet is
-// the one the walk keeps; when several give the same radius, or facets of the same concave
-// cylinder could take their surface's radius below the start radius, the plain walk runs.
+// the one the walk keeps. When several give the same radius, the one the walk reaches first is
+// told from the walk's order and box tests (SphereTieWinner); where the rounding of those tests
+// could decide, or facets of the same concave cylinder could take their surface's radius below
+// the start radius, the plain walk runs.
 double rwtklKdTreeGrid::LargestFreeSegment(rwtklOperationParams*, rwtklLibFacet* facet,
                                            const double* a, double* b) {
   if (!facet || !a || !b || m_nodes.empty()) return -1.0;
@@ -584,7 +586,7 @@ double rwtklKdTreeGrid::SphereSearch(rwtklLibFacet* facet, const double* a, cons
         // of them is the least below r too, the answer of the full search. No radius below it
         // leaves the decision to the next larger sphere. A tie at the least radius stays a tie
         // in every larger sphere (the same least radius, and the facets giving it lie inside
-        // each of them), so it goes to the plain walk at once.
+        // each of them), so it is settled at once: by the walk's order, or by the walk itself.
         const double half = r - m_meanFacetSize;
         for (const double part : {1.0 / 16.0, 1.0 / 4.0}) {
           double probe = half + part * m_meanFacetSize;
@@ -618,7 +620,8 @@ double rwtklKdTreeGrid::SphereSearch(rwtklLibFacet* facet, const double* a, cons
           facet->SetHitFacet(winner);
           return best;
         }
-        // Several facets bound the same sphere: the plain walk decides which one it keeps.
+        // Several facets bound the same sphere and the walk's order alone does not tell which
+        // one it keeps: the plain walk decides.
       } else {
         // Nothing below the start radius; only another start leaf's own leaf could add one.
         bool more = false;
