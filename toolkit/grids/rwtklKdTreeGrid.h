@@ -166,11 +166,13 @@ private:
                        double radius, double* c, bool* sameSurface);
   // The inscribed-sphere search itself (LargestFreeSegment without reuse).
   double SphereSearch(rwtklLibFacet* facet, const double* a, const double* b);
-  // The facets giving the least radius a sphere search found, the first one found first; full
-  // when there were more than it holds (they are then not all known).
+  // The facets giving the least radius a sphere search found (with their numbers in the facet
+  // table), the first one found first; full when there were more than it holds (they are then
+  // not all known).
   struct SphereTies {
     static constexpr int kMost = 16;
     rwtklLibFacet* facets[kMost];
+    int32_t items[kMost];
     int count = 0;
     bool full = false;
   };

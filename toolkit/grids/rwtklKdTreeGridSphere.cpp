@@ -282,15 +282,16 @@ bool rwtklKdTreeGrid::SphereMinimum(int32_t leaf, rwtklLibFacet* facet, const do
     ties->full = false;
   }
   // Every facet giving the current least radius, once each (a facet may lie in several leaves).
-  auto keepTie = [ties](rwtklLibFacet* other) {
+  auto keepTie = [ties](rwtklLibFacet* other, int32_t item) {
     if (!ties) return;
     for (int i = 0; i < ties->count; ++i)
-      if (ties->facets[i] == other) return;
+      if (ties->items[i] == item) return;
     if (ties->count == SphereTies::kMost) {
       ties->full = true;
       return;
     }
-    ties->facets[ties->count++] = other;
+    ties->facets[ties->count] = other;
+    ties->items[ties->count++] = item;
   };
   // Most candidates of a leaf lie outside the sphere; their stored boxes (rounded outwards) turn
   // them down without touching the facets, and the nodes' slabs pass by whole subtrees beside
@@ -324,10 +325,10 @@ bool rwtklKdTreeGrid::SphereMinimum(int32_t leaf, rwtklLibFacet* facet, const do
           ties->count = 0;
           ties->full = false;
         }
-        keepTie(other);
+        keepTie(other, items[i]);
       } else if (c == *radius && *bounding && other != *bounding) {
         *tied = true;
-        keepTie(other);
+        keepTie(other, items[i]);
       }
     }
   };
@@ -389,20 +390,41 @@ Reach Worse(Reach x, Reach y) {
   return Reach::kAlways;
 }
 
-// How a box test of the walk falls for every radius from least to start. tolerance is the
-// test's own relative allowance: 0 for the plain overlap of the node boxes, 5e-7 for the
-// pass-by tests (squared radius times 1 + 1e-6, plus 1e-18). margin stands well above the
-// rounding of the centre and the distance.
-Reach BoxReach(const double* a, const double* u, double least, double start, const double* box, double tolerance,
-               double margin) {
-  const double inner[3] = {a[0] + least * u[0], a[1] + least * u[1], a[2] + least * u[2]};
-  const double near = std::sqrt(rwtklBoxDistanceSquared(inner, box));
-  if (near <= least * (1.0 + 0.8 * tolerance) - margin) return Reach::kAlways;
-  const double outer[3] = {a[0] + start * u[0], a[1] + start * u[1], a[2] + start * u[2]};
-  const double far = std::sqrt(rwtklBoxDistanceSquared(outer, box));
-  if (far >= start * (1.0 + 1.2 * tolerance) + 1e-9 + margin) return Reach::kNever;
-  return Reach::kUnsure;
-}
+// How the box tests of the walk fall for every radius from least to start: a box meets every
+// such sphere when it comes nearer the least sphere's centre than that radius by more than
+// rounding, and misses every one when it stays farther from the start sphere's centre than that
+// radius by more than rounding. Each test has its own relative allowance: none for the plain
+// overlap of the node boxes, 5e-7 for the pass-by tests (squared radius times 1 + 1e-6, plus
+// 1e-18). margin stands well above the rounding of the centres and the distances, which are
+// compared squared.
+class TieReach {
+public:
+  TieReach(const double* a, const double* u, double least, double start, double margin)
+      : m_inner{a[0] + least * u[0], a[1] + least * u[1], a[2] + least * u[2]},
+        m_outer{a[0] + start * u[0], a[1] + start * u[1], a[2] + start * u[2]} {
+    auto within = [](double d) { return d > 0.0 ? d * d : -1.0; };
+    constexpr double kPassBy = 5e-7;
+    m_overlapAlways = within(least - margin);
+    m_overlapNever = (start + 1e-9 + margin) * (start + 1e-9 + margin);
+    m_passByAlways = within(least * (1.0 + 0.8 * kPassBy) - margin);
+    const double beyond = start * (1.0 + 1.2 * kPassBy) + 1e-9 + margin;
+    m_passByNever = beyond * beyond;
+  }
+  // The overlap test of a node's box (rwtklSphereBoxOverlap).
+  Reach Overlap(const double* box) const { return Judge(box, m_overlapAlways, m_overlapNever); }
+  // A pass-by test on an item box or a facet's box (MissesSphere).
+  Reach PassBy(const double* box) const { return Judge(box, m_passByAlways, m_passByNever); }
+
+private:
+  Reach Judge(const double* box, double always, double never) const {
+    if (rwtklBoxDistanceSquared(m_inner, box) <= always) return Reach::kAlways;
+    if (rwtklBoxDistanceSquared(m_outer, box) >= never) return Reach::kNever;
+    return Reach::kUnsure;
+  }
+
+  double m_inner[3], m_outer[3];
+  double m_overlapAlways, m_overlapNever, m_passByAlways, m_passByNever;
+};
 
 }  // namespace
 
@@ -417,19 +439,38 @@ rwtklLibFacet* rwtklKdTreeGrid::SphereTieWinner(int32_t leaf, rwtklLibFacet* fac
     return nullptr;
   const bool prune = m_packed && m_boxes.size() == m_facets.size();
   const double margin = 1e-9 * (1.0 + start + std::fmax(std::fabs(a[0]), std::fmax(std::fabs(a[1]), std::fabs(a[2]))));
-  constexpr double kPassBy = 5e-7;
-  auto isTied = [&](const rwtklLibFacet* other) {
-    for (int i = 0; i < ties.count; ++i)
-      if (ties.facets[i] == other) return true;
+  const TieReach judge(a, u, least, start, margin);
+  // A node's item box holds the box of every facet below it, so a node whose item box keeps
+  // clear of the tied facets' boxes holds none of them, and where the walk goes there does not
+  // matter.
+  double tieBox[6] = {1e300, 1e300, 1e300, -1e300, -1e300, -1e300};
+  for (int i = 0; i < ties.count; ++i) {
+    double box[6];
+    rwtklGridFacetBox(ties.facets[i], box);
+    for (int k = 0; k < 3; ++k) {
+      tieBox[k] = std::fmin(tieBox[k], box[k]);
+      tieBox[k + 3] = std::fmax(tieBox[k + 3], box[k + 3]);
+    }
+  }
+  auto holdsNoTie = [&](int32_t n) {
+    const float* ib = m_nodes[n].itemBox;
+    for (int k = 0; k < 3; ++k)
+      if (static_cast<double>(ib[k + 3]) < tieBox[k] || static_cast<double>(ib[k]) > tieBox[k + 3]) return true;
     return false;
+  };
+  // Facets are told by their number in the facet table, without reading them.
+  auto tieOf = [&](int32_t item) -> rwtklLibFacet* {
+    for (int i = 0; i < ties.count; ++i)
+      if (ties.items[i] == item) return ties.facets[i];
+    return nullptr;
   };
   // The node's tests on the way (the start leaf has no overlap test).
   auto nodeReach = [&](int32_t n, bool startLeaf) {
-    Reach reach = startLeaf ? Reach::kAlways : BoxReach(a, u, least, start, m_nodes[n].box, 0.0, margin);
+    Reach reach = startLeaf ? Reach::kAlways : judge.Overlap(m_nodes[n].box);
     if (reach != Reach::kNever && prune) {
       double box[6];
       ItemBox(n, box);
-      reach = Worse(reach, BoxReach(a, u, least, start, box, kPassBy, margin));
+      reach = Worse(reach, judge.PassBy(box));
     }
     return reach;
   };
@@ -438,19 +479,19 @@ rwtklLibFacet* rwtklKdTreeGrid::SphereTieWinner(int32_t leaf, rwtklLibFacet* fac
     int32_t count = 0;
     const int32_t* items = LeafItems(n, &count);
     for (int32_t i = 0; i < count; ++i) {
-      rwtklLibFacet* other = m_facets[items[i]];
-      if (!isTied(other)) continue;
+      rwtklLibFacet* other = tieOf(items[i]);
+      if (!other) continue;
       if (!sure) return -1;
       Reach reach = Reach::kAlways;
       if (prune) {
         const float* fb = m_boxes[static_cast<size_t>(items[i])].data();
         const double stored[6] = {fb[0], fb[1], fb[2], fb[3], fb[4], fb[5]};
-        reach = BoxReach(a, u, least, start, stored, kPassBy, margin);
+        reach = judge.PassBy(stored);
       }
       if (reach != Reach::kNever) {
         double box[6];
         rwtklGridFacetBox(other, box);
-        reach = Worse(reach, BoxReach(a, u, least, start, box, kPassBy, margin));
+        reach = Worse(reach, judge.PassBy(box));
       }
       if (reach == Reach::kNever) continue;
       if (reach == Reach::kUnsure) return -1;
@@ -460,7 +501,7 @@ rwtklLibFacet* rwtklKdTreeGrid::SphereTieWinner(int32_t leaf, rwtklLibFacet* fac
     return 0;
   };
   rwtklLibFacet* winner = nullptr;
-  if (m_nodes[leaf].lower < 0) {
+  if (m_nodes[leaf].lower < 0 && !holdsNoTie(leaf)) {
     const Reach reach = nodeReach(leaf, true);
     if (reach != Reach::kNever) {
       const int found = scan(leaf, reach == Reach::kAlways, &winner);
@@ -483,6 +524,7 @@ rwtklLibFacet* rwtklKdTreeGrid::SphereTieWinner(int32_t leaf, rwtklLibFacet* fac
     while (top > 0) {
       --top;
       const int32_t n = stack[top];
+      if (holdsNoTie(n)) continue;
       const Reach reach = nodeReach(n, false);
       if (reach == Reach::kNever) continue;
       const bool sure = sureStack[top] && reach == Reach::kAlways;
