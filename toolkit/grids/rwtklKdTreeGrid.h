@@ -20,7 +20,8 @@
 // Queries: the ray queries visit the leaves nearest first and pass by subtrees whose facets lie
 // beyond the best hit, settling equally near hits as the plain walk from the start leaf would;
 // the inscribed-sphere search finds the smallest bounding sphere directly (see
-// rwtklKdTreeGridSphere.cpp) and keeps the plain walk where that could differ.
+// rwtklKdTreeGridSphere.cpp), tells which of several facets giving it the plain walk keeps from
+// the walk's order, and keeps the plain walk where rounding could decide.
 // Units: the box, the mean facet size and every query are in the grid's units (see rwtklGrid.h).
 // Ownership: the tree never owns its facets.
 // Thread-safety: built by one caller (InsertMany builds subtrees on several threads, with the
@@ -165,8 +166,22 @@ private:
                        double radius, double* c, bool* sameSurface);
   // The inscribed-sphere search itself (LargestFreeSegment without reuse).
   double SphereSearch(rwtklLibFacet* facet, const double* a, const double* b);
+  // The facets giving the least radius a sphere search found (with their numbers in the facet
+  // table), the first one found first; full when there were more than it holds (they are then
+  // not all known).
+  struct SphereTies {
+    static constexpr int kMost = 16;
+    rwtklLibFacet* facets[kMost];
+    int32_t items[kMost];
+    int count = 0;
+    bool full = false;
+  };
   bool SphereMinimum(int32_t leaf, rwtklLibFacet* facet, const double* a, const double* u, double* radius,
-                     rwtklLibFacet** bounding, bool* tied);
+                     rwtklLibFacet** bounding, bool* tied, SphereTies* ties = nullptr);
+  // Of the facets tied at the least radius least (below the start radius start), the one the
+  // plain walk from the start leaf keeps; null when its rounding could let it keep another.
+  rwtklLibFacet* SphereTieWinner(int32_t leaf, rwtklLibFacet* facet, const double* a, const double* u,
+                                 double least, double start, const SphereTies& ties) const;
 
   // A slab that holds every vertex of a node's facets: the points p with lo <= n . p <= hi for
   // the node's mean facet normal n (not of unit length; zero when the node has no slab). On a

@@ -273,10 +273,26 @@ bool rwtklKdTreeGrid::SphereSearchFromLeaf(int32_t leaf, rwtklLibFacet* facet, c
 // facet that gives it and *tied tells whether another facet gives exactly the same radius. The
 // hit facet is not written.
 bool rwtklKdTreeGrid::SphereMinimum(int32_t leaf, rwtklLibFacet* facet, const double* a, const double* u,
-                                    double* radius, rwtklLibFacet** bounding, bool* tied) {
+                                    double* radius, rwtklLibFacet** bounding, bool* tied, SphereTies* ties) {
   const double start = *radius;
   *bounding = nullptr;
   *tied = false;
+  if (ties) {
+    ties->count = 0;
+    ties->full = false;
+  }
+  // Every facet giving the current least radius, once each (a facet may lie in several leaves).
+  auto keepTie = [ties](rwtklLibFacet* other, int32_t item) {
+    if (!ties) return;
+    for (int i = 0; i < ties->count; ++i)
+      if (ties->items[i] == item) return;
+    if (ties->count == SphereTies::kMost) {
+      ties->full = true;
+      return;
+    }
+    ties->facets[ties->count] = other;
+    ties->items[ties->count++] = item;
+  };
   // Most candidates of a leaf lie outside the sphere; their stored boxes (rounded outwards) turn
   // them down without touching the facets, and the nodes' slabs pass by whole subtrees beside
   // the point of contact. Only a facet of the same concave cylinder or torus could still give a
@@ -305,8 +321,14 @@ bool rwtklKdTreeGrid::SphereMinimum(int32_t leaf, rwtklLibFacet* facet, const do
         *radius = c;
         *bounding = other;
         *tied = false;
+        if (ties) {
+          ties->count = 0;
+          ties->full = false;
+        }
+        keepTie(other, items[i]);
       } else if (c == *radius && *bounding && other != *bounding) {
         *tied = true;
+        keepTie(other, items[i]);
       }
     }
   };
@@ -346,6 +368,181 @@ bool rwtklKdTreeGrid::SphereMinimum(int32_t leaf, rwtklLibFacet* facet, const do
   return *radius < start;
 }
 
+// Which facet the plain walk keeps when several give the least radius. The walk lowers its
+// radius only at a smaller value, so it keeps the first of the tied facets it reaches, in its own
+// order: the start leaf, then the sibling subtrees from the root down, lower child first, and
+// within a leaf the stored order. What it reaches depends on its radius at each box test, which
+// lies between the least radius and the start radius, so every test is judged over that range.
+// A box's gap to the sphere (the distance from the centre a + R u to the box, less R) never grows
+// with R, as the spheres are nested, so a box that meets the least sphere by more than rounding
+// meets every larger one, and a box that misses the start sphere by more than rounding misses
+// every smaller one. Anything else is unsure; a tied facet met where anything on its way was
+// unsure leaves the answer to the walk. The facets giving the least radius pass every other test
+// of the candidate, which does not depend on the radius, and only they can lower the walk's
+// radius to that value, so the first tied facet reached for sure is the one the walk keeps.
+namespace {
+
+enum class Reach { kAlways, kNever, kUnsure };
+
+Reach Worse(Reach x, Reach y) {
+  if (x == Reach::kNever || y == Reach::kNever) return Reach::kNever;
+  if (x == Reach::kUnsure || y == Reach::kUnsure) return Reach::kUnsure;
+  return Reach::kAlways;
+}
+
+// How the box tests of the walk fall for every radius from least to start: a box meets every
+// such sphere when it comes nearer the least sphere's centre than that radius by more than
+// rounding, and misses every one when it stays farther from the start sphere's centre than that
+// radius by more than rounding. Each test has its own relative allowance: none for the plain
+// overlap of the node boxes, 5e-7 for the pass-by tests (squared radius times 1 + 1e-6, plus
+// 1e-18). margin stands well above the rounding of the centres and the distances, which are
+// compared squared.
+class TieReach {
+public:
+  TieReach(const double* a, const double* u, double least, double start, double margin)
+      : m_inner{a[0] + least * u[0], a[1] + least * u[1], a[2] + least * u[2]},
+        m_outer{a[0] + start * u[0], a[1] + start * u[1], a[2] + start * u[2]} {
+    auto within = [](double d) { return d > 0.0 ? d * d : -1.0; };
+    constexpr double kPassBy = 5e-7;
+    m_overlapAlways = within(least - margin);
+    m_overlapNever = (start + 1e-9 + margin) * (start + 1e-9 + margin);
+    m_passByAlways = within(least * (1.0 + 0.8 * kPassBy) - margin);
+    const double beyond = start * (1.0 + 1.2 * kPassBy) + 1e-9 + margin;
+    m_passByNever = beyond * beyond;
+  }
+  // The overlap test of a node's box (rwtklSphereBoxOverlap).
+  Reach Overlap(const double* box) const { return Judge(box, m_overlapAlways, m_overlapNever); }
+  // A pass-by test on an item box or a facet's box (MissesSphere).
+  Reach PassBy(const double* box) const { return Judge(box, m_passByAlways, m_passByNever); }
+
+private:
+  Reach Judge(const double* box, double always, double never) const {
+    if (rwtklBoxDistanceSquared(m_inner, box) <= always) return Reach::kAlways;
+    if (rwtklBoxDistanceSquared(m_outer, box) >= never) return Reach::kNever;
+    return Reach::kUnsure;
+  }
+
+  double m_inner[3], m_outer[3];
+  double m_overlapAlways, m_overlapNever, m_passByAlways, m_passByNever;
+};
+
+}  // namespace
+
+rwtklLibFacet* rwtklKdTreeGrid::SphereTieWinner(int32_t leaf, rwtklLibFacet* facet, const double* a,
+                                                const double* u, double least, double start,
+                                                const SphereTies& ties) const {
+  if (ties.full || ties.count == 0 || !(least < start)) return nullptr;
+  // On a face of a concave cylinder or torus the walk passes by nothing while the surface's
+  // radius is not above its own.
+  const rwtklLibFace* face = facet->GetFace();
+  if (face && face->GetSurfaceType() == 2 && face->GetConvexity() == 0 && !(face->GetRadius() > start))
+    return nullptr;
+  const bool prune = m_packed && m_boxes.size() == m_facets.size();
+  const double margin = 1e-9 * (1.0 + start + std::fmax(std::fabs(a[0]), std::fmax(std::fabs(a[1]), std::fabs(a[2]))));
+  const TieReach judge(a, u, least, start, margin);
+  // A node's item box holds the box of every facet below it, so a node whose item box keeps
+  // clear of the tied facets' boxes holds none of them, and where the walk goes there does not
+  // matter.
+  double tieBox[6] = {1e300, 1e300, 1e300, -1e300, -1e300, -1e300};
+  for (int i = 0; i < ties.count; ++i) {
+    double box[6];
+    rwtklGridFacetBox(ties.facets[i], box);
+    for (int k = 0; k < 3; ++k) {
+      tieBox[k] = std::fmin(tieBox[k], box[k]);
+      tieBox[k + 3] = std::fmax(tieBox[k + 3], box[k + 3]);
+    }
+  }
+  auto holdsNoTie = [&](int32_t n) {
+    const float* ib = m_nodes[n].itemBox;
+    for (int k = 0; k < 3; ++k)
+      if (static_cast<double>(ib[k + 3]) < tieBox[k] || static_cast<double>(ib[k]) > tieBox[k + 3]) return true;
+    return false;
+  };
+  // Facets are told by their number in the facet table, without reading them.
+  auto tieOf = [&](int32_t item) -> rwtklLibFacet* {
+    for (int i = 0; i < ties.count; ++i)
+      if (ties.items[i] == item) return ties.facets[i];
+    return nullptr;
+  };
+  // The node's tests on the way (the start leaf has no overlap test).
+  auto nodeReach = [&](int32_t n, bool startLeaf) {
+    Reach reach = startLeaf ? Reach::kAlways : judge.Overlap(m_nodes[n].box);
+    if (reach != Reach::kNever && prune) {
+      double box[6];
+      ItemBox(n, box);
+      reach = Worse(reach, judge.PassBy(box));
+    }
+    return reach;
+  };
+  // 1 with *winner set, -1 when unsure, 0 when no tied facet of the leaf is reached.
+  auto scan = [&](int32_t n, bool sure, rwtklLibFacet** winner) {
+    int32_t count = 0;
+    const int32_t* items = LeafItems(n, &count);
+    for (int32_t i = 0; i < count; ++i) {
+      rwtklLibFacet* other = tieOf(items[i]);
+      if (!other) continue;
+      if (!sure) return -1;
+      Reach reach = Reach::kAlways;
+      if (prune) {
+        const float* fb = m_boxes[static_cast<size_t>(items[i])].data();
+        const double stored[6] = {fb[0], fb[1], fb[2], fb[3], fb[4], fb[5]};
+        reach = judge.PassBy(stored);
+      }
+      if (reach != Reach::kNever) {
+        double box[6];
+        rwtklGridFacetBox(other, box);
+        reach = Worse(reach, judge.PassBy(box));
+      }
+      if (reach == Reach::kNever) continue;
+      if (reach == Reach::kUnsure) return -1;
+      *winner = other;
+      return 1;
+    }
+    return 0;
+  };
+  rwtklLibFacet* winner = nullptr;
+  if (m_nodes[leaf].lower < 0 && !holdsNoTie(leaf)) {
+    const Reach reach = nodeReach(leaf, true);
+    if (reach != Reach::kNever) {
+      const int found = scan(leaf, reach == Reach::kAlways, &winner);
+      if (found != 0) return found > 0 ? winner : nullptr;
+    }
+  }
+  int32_t path[kMaxDepth + 2];
+  int depth = 0;
+  for (int32_t n = leaf; n >= 0; n = m_nodes[n].parent) path[depth++] = n;
+  for (int step = depth - 1; step >= 1; --step) {
+    const int32_t parent = path[step];
+    const int32_t from = path[step - 1];
+    const int32_t sibling = m_nodes[parent].lower == from ? m_nodes[parent].upper : m_nodes[parent].lower;
+    // Each node with whether everything above it is reached for sure.
+    int32_t stack[2 * kMaxDepth + 8];
+    bool sureStack[2 * kMaxDepth + 8];
+    int top = 0;
+    stack[top] = sibling;
+    sureStack[top++] = true;
+    while (top > 0) {
+      --top;
+      const int32_t n = stack[top];
+      if (holdsNoTie(n)) continue;
+      const Reach reach = nodeReach(n, false);
+      if (reach == Reach::kNever) continue;
+      const bool sure = sureStack[top] && reach == Reach::kAlways;
+      if (m_nodes[n].lower < 0) {
+        const int found = scan(n, sure, &winner);
+        if (found != 0) return found > 0 ? winner : nullptr;
+        continue;
+      }
+      stack[top] = m_nodes[n].upper;
+      sureStack[top++] = sure;
+      stack[top] = m_nodes[n].lower;
+      sureStack[top++] = sure;
+    }
+  }
+  // No tied facet reached: leave it to the walk.
+  return nullptr;
+}
+
 // Search: the radius starts at half the ray value and grows by one mean facet size per attempt,
 // six attempts at most. Within an attempt the radius shrinks at every candidate that bounds a
 // smaller sphere, and the facet's hit facet follows.
@@ -355,8 +552,10 @@ bool rwtklKdTreeGrid::SphereMinimum(int32_t leaf, rwtklLibFacet* facet, const do
 // belongs to a sphere of the nested family through a point of the candidate, and the walk reaches
 // every leaf holding that point while its radius is larger), so that minimum is found directly,
 // nearest-first and pruned by the facets' boxes. When exactly one facet gives it, that facet is
-// the one the walk keeps; when several give the same radius, or facets of the same concave
-// cylinder could take their surface's radius below the start radius, the plain walk runs.
+// the one the walk keeps. When several give the same radius, the one the walk reaches first is
+// told from the walk's order and box tests (SphereTieWinner); where the rounding of those tests
+// could decide, or facets of the same concave cylinder could take their surface's radius below
+// the start radius, the plain walk runs.
 double rwtklKdTreeGrid::LargestFreeSegment(rwtklOperationParams*, rwtklLibFacet* facet,
                                            const double* a, double* b) {
   if (!facet || !a || !b || m_nodes.empty()) return -1.0;
@@ -421,6 +620,7 @@ double rwtklKdTreeGrid::SphereSearch(rwtklLibFacet* facet, const double* a, cons
       if (leaf < 0) continue;
       // Set when a smaller sphere already found the least radius given by several facets.
       bool tiedBelow = false;
+      SphereTies ties;
       if (attempt == 0) {
         // The start length is usually close to the wall (a neighbour's value or the ray's), and
         // the work of the search grows with how far the start sphere reaches beyond the wall.
@@ -428,15 +628,19 @@ double rwtklKdTreeGrid::SphereSearch(rwtklLibFacet* facet, const double* a, cons
         // of them is the least below r too, the answer of the full search. No radius below it
         // leaves the decision to the next larger sphere. A tie at the least radius stays a tie
         // in every larger sphere (the same least radius, and the facets giving it lie inside
-        // each of them), so it goes to the plain walk at once.
+        // each of them), so it is settled at once: by the walk's order, or by the walk itself.
         const double half = r - m_meanFacetSize;
         for (const double part : {1.0 / 16.0, 1.0 / 4.0}) {
           double probe = half + part * m_meanFacetSize;
           rwtklLibFacet* probeBounding = nullptr;
           bool probeTied = false;
-          if (SphereMinimum(leaf, facet, a, u, &probe, &probeBounding, &probeTied)) {
+          if (SphereMinimum(leaf, facet, a, u, &probe, &probeBounding, &probeTied, &ties)) {
             if (!probeTied) {
               facet->SetHitFacet(probeBounding);
+              return probe;
+            }
+            if (rwtklLibFacet* winner = SphereTieWinner(leaf, facet, a, u, probe, r, ties)) {
+              facet->SetHitFacet(winner);
               return probe;
             }
             tiedBelow = true;
@@ -449,12 +653,17 @@ double rwtklKdTreeGrid::SphereSearch(rwtklLibFacet* facet, const double* a, cons
       bool tied = false;
       if (tiedBelow) {
         // The plain walk below decides which of the facets it keeps.
-      } else if (SphereMinimum(leaf, facet, a, u, &best, &bounding, &tied)) {
+      } else if (SphereMinimum(leaf, facet, a, u, &best, &bounding, &tied, &ties)) {
         if (!tied) {
           facet->SetHitFacet(bounding);
           return best;
         }
-        // Several facets bound the same sphere: the plain walk decides which one it keeps.
+        if (rwtklLibFacet* winner = SphereTieWinner(leaf, facet, a, u, best, r, ties)) {
+          facet->SetHitFacet(winner);
+          return best;
+        }
+        // Several facets bound the same sphere and the walk's order alone does not tell which
+        // one it keeps: the plain walk decides.
       } else {
         // Nothing below the start radius; only another start leaf's own leaf could add one.
         bool more = false;

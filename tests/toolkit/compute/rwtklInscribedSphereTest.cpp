@@ -297,6 +297,52 @@ TEST(InscribedSphere, WalkPassingByEqualsThePlainWalkFromCorners) {
   }
 }
 
+// From a facet corner the sphere's far side often rests on a vertex or an edge of the opposite
+// wall, so that several facets give exactly the least radius; the search then tells which of them
+// the plain walk keeps from the walk's order and its box tests, and walks where the rounding of
+// those tests could decide. With start lengths short of, at and well beyond the wall, on flat and
+// curved walls and coarse and fine ones, radius and hit facet must be those of the plain walk.
+TEST(InscribedSphere, SearchEqualsThePlainWalkFromCorners) {
+  std::vector<NamedPart> cases = SearchParts();
+  cases.push_back({"bracket", vdtest::MakeRibbedBracket(2, 3.0)});
+  cases.push_back({"fine tube", vdtest::MakeTube(4.0, 6.0, 3.0, 72, 0.25)});
+  cases.push_back({"fine shell", vdtest::MakeSphericalShell(4.0, 5.0, 16)});
+  const double startFactors[] = {0.7, 1.0, 2.5};
+  for (const NamedPart& c : cases) {
+    SCOPED_TRACE(c.name);
+    GridBody body(c.part);
+    auto grid = body.MakeGrid(2, 0.0);
+    auto* kd = static_cast<rwtklKdTreeGrid*>(grid.get());
+    int found = 0;
+    for (size_t i = 0; i < body.facets.size(); ++i) {
+      rwtklLibFacet* f = body.facets[i];
+      double centroid[3];
+      f->GetRayOrigin(centroid);
+      double sq = 0.0;
+      const double wall = kd->FirstHit(centroid, f->Normal(), nullptr, &sq, f) ? std::sqrt(sq) : 1.0;
+      const double v = wall * startFactors[i % 3];
+      f->SetConcave(i % 2 == 0 ? 1 : 0);
+      for (int k = 0; k < 3; ++k) {
+        // The sphere touches the facet at the corner, as in the concave-corner pass.
+        f->SetRayOriginAtVertex(f->Vertex(k));
+        const double* a = f->Vertex(k)->Position();
+        double b[3] = {a[0] + v * f->Normal()[0], a[1] + v * f->Normal()[1], a[2] + v * f->Normal()[2]};
+        f->SetHitFacet(nullptr);
+        const double plain = kd->LargestFreeSegmentByWalk(f, a, b);
+        rwtklLibFacet* plainHit = f->GetHitFacet();
+        f->SetHitFacet(nullptr);
+        const double fast = grid->LargestFreeSegment(nullptr, f, a, b);
+        ASSERT_EQ(fast, plain) << "facet " << i << " corner " << k;
+        ASSERT_EQ(f->GetHitFacet(), plainHit) << "facet " << i << " corner " << k;
+        if (plain > 0.0) ++found;
+      }
+      f->SetRayOrigin(centroid);
+      f->SetConcave(0);
+    }
+    EXPECT_GT(found, static_cast<int>(body.facets.size()));
+  }
+}
+
 // The concave-corner pass asks the search from a vertex on a face border once for each facet
 // there; on a flat face those searches are often the same, and the search made for one facet
 // stands for the next when nothing it met would be treated otherwise (the searches kept for that
