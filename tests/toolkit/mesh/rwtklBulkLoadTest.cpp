@@ -65,14 +65,16 @@ float Up(float v, int ulps) {
 }
 
 // The cases: what a file may hold besides cleanly shared corners.
-enum class Soup { Clean, NearCopies, Chains, Ambiguous, Degenerate, SignedZeros };
+enum class Soup { Clean, NearCopies, Chains, Ambiguous, Degenerate, SignedZeros, ManyBlocks };
 
 std::vector<Triangle> MakeSoup(Soup kind) {
-  // 6,400 triangles: 19,200 points, enough for the parallel passes.
-  std::vector<Triangle> soup = TubeSoup(40.0, 80, 40);
+  // 6,400 triangles: 19,200 points, enough for the parallel passes. ManyBlocks: 408,000
+  // triangles, whose facets, vertices and edges each fill several of the body's blocks.
+  std::vector<Triangle> soup = kind == Soup::ManyBlocks ? TubeSoup(40.0, 600, 340) : TubeSoup(40.0, 80, 40);
   std::mt19937 random(7);
   switch (kind) {
     case Soup::Clean:
+    case Soup::ManyBlocks:
       break;
     case Soup::NearCopies:
       // Every 7th corner a float step or two off on one axis (4e-6 to 8e-6 at radius 40): it must
@@ -272,7 +274,8 @@ INSTANTIATE_TEST_SUITE_P(Mesh, BulkLoad,
                                            LoadCase{"Ambiguous", Soup::Ambiguous, false},
                                            LoadCase{"Degenerate", Soup::Degenerate, false},
                                            LoadCase{"SignedZeros", Soup::SignedZeros, false},
-                                           LoadCase{"NearCopiesText", Soup::NearCopies, true}),
+                                           LoadCase{"NearCopiesText", Soup::NearCopies, true},
+                                           LoadCase{"ManyBlocks", Soup::ManyBlocks, false}),
                          [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
 // AddVertices against AddVertex on point sequences that probe the merge: the indices, the
