@@ -13,7 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <random>
 #include <string>
@@ -195,7 +195,8 @@ struct Picture {
 Picture Take(const rwtklLibBody& body, bool faceVertices) {
   Picture p;
   const rwtklLibFace* face = body.GetFace(0);
-  std::map<const rwtklLibFacet*, int> number;
+  std::unordered_map<const rwtklLibFacet*, int> number;
+  number.reserve(static_cast<size_t>(face->GetFacetCount()));
   for (int k = 0; k < face->GetFacetCount(); ++k) number[face->GetFacet(k)] = k;
   const int vertexCount = faceVertices ? face->GetFaceVertexCount() : body.GetVertexCount();
   for (int i = 0; i < vertexCount; ++i) {
