@@ -14,7 +14,7 @@
 //
 // What each side does:
 // - toolkit: load = a new session filled from the file (an STL file through rwtklAddBody; a .vd
-//   file decoded by the test support's reader and filled in); then rwtklComputeThickness over every
+//   file by the program's own open road, the model loader); then rwtklComputeThickness over every
 //   body twice. The first run builds the search grid and walks the facets (build + query), the
 //   second finds the grid kept and only walks them (query); build = first - second. With
 //   --no-split (and in the growth run) it computes once and reports the compute alone.
@@ -54,10 +54,11 @@
 #include "mesh/rwtklLibFace.h"
 #include "mesh/rwtklLibFacet.h"
 #include "vdBenchArgs.h"
+#include "vdBenchVdOpen.h"
+#include "vdMessageBox.h"
 #include "vdTestLargeParts.h"
 #include "vdTestParts.h"
 #include "vdTestStlWriter.h"
-#include "vdTestToolkitFill.h"
 #include "vdTestVdReader.h"
 
 namespace {
@@ -144,9 +145,8 @@ bool RunToolkit(const std::string& path, int method, Measure* m, std::string* er
       return false;
     }
   } else {
-    vdtest::Part part;
-    if (!vdtest::ReadVdFile(path, &part, nullptr, error) || vdtest::FillSession(h, part) < 0) {
-      if (error->empty()) *error = "the session refused the part";
+    if (!vdbench::OpenVdFile(path, h)) {
+      *error = path + " did not open";
       rwtklDestroySession(h);
       return false;
     }
@@ -235,7 +235,8 @@ bool LoadStl(const std::string& path, std::vector<FlatBody>* bodies, std::string
   return true;
 }
 
-// A .vd file, decoded by the same reader as the toolkit side uses, as indexed bodies.
+// A .vd file, decoded by the test support's reader, as indexed bodies (each face's points as
+// stored, not merged: the ray engine needs no merging).
 bool LoadVd(const std::string& path, std::vector<FlatBody>* bodies, std::string* error) {
   vdtest::Part part;
   if (!vdtest::ReadVdFile(path, &part, nullptr, error)) return false;
@@ -834,6 +835,8 @@ bool MeasureBoth(const std::string& tag, const std::string& label, const std::st
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Messages of a failed .vd open go to standard error instead of a window.
+  vdSetMessageMode(vdMessageMode::Batch);
   std::vector<std::string> inputs;
   std::string methods = "1ray,5ray,sphere,clearance", child, kinds = "tube,plate,shell,bracket",
               sizes = "1e5,1e6,4e6", folder, repeatText = "1";

@@ -6,9 +6,11 @@
 //                    [Google Benchmark flags]
 //
 // Each method is one benchmark. An iteration fills a new toolkit session with the part (the
-// set-up: bodies, faces, facets, vertex merging and topology; for an STL input, reading the file)
-// and then computes every body with the method (the compute: search grids and the per-facet
-// pass). The iteration time is the compute time; the counters report the rest (see README.md).
+// set-up: bodies, faces, facets, vertex merging and topology) and then computes every body with
+// the method (the compute: search grids and the per-facet pass). A file input is read anew in
+// every set-up: an STL file through rwtklAddBody, a .vd file by the program's own open road (the
+// model loader); a generated part is filled in from memory. The iteration time is the compute
+// time; the counters report the rest (see README.md).
 #include <benchmark/benchmark.h>
 #include "vdBenchArgs.h"
 #include <omp.h>
@@ -30,10 +32,11 @@
 #include "mesh/rwtklLibBody.h"
 #include "mesh/rwtklLibFace.h"
 #include "mesh/rwtklLibFacet.h"
+#include "vdBenchVdOpen.h"
+#include "vdMessageBox.h"
 #include "vdTestLargeParts.h"
 #include "vdTestParts.h"
 #include "vdTestToolkitFill.h"
-#include "vdTestVdReader.h"
 
 namespace {
 
@@ -49,9 +52,11 @@ struct Method {
 constexpr Method kMethods[] = {{"1ray", 0}, {"5ray", 1}, {"sphere", 2}, {"clearance", 3}};
 
 struct Input {
-  vdtest::Part part;    // the part in memory (generated or read from a .vd file)
+  vdtest::Part part;    // a generated part, in memory
   std::string stlPath;  // set when the input is an STL file: each set-up reads it
+  std::string vdPath;   // set when the input is a .vd file: each set-up opens it
   long long triangles = 0;
+  std::size_t bodies = 0;
 };
 
 double PeakRssMB() {
@@ -160,6 +165,8 @@ void RunMethod(benchmark::State& state, const Input* in, const Method* method) {
     int made = 0;
     if (!in->stlPath.empty()) {
       made = rwtklAddBody(h, 0, 0, in->stlPath.c_str(), 1.0) ? CountFacets(h, false) : -1;
+    } else if (!in->vdPath.empty()) {
+      made = vdbench::OpenVdFile(in->vdPath, h) ? CountFacets(h, false) : -1;
     } else {
       made = vdtest::FillSession(h, in->part);
     }
@@ -235,6 +242,8 @@ bool StlTriangleCount(const std::string& path, long long* count) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Messages of a failed .vd open go to standard error instead of a window.
+  vdSetMessageMode(vdMessageMode::Batch);
   std::string kindText = "plate", countText = "100000", input, methods = "1ray,5ray,sphere,clearance";
   std::vector<char*> rest{argv[0]};
   for (int i = 1; i < argc; ++i) {
@@ -278,19 +287,27 @@ int main(int argc, char** argv) {
   const auto t0 = Clock::now();
   if (!input.empty()) {
     const std::string ext = LowerExtension(input);
-    std::string error;
     if (ext == ".vd") {
-      if (!vdtest::ReadVdFile(input, &in.part, nullptr, &error)) {
-        std::fprintf(stderr, "vdBenchThickness: %s\n", error.c_str());
+      // Opened once here for its counts and so that a broken file stops the run before any
+      // benchmark starts; every set-up opens it again.
+      rwtklSession* session = nullptr;
+      rwtklHandle h = rwtklCreateSession(&session);
+      const bool opened = vdbench::OpenVdFile(input, h);
+      in.triangles = CountFacets(h, false);
+      in.bodies = static_cast<std::size_t>(rwtklGetBodyCount(h));
+      rwtklDestroySession(h);
+      if (!opened) {
+        std::fprintf(stderr, "vdBenchThickness: %s did not open\n", input.c_str());
         return 1;
       }
-      in.triangles = vdtest::TriangleCount(in.part);
+      in.vdPath = input;
     } else if (ext == ".stl") {
       if (!StlTriangleCount(input, &in.triangles)) {
         std::fprintf(stderr, "vdBenchThickness: cannot read the STL header of %s\n", input.c_str());
         return 1;
       }
       in.stlPath = input;
+      in.bodies = 1;
     } else {
       return BadArgs("input '" + input + "' is neither .vd nor .stl");
     }
@@ -303,13 +320,13 @@ int main(int argc, char** argv) {
       return BadArgs("bad triangle count '" + countText + "'");
     in.part = vdtest::MakeLargePart(kind, target);
     in.triangles = vdtest::TriangleCount(in.part);
+    in.bodies = in.part.bodies.size();
     description = std::string("generated ") + vdtest::LargeKindName(kind);
   }
   const double prepare = std::chrono::duration<double>(Clock::now() - t0).count();
-  const std::size_t bodies = in.stlPath.empty() ? in.part.bodies.size() : 1;
   const std::string wall = input.empty() ? std::to_string(in.part.wall) : "not known (file input)";
   std::printf("part: %s, %lld triangles, %zu bodies, wall %s; prepared in %.3f s; %d threads\n",
-              description.c_str(), in.triangles, bodies, wall.c_str(), prepare, Threads());
+              description.c_str(), in.triangles, in.bodies, wall.c_str(), prepare, Threads());
   for (const Method* m : chosen)
     benchmark::RegisterBenchmark((std::string("thickness/") + m->name).c_str(), RunMethod, &in, m)
         ->UseManualTime()

@@ -17,6 +17,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/rwtklMemory.h"
+
 template <typename T>
 class rwtklBlockStore {
 public:
@@ -34,6 +36,29 @@ public:
                                      [](const Block& a, const Block& b) { return std::less<const T*>()(a.data, b.data); });
     m_blocks.insert(at, block);
     return data;
+  }
+
+  // Room for count objects in blocks of at most kRoomBlockBytes each (one object at least), so
+  // that the heap can take them back and hand them out again instead of mapping and unmapping a
+  // giant block for every large body. room[k] is the place of object k; every one must be
+  // constructed before Clear.
+  static constexpr size_t kRoomBlockBytes = size_t{16} << 20;
+  class Room {
+  public:
+    T* operator[](size_t k) const { return m_blocks[k / m_perBlock] + k % m_perBlock; }
+
+  private:
+    friend class rwtklBlockStore;
+    std::vector<T*> m_blocks;
+    size_t m_perBlock = 1;
+  };
+  Room AddRoom(size_t count) {
+    rwtklUseBulkHeap();
+    Room room;
+    room.m_perBlock = std::max<size_t>(1, kRoomBlockBytes / sizeof(T));
+    for (size_t first = 0; first < count; first += room.m_perBlock)
+      room.m_blocks.push_back(AddBlock(std::min(room.m_perBlock, count - first)));
+    return room;
   }
 
   // True when the object lies in one of the store's blocks.

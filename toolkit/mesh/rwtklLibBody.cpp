@@ -146,7 +146,7 @@ rwtklLibVertex* rwtklLibBody::AddVertex(double x, double y, double z, intptr_t u
   return v;
 }
 
-rwtkl3DEdge* rwtklLibBody::AddEdgeBlock(size_t count) { return m_edgeBlocks.AddBlock(count); }
+rwtklBlockStore<rwtkl3DEdge>::Room rwtklLibBody::AddEdgeRoom(size_t count) { return m_edgeBlocks.AddRoom(count); }
 
 rwtkl3DEdge* rwtklLibBody::NewBlockEdge(rwtklLibVertex* a, rwtklLibVertex* b) {
   // Edges need no destructor, so the store may free a chunk whose end was never used.

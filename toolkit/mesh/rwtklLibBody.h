@@ -125,8 +125,8 @@ public:
   // Makes room for this many more vertices (the loaders know the counts).
   void ReserveVertices(int count);
   // Raw room for count edges that live until the body goes (the bulk facet road of its faces);
-  // the caller constructs each one, marked as a block edge, before anything else runs.
-  rwtkl3DEdge* AddEdgeBlock(size_t count);
+  // the caller constructs each one (room[k]), marked as a block edge, before anything else runs.
+  rwtklBlockStore<rwtkl3DEdge>::Room AddEdgeRoom(size_t count);
   // A new edge (A = a, B = b, marked as a block edge) in the body's current edge chunk, which a
   // new chunk follows when it is full; not listed at its ends. The facet road for few triples.
   rwtkl3DEdge* NewBlockEdge(rwtklLibVertex* a, rwtklLibVertex* b);

@@ -365,13 +365,14 @@ void rwtklLibBody::AddVertices(const double* points, size_t count, intptr_t user
   std::vector<rwtklLibVertex*> made(vertexGroups.size());
   std::vector<rwtklLibVertex*> vertexOfGroup(groups.size(), nullptr);
   const long long madeCount = static_cast<long long>(made.size());
-  // One block for all of them (the body frees it with itself), built on every worker.
-  rwtklLibVertex* block = m_vertexBlocks.AddBlock(made.size());
+  // Made in the body's blocks (the body frees them with itself), on every worker.
+  const auto room = m_vertexBlocks.AddRoom(made.size());
 #pragma omp parallel for schedule(static, 4096) if (!serial)
   for (long long k = 0; k < madeCount; ++k) {
     const uint32_t g = vertexGroups[static_cast<size_t>(k)];
     const double* p = groups[g].p;
-    made[static_cast<size_t>(k)] = new (block + k) rwtklLibVertex(p[0], p[1], p[2], static_cast<int>(k), userValue);
+    made[static_cast<size_t>(k)] =
+        new (room[static_cast<size_t>(k)]) rwtklLibVertex(p[0], p[1], p[2], static_cast<int>(k), userValue);
     vertexOfGroup[g] = made[static_cast<size_t>(k)];
   }
   rwtklReserve(m_vertices, static_cast<int>(made.size()));

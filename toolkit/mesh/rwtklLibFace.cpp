@@ -126,16 +126,16 @@ int rwtklLibFace::AddFacets(rwtklLibVertex* const* corners, size_t count, int fi
     }
   }
   const long long n = static_cast<long long>(made);
-  rwtklLibFacet* block = m_facetBlocks.AddBlock(made);
+  const auto room = m_facetBlocks.AddRoom(made);
   const bool serial = rwtklSerialRequested() || n < 4096;
 #pragma omp parallel for schedule(static, 1024) if (!serial)
   for (long long k = 0; k < n; ++k) {
     const size_t c = 3 * static_cast<size_t>(k);
-    new (block + k) rwtklLibFacet(kept[c], kept[c + 1], kept[c + 2], edges[c], edges[c + 1], edges[c + 2],
-                                  firstId + static_cast<int>(k), this, userValue);
+    new (room[static_cast<size_t>(k)]) rwtklLibFacet(kept[c], kept[c + 1], kept[c + 2], edges[c], edges[c + 1],
+                                                     edges[c + 2], firstId + static_cast<int>(k), this, userValue);
   }
   rwtklReserve(m_facets, static_cast<int>(made));
-  for (long long k = 0; k < n; ++k) m_facets.Add(block + k);
+  for (long long k = 0; k < n; ++k) m_facets.Add(room[static_cast<size_t>(k)]);
   return static_cast<int>(made);
 }
 

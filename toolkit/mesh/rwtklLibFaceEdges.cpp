@@ -10,7 +10,7 @@
 //   2. each run looks for an edge listed before this call; without one it makes a new edge,
 //      whose rank among the new edges is the order of the runs' first pairs, i.e. the order in
 //      which the calls one by one would have made them;
-//   3. the new edges are made in one block of the body, and each vertex appends its new edges in
+//   3. the new edges are made in blocks of the body, and each vertex appends its new edges in
 //      rank order.
 // A call with few triples (a face of a multi-face part) takes AddFacet's own search instead, with
 // the new edges from the body's edge chunks.
@@ -150,17 +150,17 @@ bool rwtklLibFace::FindEdgesInBulk(rwtklLibVertex* const* corners, size_t count,
   }
   if (maker.empty()) return true;
 
-  // 3. the new edges in one block: made by their first pairs, handed to the others
-  rwtkl3DEdge* block = m_body->AddEdgeBlock(maker.size());
+  // 3. the new edges in the body's blocks: made by their first pairs, handed to the others
+  const auto edgeRoom = m_body->AddEdgeRoom(maker.size());
 #pragma omp parallel for schedule(static, 4096) if (!serial)
   for (long long i = 0; i < np; ++i) {
     const uint32_t p = static_cast<uint32_t>(i);
     if (first[p] == kListed) continue;
     if (first[p] == p) {
       const uint32_t q = p % 3 == 2 ? p - 2 : p + 1;
-      new (block + order[p]) rwtkl3DEdge(corners[p], corners[q], true);
+      new (edgeRoom[order[p]]) rwtkl3DEdge(corners[p], corners[q], true);
     }
-    edges[p] = block + order[first[p]];
+    edges[p] = edgeRoom[order[first[p]]];
   }
 
   // Each vertex's new edges in rank order: (vertex index, rank) entries sorted, then appended
@@ -195,7 +195,7 @@ bool rwtklLibFace::FindEdgesInBulk(rwtklLibVertex* const* corners, size_t count,
       const uint64_t v = entries[s] >> 32;
       if (s > 0 && (entries[s - 1] >> 32) == v) continue;  // not the vertex's first entry
       added.clear();
-      for (size_t k = s; k < entries.size() && (entries[k] >> 32) == v; ++k) added.push_back(block + (entries[k] & 0xffffffffu));
+      for (size_t k = s; k < entries.size() && (entries[k] >> 32) == v; ++k) added.push_back(edgeRoom[entries[k] & 0xffffffffu]);
       m_body->GetVertex(static_cast<int>(v))->AddEdgeEntries(added.data(), added.size(), room + s);
     }
   }

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <random>
 #include <string>
@@ -65,14 +65,16 @@ float Up(float v, int ulps) {
 }
 
 // The cases: what a file may hold besides cleanly shared corners.
-enum class Soup { Clean, NearCopies, Chains, Ambiguous, Degenerate, SignedZeros };
+enum class Soup { Clean, NearCopies, Chains, Ambiguous, Degenerate, SignedZeros, ManyBlocks };
 
 std::vector<Triangle> MakeSoup(Soup kind) {
-  // 6,400 triangles: 19,200 points, enough for the parallel passes.
-  std::vector<Triangle> soup = TubeSoup(40.0, 80, 40);
+  // 6,400 triangles: 19,200 points, enough for the parallel passes. ManyBlocks: 408,000
+  // triangles, whose facets, vertices and edges each fill several of the body's blocks.
+  std::vector<Triangle> soup = kind == Soup::ManyBlocks ? TubeSoup(40.0, 600, 340) : TubeSoup(40.0, 80, 40);
   std::mt19937 random(7);
   switch (kind) {
     case Soup::Clean:
+    case Soup::ManyBlocks:
       break;
     case Soup::NearCopies:
       // Every 7th corner a float step or two off on one axis (4e-6 to 8e-6 at radius 40): it must
@@ -193,7 +195,8 @@ struct Picture {
 Picture Take(const rwtklLibBody& body, bool faceVertices) {
   Picture p;
   const rwtklLibFace* face = body.GetFace(0);
-  std::map<const rwtklLibFacet*, int> number;
+  std::unordered_map<const rwtklLibFacet*, int> number;
+  number.reserve(static_cast<size_t>(face->GetFacetCount()));
   for (int k = 0; k < face->GetFacetCount(); ++k) number[face->GetFacet(k)] = k;
   const int vertexCount = faceVertices ? face->GetFaceVertexCount() : body.GetVertexCount();
   for (int i = 0; i < vertexCount; ++i) {
@@ -272,7 +275,8 @@ INSTANTIATE_TEST_SUITE_P(Mesh, BulkLoad,
                                            LoadCase{"Ambiguous", Soup::Ambiguous, false},
                                            LoadCase{"Degenerate", Soup::Degenerate, false},
                                            LoadCase{"SignedZeros", Soup::SignedZeros, false},
-                                           LoadCase{"NearCopiesText", Soup::NearCopies, true}),
+                                           LoadCase{"NearCopiesText", Soup::NearCopies, true},
+                                           LoadCase{"ManyBlocks", Soup::ManyBlocks, false}),
                          [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
 // AddVertices against AddVertex on point sequences that probe the merge: the indices, the
