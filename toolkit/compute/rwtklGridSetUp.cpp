@@ -122,13 +122,24 @@ void rwtklSetUpSearchGrid(rwtklLibBody* body, rwtklFacetOperation op, const rwtk
     rwtklLibFace* face = body->GetFace(i);
     for (int k = 0; k < face->GetFacetCount(); ++k) facets.push_back(face->GetFacet(k));
   }
-  const double cellSize = rwtklGridFactor(op) * rwtklMeanFacetSize(facets);
+  // The kd-tree takes no cell size (it finds the body's mean facet size itself).
+  const int type = rwtklGridType(op);
+  double cellSize = 0.0;
+  if (type != 2) cellSize = rwtklGridFactor(op) * rwtklMeanFacetSize(facets);
   progress.Report(0, static_cast<int>(facets.size()));
   // A body without facets has nothing to search: it gets no grid (see SetUpGrid).
   if (facets.empty()) return;
-  if (body->SelectGrid(cellSize, rwtklGridType(op))) return;
+  // Only the inscribed-sphere search uses the kd-tree's slabs: a tree set up for another
+  // operation goes without them until a sphere run finds it kept.
+  const bool slabs = op == rwtklOpSphere;
+  if (body->SelectGrid(cellSize, type)) {
+    rwtklGrid* kept = body->GetCurrentGrid();
+    if (slabs && kept && kept->GetType() == 2) static_cast<rwtklKdTreeGrid*>(kept)->PrepareSphereSearch();
+    return;
+  }
   rwtklGrid* grid = body->GetCurrentGrid();
   if (!grid) return;
+  if (grid->GetType() == 2) static_cast<rwtklKdTreeGrid*>(grid)->SetSphereSlabs(slabs);
 
   const std::vector<unsigned char> first = FirstCopies(facets, serial);
   // Filed in one go (a parallel region per step of facets would stall on a busy machine); the

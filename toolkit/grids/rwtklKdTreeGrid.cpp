@@ -539,7 +539,11 @@ void rwtklKdTreeGrid::Finalize(rwtklProgressCallback* progressHolder) {
       stack[top++] = m_nodes[n].lower;
     }
   }
-  BuildSlabs();
+  if (m_slabsWanted) {
+    BuildSlabs();
+  } else {
+    std::vector<Slab>().swap(m_slabs);
+  }
   m_lists.clear();
   m_lists.shrink_to_fit();
   // The facet boxes stay: the sphere search turns candidates down with them.
@@ -866,6 +870,34 @@ rwtklLibFacet* rwtklKdTreeGrid::FindFacetWithin(const double* centre, double rad
   const double reach = radius - 1e-5;
   if (!(reach > 0.0)) return nullptr;
   const double limit = reach * reach;
+  // Once packed, a subtree or a facet that cannot come nearer than the limit is passed by
+  // without its triangle tests, which leaves the walk, its order and its answer exactly as
+  // testing them would. The triangle's squared distance is a sum of terms no larger than L^2
+  // (L at most five times the distance to the root item box's farthest corner), so rounding
+  // moves it by far less than 1e-12 L^2 (see NearestFacetWithin): a facet box farther than
+  // the limit by that margin holds no facet the test would take. The item boxes are their facets'
+  // boxes widened by 2e-5 (and rounded outwards), so their facets lie within them narrowed by
+  // 1.9e-5: the remaining 1e-6 is far above the rounding of the widening while coordinates stay
+  // below 1e8 (beyond that the boxes are not narrowed).
+  const bool boxes = m_packed && m_boxes.size() == m_facets.size();
+  const double margin = boxes ? 25e-12 * FarCornerSquared(centre, m_nodes[0].itemBox) : 0.0;
+  const double clear = (limit + margin) * (1.0 + 1e-12);
+  double narrowing = 0.0;
+  if (boxes) {
+    double extent = 0.0;
+    for (int i = 0; i < 6; ++i) extent = std::fmax(extent, std::fabs(static_cast<double>(m_nodes[0].itemBox[i])));
+    if (extent < 1e8) narrowing = 1.9e-5;
+  }
+  // The squared distance from the centre to the item box narrowed by the margin above.
+  auto facetsDistanceSquared = [&](const float* box) {
+    double sum = 0.0;
+    for (int i = 0; i < 3; ++i) {
+      const double lo = box[i] + narrowing, hi = box[i + 3] - narrowing;
+      const double e = centre[i] < lo ? lo - centre[i] : (centre[i] > hi ? centre[i] - hi : 0.0);
+      sum += e * e;
+    }
+    return sum;
+  };
   int32_t stack[2 * kMaxDepth + 8];
   int top = 0;
   stack[top++] = 0;
@@ -878,6 +910,7 @@ rwtklLibFacet* rwtklKdTreeGrid::FindFacetWithin(const double* centre, double rad
     if (m_packed) ItemBox(n, reach6);
     const double* box = m_packed ? reach6 : node.box;
     if (!rwtklSphereBoxOverlap(centre, m_packed ? reach : radius + 1e-5, box)) continue;
+    if (boxes && facetsDistanceSquared(node.itemBox) > clear) continue;
     if (node.lower >= 0) {
       stack[top++] = node.upper;
       stack[top++] = node.lower;
@@ -886,6 +919,7 @@ rwtklLibFacet* rwtklKdTreeGrid::FindFacetWithin(const double* centre, double rad
     int32_t count = 0;
     const int32_t* items = LeafItems(n, &count);
     for (int32_t i = 0; i < count; ++i) {
+      if (boxes && BoxDistanceSquared(centre, m_boxes[static_cast<size_t>(items[i])].data()) > clear) continue;
       rwtklLibFacet* facet = m_facets[items[i]];
       bool excluded = false;
       for (int e = 0; e < excludeCount && !excluded; ++e) excluded = exclude[e] == facet;
@@ -903,6 +937,11 @@ bool rwtklKdTreeGrid::IsSphereEmpty(rwtklLibFacet* facet, const double*, const d
                                     double radius) {
   rwtklLibFacet* exclude[1] = {facet};
   return FindFacetWithin(centre, radius, exclude, facet ? 1 : 0) == nullptr;
+}
+
+void rwtklKdTreeGrid::PrepareSphereSearch() {
+  m_slabsWanted = true;
+  if (m_packed && !HasSphereSlabs()) BuildSlabs();
 }
 
 void rwtklKdTreeGrid::BuildSlabs() {
