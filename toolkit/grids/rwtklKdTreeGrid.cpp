@@ -862,8 +862,28 @@ rwtklLibFacet* rwtklKdTreeGrid::NearestFacetAt(const double* point, double* radi
   return nullptr;
 }
 
+namespace {
+// The squared distance from the point to the box of floats narrowed by `narrowing` on every
+// side; unnarrowed, the sum rwtklBoxDistanceSquared and the sphere-box test form.
+inline double GapSquared(const double* p, const float* box, double narrowing) {
+  double sum = 0.0;
+  for (int i = 0; i < 3; ++i) {
+    const double lo = static_cast<double>(box[i]) + narrowing;
+    const double hi = static_cast<double>(box[i + 3]) - narrowing;
+    const double e = p[i] < lo ? lo - p[i] : (p[i] > hi ? p[i] - hi : 0.0);
+    sum += e * e;
+  }
+  return sum;
+}
+}  // namespace
+
 rwtklLibFacet* rwtklKdTreeGrid::FindFacetWithin(const double* centre, double radius,
                                                 rwtklLibFacet* const* exclude, int excludeCount) {
+  return FacetWithin(centre, radius, exclude, excludeCount, false);
+}
+
+rwtklLibFacet* rwtklKdTreeGrid::FacetWithin(const double* centre, double radius, rwtklLibFacet* const* exclude,
+                                            int excludeCount, bool anyFacet) const {
   if (!centre || m_nodes.empty()) return nullptr;
   // Facets tangent to the sphere (within 1e-5) do not count: a sphere resting on a flat face
   // touches that face and its coplanar neighbours without being blocked by them.
@@ -888,29 +908,44 @@ rwtklLibFacet* rwtklKdTreeGrid::FindFacetWithin(const double* centre, double rad
     for (int i = 0; i < 6; ++i) extent = std::fmax(extent, std::fabs(static_cast<double>(m_nodes[0].itemBox[i])));
     if (extent < 1e8) narrowing = 1.9e-5;
   }
-  // The squared distance from the centre to the item box narrowed by the margin above.
-  auto facetsDistanceSquared = [&](const float* box) {
-    double sum = 0.0;
-    for (int i = 0; i < 3; ++i) {
-      const double lo = box[i] + narrowing, hi = box[i + 3] - narrowing;
-      const double e = centre[i] < lo ? lo - centre[i] : (centre[i] > hi ? centre[i] - hi : 0.0);
-      sum += e * e;
+  // When any facet will do, the walk starts at the deepest node whose box holds the sphere
+  // with room to spare: a facet that comes into the sphere meets the box of a leaf below that
+  // node inside the sphere, well within the slack of the filing test, so it is filed there too.
+  int32_t start = 0;
+  if (anyFacet) {
+    const double r = reach + 1e-5;
+    auto holds = [&](int32_t n) {
+      const double* b = m_nodes[n].box;
+      for (int a = 0; a < 3; ++a)
+        if (!(b[a] <= centre[a] - r && b[a + 3] >= centre[a] + r)) return false;
+      return true;
+    };
+    while (m_nodes[start].lower >= 0) {
+      if (holds(m_nodes[start].lower)) {
+        start = m_nodes[start].lower;
+      } else if (holds(m_nodes[start].upper)) {
+        start = m_nodes[start].upper;
+      } else {
+        break;
+      }
     }
-    return sum;
-  };
+  }
   int32_t stack[2 * kMaxDepth + 8];
   int top = 0;
-  stack[top++] = 0;
+  stack[top++] = start;
   while (top > 0) {
     const int32_t n = stack[--top];
     const Node& node = m_nodes[n];
-    // Before packing the item boxes are not known; the node boxes then bound the search (a
-    // facet always overlaps the boxes of the leaves that hold it).
-    double reach6[6];
-    if (m_packed) ItemBox(n, reach6);
-    const double* box = m_packed ? reach6 : node.box;
-    if (!rwtklSphereBoxOverlap(centre, m_packed ? reach : radius + 1e-5, box)) continue;
-    if (boxes && facetsDistanceSquared(node.itemBox) > clear) continue;
+    if (m_packed) {
+      // The item box against the sphere (the plain walk's test), and narrowed to its facets
+      // against the limit with its margin.
+      if (GapSquared(centre, node.itemBox, 0.0) > reach * reach) continue;
+      if (boxes && GapSquared(centre, node.itemBox, narrowing) > clear) continue;
+    } else if (!rwtklSphereBoxOverlap(centre, radius + 1e-5, node.box)) {
+      // Before packing the item boxes are not known; the node boxes then bound the search (a
+      // facet always overlaps the boxes of the leaves that hold it).
+      continue;
+    }
     if (node.lower >= 0) {
       stack[top++] = node.upper;
       stack[top++] = node.lower;
@@ -919,7 +954,7 @@ rwtklLibFacet* rwtklKdTreeGrid::FindFacetWithin(const double* centre, double rad
     int32_t count = 0;
     const int32_t* items = LeafItems(n, &count);
     for (int32_t i = 0; i < count; ++i) {
-      if (boxes && BoxDistanceSquared(centre, m_boxes[static_cast<size_t>(items[i])].data()) > clear) continue;
+      if (boxes && GapSquared(centre, m_boxes[static_cast<size_t>(items[i])].data(), 0.0) > clear) continue;
       rwtklLibFacet* facet = m_facets[items[i]];
       bool excluded = false;
       for (int e = 0; e < excludeCount && !excluded; ++e) excluded = exclude[e] == facet;
@@ -936,7 +971,7 @@ rwtklLibFacet* rwtklKdTreeGrid::FindFacetWithin(const double* centre, double rad
 bool rwtklKdTreeGrid::IsSphereEmpty(rwtklLibFacet* facet, const double*, const double* centre,
                                     double radius) {
   rwtklLibFacet* exclude[1] = {facet};
-  return FindFacetWithin(centre, radius, exclude, facet ? 1 : 0) == nullptr;
+  return FacetWithin(centre, radius, exclude, facet ? 1 : 0, true) == nullptr;
 }
 
 void rwtklKdTreeGrid::PrepareSphereSearch() {

@@ -160,6 +160,10 @@ private:
   void BuildSubtree(BuildNode* node, const std::array<double, 6>& box, std::vector<int32_t> sequence,
                     unsigned char* filed, bool parallel);
   bool ItemOverlaps(int32_t item, const double* box) const;
+  // FindFacetWithin; with anyFacet the first facet found in a walk that may start below the
+  // root, which is a facet exactly when FindFacetWithin finds one (IsSphereEmpty).
+  rwtklLibFacet* FacetWithin(const double* centre, double radius, rwtklLibFacet* const* exclude, int excludeCount,
+                             bool anyFacet) const;
   void Thaw();
   // Leaf items, before or after packing.
   const int32_t* LeafItems(int32_t node, int32_t* count) const;

@@ -167,6 +167,9 @@ TEST_P(KdTreeNearest, SphereTestPassingByFarBoxesGivesTheFacetOfTestingEveryFace
     rwtklLibFacet* want = FirstFacetWithinTestingEveryFacet(*kd, centre, radius, exclude);
     rwtklLibFacet* got = kd->FindFacetWithin(centre, radius, excluded, exclude ? 1 : 0);
     ASSERT_EQ(got, want) << centre[0] << " " << centre[1] << " " << centre[2] << " radius " << radius;
+    // The emptiness test may start its walk below the root: the same answer.
+    ASSERT_EQ(kd->IsSphereEmpty(exclude, centre, centre, radius), want == nullptr)
+        << centre[0] << " " << centre[1] << " " << centre[2] << " radius " << radius;
     (want ? blocked : free) += 1;
   };
   // The clearance's own spheres: resting on a facet at its centroid, on either side, of radii
