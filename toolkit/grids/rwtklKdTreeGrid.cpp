@@ -253,7 +253,7 @@ void SplitBox(const std::array<double, 6>& box, int axis, std::array<double, 6>*
 }  // namespace
 
 void rwtklKdTreeGrid::BuildSubtree(BuildNode* node, const std::array<double, 6>& box, std::vector<int32_t> sequence,
-                                   unsigned char* filed, bool parallel) {
+                                   unsigned char* filed, std::atomic<size_t>* nodes, bool parallel) {
   std::vector<int32_t>& list = node->items;
   // Room for a full leaf at once: a node grown entry by entry costs several small blocks, and
   // hundreds of thousands of nodes leave their freed blocks scattered over the heap.
@@ -279,6 +279,7 @@ void rwtklKdTreeGrid::BuildSubtree(BuildNode* node, const std::array<double, 6>&
 
   BuildNode* lower = new BuildNode;
   BuildNode* upper = new BuildNode;
+  nodes->fetch_add(2, std::memory_order_relaxed);
   std::array<double, 6> lowerBox, upperBox;
   SplitBox(box, axis, &lowerBox, &upperBox);
   node->axis = axis;
@@ -324,14 +325,14 @@ void rwtklKdTreeGrid::BuildSubtree(BuildNode* node, const std::array<double, 6>&
   std::vector<int32_t>().swap(sequence);
   constexpr size_t kTaskItems = 4096;
   if (parallel && lowerItems.size() + upperItems.size() > kTaskItems) {
-#pragma omp task firstprivate(lower, filed, parallel) shared(lowerItems, lowerBox)
-    BuildSubtree(lower, lowerBox, std::move(lowerItems), filed, parallel);
-#pragma omp task firstprivate(upper, filed, parallel) shared(upperItems, upperBox)
-    BuildSubtree(upper, upperBox, std::move(upperItems), filed, parallel);
+#pragma omp task firstprivate(lower, filed, nodes, parallel) shared(lowerItems, lowerBox)
+    BuildSubtree(lower, lowerBox, std::move(lowerItems), filed, nodes, parallel);
+#pragma omp task firstprivate(upper, filed, nodes, parallel) shared(upperItems, upperBox)
+    BuildSubtree(upper, upperBox, std::move(upperItems), filed, nodes, parallel);
 #pragma omp taskwait
   } else {
-    BuildSubtree(lower, lowerBox, std::move(lowerItems), filed, parallel);
-    BuildSubtree(upper, upperBox, std::move(upperItems), filed, parallel);
+    BuildSubtree(lower, lowerBox, std::move(lowerItems), filed, nodes, parallel);
+    BuildSubtree(upper, upperBox, std::move(upperItems), filed, nodes, parallel);
   }
 }
 
@@ -354,35 +355,46 @@ size_t rwtklKdTreeGrid::InsertMany(rwtklLibFacet* const* facets, size_t count, b
   m_facets.assign(facets, facets + count);
   m_boxes.resize(count);
   const long n = static_cast<long>(count);
-#pragma omp parallel for schedule(static) if (!serial)
-  for (long i = 0; i < n; ++i) StoreFacetBox(m_facets[static_cast<size_t>(i)], &m_boxes[static_cast<size_t>(i)]);
   std::vector<int32_t> sequence(count);
-  for (size_t i = 0; i < count; ++i) sequence[i] = static_cast<int32_t>(i);
   std::vector<unsigned char> filed(count, 0);
   BuildNode root;
   std::array<double, 6> rootBox;
   for (int i = 0; i < 6; ++i) rootBox[static_cast<size_t>(i)] = m_nodes[0].box[i];
   root.depth = m_nodes[0].depth;
-  if (serial) {
-    BuildSubtree(&root, rootBox, std::move(sequence), filed.data(), false);
-  } else {
-#pragma omp parallel
+  std::atomic<size_t> nodes{1};
+  // The boxes and the root's sequence, then the tree, in one team of workers.
+#pragma omp parallel if (!serial)
+  {
+#pragma omp for schedule(static)
+    for (long i = 0; i < n; ++i) {
+      StoreFacetBox(m_facets[static_cast<size_t>(i)], &m_boxes[static_cast<size_t>(i)]);
+      sequence[static_cast<size_t>(i)] = static_cast<int32_t>(i);
+    }
 #pragma omp single
-    BuildSubtree(&root, rootBox, std::move(sequence), filed.data(), true);
+    {
+      BuildSubtree(&root, rootBox, std::move(sequence), filed.data(), &nodes, !serial);
+    }
   }
 
-  // Numbers: the root 0, each node's two children together, lower first, depth first.
-  std::vector<int32_t> renumber(count, -1);
-  int32_t kept = 0;
-  for (size_t i = 0; i < count; ++i)
-    if (filed[i]) {
-      renumber[i] = kept;
-      m_facets[static_cast<size_t>(kept)] = m_facets[i];
-      m_boxes[static_cast<size_t>(kept)] = m_boxes[i];
-      ++kept;
-    }
-  m_facets.resize(static_cast<size_t>(kept));
-  m_boxes.resize(static_cast<size_t>(kept));
+  // Numbers: the root 0, each node's two children together, lower first, depth first. Facets
+  // left out (none, mostly) close up the numbers of the others.
+  size_t filedCount = 0;
+  for (const unsigned char f : filed) filedCount += f;
+  std::vector<int32_t> renumber;
+  int32_t kept = static_cast<int32_t>(count);
+  if (filedCount < count) {
+    renumber.assign(count, -1);
+    kept = 0;
+    for (size_t i = 0; i < count; ++i)
+      if (filed[i]) {
+        renumber[i] = kept;
+        m_facets[static_cast<size_t>(kept)] = m_facets[i];
+        m_boxes[static_cast<size_t>(kept)] = m_boxes[i];
+        ++kept;
+      }
+    m_facets.resize(static_cast<size_t>(kept));
+    m_boxes.resize(static_cast<size_t>(kept));
+  }
   const Node rootRecord = m_nodes[0];
   m_nodes.clear();
   m_lists.clear();
@@ -392,26 +404,20 @@ size_t rwtklKdTreeGrid::InsertMany(rwtklLibFacet* const* facets, size_t count, b
     std::array<double, 6> box;
   };
   std::vector<Pending> stack;
-  {
-    // The node count first: the node and list arrays are then made once, at their size, not
-    // grown (and copied) step by step to twice what a large tree needs.
-    size_t nodes = 0;
-    std::vector<const BuildNode*> open{&root};
-    while (!open.empty()) {
-      const BuildNode* node = open.back();
-      open.pop_back();
-      ++nodes;
-      if (node->lower) {
-        open.push_back(node->lower);
-        open.push_back(node->upper);
-      }
-    }
-    m_nodes.reserve(nodes);
-    m_lists.reserve(nodes);
-  }
+  // The node and list arrays are made once, at their size, not grown (and copied) step by step
+  // to twice what a large tree needs.
+  m_nodes.reserve(nodes.load());
+  m_lists.reserve(nodes.load());
   m_nodes.push_back(rootRecord);
   m_lists.emplace_back();
   stack.push_back({&root, 0, rootBox});
+  // Each build node goes once numbered (the root is not on the heap), so that the packing can
+  // reuse their memory; Finalize hands what is left free back to the system.
+  auto done = [&root](BuildNode* node) {
+    if (node == &root) return;
+    node->lower = node->upper = nullptr;
+    delete node;
+  };
   while (!stack.empty()) {
     const Pending at = stack.back();
     stack.pop_back();
@@ -422,7 +428,9 @@ size_t rwtklKdTreeGrid::InsertMany(rwtklLibFacet* const* facets, size_t count, b
     if (!at.node->lower) {
       std::vector<int32_t>& list = m_lists[static_cast<size_t>(at.id)];
       list.swap(at.node->items);
-      for (int32_t& item : list) item = renumber[static_cast<size_t>(item)];
+      if (!renumber.empty())
+        for (int32_t& item : list) item = renumber[static_cast<size_t>(item)];
+      done(at.node);
       continue;
     }
     const int32_t lower = static_cast<int32_t>(m_nodes.size());
@@ -438,13 +446,9 @@ size_t rwtklKdTreeGrid::InsertMany(rwtklLibFacet* const* facets, size_t count, b
     SplitBox(at.box, at.node->axis, &lowerBox, &upperBox);
     stack.push_back({at.node->upper, lower + 1, upperBox});
     stack.push_back({at.node->lower, lower, lowerBox});
+    done(at.node);
   }
-  // The build nodes go now rather than at the return: a large tree's are tens of megabytes of
-  // small blocks, handed back to the system before the packing and the searches allocate theirs.
-  delete root.lower;
-  delete root.upper;
   root.lower = root.upper = nullptr;
-  if (count >= kReturnMemoryItems) rwtklReturnFreeMemory();
   return static_cast<size_t>(kept);
 }
 
@@ -485,7 +489,7 @@ void rwtklKdTreeGrid::Finalize(rwtklProgressCallback* progressHolder) {
     node.count = static_cast<int32_t>(m_lists[n].size());
     total += m_lists[n].size();
   }
-  m_items.assign(total, 0);
+  m_items.resize(total);  // every place written below
   const long nodeCount = static_cast<long>(m_nodes.size());
 #pragma omp parallel for schedule(dynamic, 256) if (!rwtklSerialRequested())
   for (long k = 0; k < nodeCount; ++k) {

@@ -31,10 +31,12 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "grids/rwtklDefaultInit.h"
 #include "grids/rwtklGrid.h"
 
 class rwtklKdTreeGrid : public rwtklGrid {
@@ -157,8 +159,9 @@ private:
   bool ShouldSplitBox(const double* box, int32_t depth, size_t size, int32_t retryAt) const;
   int ChooseAxis(const double* box, const std::vector<int32_t>& items, int32_t* retryAt) const;
   struct BuildNode;
+  // nodes counts the nodes made.
   void BuildSubtree(BuildNode* node, const std::array<double, 6>& box, std::vector<int32_t> sequence,
-                    unsigned char* filed, bool parallel);
+                    unsigned char* filed, std::atomic<size_t>* nodes, bool parallel);
   bool ItemOverlaps(int32_t item, const double* box) const;
   // FindFacetWithin; with anyFacet the first facet found in a walk that may start below the
   // root, which is a facet exactly when FindFacetWithin finds one (IsSphereEmpty).
@@ -210,10 +213,10 @@ private:
   std::vector<Slab> m_slabs;  // by node, after Finalize
   std::vector<rwtklLibFacet*> m_facets;
   std::vector<std::vector<int32_t>> m_lists;  // per-node lists while inserting
-  std::vector<int32_t> m_items;               // packed lists after Finalize
+  rwtklFillVector<int32_t> m_items;           // packed lists after Finalize
   // Facet boxes by facet number, rounded outwards: used while inserting and, after Finalize, by
   // the sphere search to pass by facets outside the sphere without reading them.
-  std::vector<std::array<float, 6>> m_boxes;
+  rwtklFillVector<std::array<float, 6>> m_boxes;
   bool m_packed = false;
   bool m_slabsWanted = true;
   // Names this tree as packed now (a new number at every Finalize), for the sphere searches kept
