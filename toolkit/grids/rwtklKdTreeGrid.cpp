@@ -225,6 +225,7 @@ struct rwtklKdTreeGrid::BuildNode {
   int32_t depth = 0;
   int32_t retryAt = 0;
   int32_t axis = -1;  // the split axis of a node with children
+  int32_t size = 1;   // nodes in the subtree
   BuildNode* lower = nullptr;
   BuildNode* upper = nullptr;
   std::vector<int32_t> items;  // a leaf's list
@@ -253,7 +254,7 @@ void SplitBox(const std::array<double, 6>& box, int axis, std::array<double, 6>*
 }  // namespace
 
 void rwtklKdTreeGrid::BuildSubtree(BuildNode* node, const std::array<double, 6>& box, std::vector<int32_t> sequence,
-                                   unsigned char* filed, std::atomic<size_t>* nodes, bool parallel) {
+                                   unsigned char* filed, bool parallel) {
   std::vector<int32_t>& list = node->items;
   // Room for a full leaf at once: a node grown entry by entry costs several small blocks, and
   // hundreds of thousands of nodes leave their freed blocks scattered over the heap.
@@ -279,7 +280,6 @@ void rwtklKdTreeGrid::BuildSubtree(BuildNode* node, const std::array<double, 6>&
 
   BuildNode* lower = new BuildNode;
   BuildNode* upper = new BuildNode;
-  nodes->fetch_add(2, std::memory_order_relaxed);
   std::array<double, 6> lowerBox, upperBox;
   SplitBox(box, axis, &lowerBox, &upperBox);
   node->axis = axis;
@@ -325,14 +325,62 @@ void rwtklKdTreeGrid::BuildSubtree(BuildNode* node, const std::array<double, 6>&
   std::vector<int32_t>().swap(sequence);
   constexpr size_t kTaskItems = 4096;
   if (parallel && lowerItems.size() + upperItems.size() > kTaskItems) {
-#pragma omp task firstprivate(lower, filed, nodes, parallel) shared(lowerItems, lowerBox)
-    BuildSubtree(lower, lowerBox, std::move(lowerItems), filed, nodes, parallel);
-#pragma omp task firstprivate(upper, filed, nodes, parallel) shared(upperItems, upperBox)
-    BuildSubtree(upper, upperBox, std::move(upperItems), filed, nodes, parallel);
+#pragma omp task firstprivate(lower, filed, parallel) shared(lowerItems, lowerBox)
+    BuildSubtree(lower, lowerBox, std::move(lowerItems), filed, parallel);
+#pragma omp task firstprivate(upper, filed, parallel) shared(upperItems, upperBox)
+    BuildSubtree(upper, upperBox, std::move(upperItems), filed, parallel);
 #pragma omp taskwait
   } else {
-    BuildSubtree(lower, lowerBox, std::move(lowerItems), filed, nodes, parallel);
-    BuildSubtree(upper, upperBox, std::move(upperItems), filed, nodes, parallel);
+    BuildSubtree(lower, lowerBox, std::move(lowerItems), filed, parallel);
+    BuildSubtree(upper, upperBox, std::move(upperItems), filed, parallel);
+  }
+  node->size = 1 + lower->size + upper->size;
+}
+
+// Numbers: the root 0, each node's two children together, lower first, depth first. So the
+// children of the node numbered id get next and next + 1, and the subtrees below them the
+// numbers after, the lower child's first: each subtree is numbered on its own, and the large ones
+// as tasks. Each build node goes once numbered (the root is not on the heap), so that the
+// packing can reuse their memory; Finalize hands what is left free back to the system.
+void rwtklKdTreeGrid::NumberSubtree(BuildNode* node, int32_t id, const std::array<double, 6>& box, int32_t next,
+                                    const std::vector<int32_t>& renumber, bool parallel) {
+  Node& record = m_nodes[static_cast<size_t>(id)];
+  for (int i = 0; i < 6; ++i) record.box[i] = box[static_cast<size_t>(i)];
+  record.depth = node->depth;
+  record.retryAt = node->retryAt;
+  const bool heap = id != 0;
+  if (!node->lower) {
+    std::vector<int32_t>& list = m_lists[static_cast<size_t>(id)];
+    list.swap(node->items);
+    if (!renumber.empty())
+      for (int32_t& item : list) item = renumber[static_cast<size_t>(item)];
+    if (heap) delete node;
+    return;
+  }
+  const int32_t lower = next;
+  const int32_t upper = next + 1;
+  record.lower = lower;
+  record.upper = upper;
+  m_nodes[static_cast<size_t>(lower)].parent = id;
+  m_nodes[static_cast<size_t>(upper)].parent = id;
+  std::array<double, 6> lowerBox, upperBox;
+  SplitBox(box, node->axis, &lowerBox, &upperBox);
+  BuildNode* lo = node->lower;
+  BuildNode* up = node->upper;
+  node->lower = node->upper = nullptr;
+  if (heap) delete node;
+  const int32_t lowerNext = next + 2;
+  const int32_t upperNext = lowerNext + lo->size - 1;
+  constexpr int32_t kTaskNodes = 2048;
+  if (parallel && lo->size + up->size > kTaskNodes) {
+#pragma omp task firstprivate(lo, lower, lowerNext, parallel) shared(lowerBox, renumber)
+    NumberSubtree(lo, lower, lowerBox, lowerNext, renumber, parallel);
+#pragma omp task firstprivate(up, upper, upperNext, parallel) shared(upperBox, renumber)
+    NumberSubtree(up, upper, upperBox, upperNext, renumber, parallel);
+#pragma omp taskwait
+  } else {
+    NumberSubtree(lo, lower, lowerBox, lowerNext, renumber, parallel);
+    NumberSubtree(up, upper, upperBox, upperNext, renumber, parallel);
   }
 }
 
@@ -361,8 +409,10 @@ size_t rwtklKdTreeGrid::InsertMany(rwtklLibFacet* const* facets, size_t count, b
   std::array<double, 6> rootBox;
   for (int i = 0; i < 6; ++i) rootBox[static_cast<size_t>(i)] = m_nodes[0].box[i];
   root.depth = m_nodes[0].depth;
-  std::atomic<size_t> nodes{1};
-  // The boxes and the root's sequence, then the tree, in one team of workers.
+  // The boxes and the root's sequence, then the tree and its numbers, in one team of workers.
+  std::vector<int32_t> renumber;
+  int32_t kept = static_cast<int32_t>(count);
+  const Node rootRecord = m_nodes[0];
 #pragma omp parallel if (!serial)
   {
 #pragma omp for schedule(static)
@@ -372,83 +422,32 @@ size_t rwtklKdTreeGrid::InsertMany(rwtklLibFacet* const* facets, size_t count, b
     }
 #pragma omp single
     {
-      BuildSubtree(&root, rootBox, std::move(sequence), filed.data(), &nodes, !serial);
-    }
-  }
-
-  // Numbers: the root 0, each node's two children together, lower first, depth first. Facets
-  // left out (none, mostly) close up the numbers of the others.
-  size_t filedCount = 0;
-  for (const unsigned char f : filed) filedCount += f;
-  std::vector<int32_t> renumber;
-  int32_t kept = static_cast<int32_t>(count);
-  if (filedCount < count) {
-    renumber.assign(count, -1);
-    kept = 0;
-    for (size_t i = 0; i < count; ++i)
-      if (filed[i]) {
-        renumber[i] = kept;
-        m_facets[static_cast<size_t>(kept)] = m_facets[i];
-        m_boxes[static_cast<size_t>(kept)] = m_boxes[i];
-        ++kept;
+      BuildSubtree(&root, rootBox, std::move(sequence), filed.data(), !serial);
+      // Facets left out (none, mostly) close up the numbers of the others.
+      size_t filedCount = 0;
+      for (const unsigned char f : filed) filedCount += f;
+      if (filedCount < count) {
+        renumber.assign(count, -1);
+        kept = 0;
+        for (size_t i = 0; i < count; ++i)
+          if (filed[i]) {
+            renumber[i] = kept;
+            m_facets[static_cast<size_t>(kept)] = m_facets[i];
+            m_boxes[static_cast<size_t>(kept)] = m_boxes[i];
+            ++kept;
+          }
+        m_facets.resize(static_cast<size_t>(kept));
+        m_boxes.resize(static_cast<size_t>(kept));
       }
-    m_facets.resize(static_cast<size_t>(kept));
-    m_boxes.resize(static_cast<size_t>(kept));
-  }
-  const Node rootRecord = m_nodes[0];
-  m_nodes.clear();
-  m_lists.clear();
-  struct Pending {
-    BuildNode* node;
-    int32_t id;
-    std::array<double, 6> box;
-  };
-  std::vector<Pending> stack;
-  // The node and list arrays are made once, at their size, not grown (and copied) step by step
-  // to twice what a large tree needs.
-  m_nodes.reserve(nodes.load());
-  m_lists.reserve(nodes.load());
-  m_nodes.push_back(rootRecord);
-  m_lists.emplace_back();
-  stack.push_back({&root, 0, rootBox});
-  // Each build node goes once numbered (the root is not on the heap), so that the packing can
-  // reuse their memory; Finalize hands what is left free back to the system.
-  auto done = [&root](BuildNode* node) {
-    if (node == &root) return;
-    node->lower = node->upper = nullptr;
-    delete node;
-  };
-  while (!stack.empty()) {
-    const Pending at = stack.back();
-    stack.pop_back();
-    Node& record = m_nodes[static_cast<size_t>(at.id)];
-    for (int i = 0; i < 6; ++i) record.box[i] = at.box[static_cast<size_t>(i)];
-    record.depth = at.node->depth;
-    record.retryAt = at.node->retryAt;
-    if (!at.node->lower) {
-      std::vector<int32_t>& list = m_lists[static_cast<size_t>(at.id)];
-      list.swap(at.node->items);
-      if (!renumber.empty())
-        for (int32_t& item : list) item = renumber[static_cast<size_t>(item)];
-      done(at.node);
-      continue;
+      // The node and list arrays are made once, at their size, then filled subtree by subtree.
+      const size_t nodes = static_cast<size_t>(root.size);
+      m_nodes.assign(nodes, Node());
+      m_lists.clear();
+      m_lists.resize(nodes);
+      m_nodes[0] = rootRecord;
+      NumberSubtree(&root, 0, rootBox, 1, renumber, !serial);
     }
-    const int32_t lower = static_cast<int32_t>(m_nodes.size());
-    Node child;
-    child.parent = at.id;
-    m_nodes.push_back(child);
-    m_nodes.push_back(child);
-    m_lists.emplace_back();
-    m_lists.emplace_back();
-    m_nodes[static_cast<size_t>(at.id)].lower = lower;
-    m_nodes[static_cast<size_t>(at.id)].upper = lower + 1;
-    std::array<double, 6> lowerBox, upperBox;
-    SplitBox(at.box, at.node->axis, &lowerBox, &upperBox);
-    stack.push_back({at.node->upper, lower + 1, upperBox});
-    stack.push_back({at.node->lower, lower, lowerBox});
-    done(at.node);
   }
-  root.lower = root.upper = nullptr;
   return static_cast<size_t>(kept);
 }
 

@@ -31,7 +31,6 @@
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -159,9 +158,11 @@ private:
   bool ShouldSplitBox(const double* box, int32_t depth, size_t size, int32_t retryAt) const;
   int ChooseAxis(const double* box, const std::vector<int32_t>& items, int32_t* retryAt) const;
   struct BuildNode;
-  // nodes counts the nodes made.
   void BuildSubtree(BuildNode* node, const std::array<double, 6>& box, std::vector<int32_t> sequence,
-                    unsigned char* filed, std::atomic<size_t>* nodes, bool parallel);
+                    unsigned char* filed, bool parallel);
+  // The records of the built subtree under the number id (see InsertMany).
+  void NumberSubtree(BuildNode* node, int32_t id, const std::array<double, 6>& box, int32_t next,
+                     const std::vector<int32_t>& renumber, bool parallel);
   bool ItemOverlaps(int32_t item, const double* box) const;
   // FindFacetWithin; with anyFacet the first facet found in a walk that may start below the
   // root, which is a facet exactly when FindFacetWithin finds one (IsSphereEmpty).
