@@ -521,12 +521,14 @@ void rwtklKdTreeGrid::Finalize(rwtklProgressCallback* progressHolder) {
     // the packing near that of the lists alone.
     std::vector<int32_t>().swap(m_lists[n]);
   }
+  // Item boxes are never NaN, and rounding one float step outwards leaves a zero minimum only as
+  // +0 and a zero maximum only as -0, so the plain comparisons give what fmin and fmax give.
   for (size_t n = m_nodes.size(); n-- > 1;) {
     const Node& child = m_nodes[n];
     Node& parent = m_nodes[child.parent];
     for (int a = 0; a < 3; ++a) {
-      parent.itemBox[a] = std::fmin(parent.itemBox[a], child.itemBox[a]);
-      parent.itemBox[a + 3] = std::fmax(parent.itemBox[a + 3], child.itemBox[a + 3]);
+      parent.itemBox[a] = std::min(parent.itemBox[a], child.itemBox[a]);
+      parent.itemBox[a + 3] = std::max(parent.itemBox[a + 3], child.itemBox[a + 3]);
     }
   }
   // Preorder numbers (lower child first): the order in which a walk down a subtree meets leaves.
