@@ -86,6 +86,9 @@ std::vector<unsigned char> FirstCopies(const std::vector<rwtklLibFacet*>& facets
     }
     for (size_t i = lo; i < hi; ++i) sorted[mine[keys[i].hash & mask]++] = keys[i];
 #pragma omp barrier
+    // The keys are all in their buckets: their memory goes before the sorts.
+#pragma omp single
+    rwtklFillVector<Key>().swap(keys);
 #pragma omp for schedule(dynamic, 64)
     for (long b = 0; b < bucketCount; ++b) {
       Key* first0 = sorted.data() + start[static_cast<size_t>(b)];
