@@ -211,6 +211,8 @@ int rwtklRunGap(rwtklHandle h, rwtklLibBody** bodiesA, int countA, rwtklLibBody*
   // Once, after the last compare body: the kd-tree shrinks its leaf boxes to their facets, so
   // nothing may be inserted afterwards.
   if (!progress.Cancelled()) {
+    // The gap run asks the tree for nearest facets and sphere tests only: no slabs.
+    static_cast<rwtklKdTreeGrid*>(grid)->SetSphereSlabs(false);
     grid->Finalize(nullptr);
     static_cast<rwtklKdTreeGrid*>(grid)->PrepareNearestSearch(rwtklSerialRequested());
   }

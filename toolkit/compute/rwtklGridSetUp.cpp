@@ -41,29 +41,33 @@ std::vector<unsigned char> FirstCopies(const std::vector<rwtklLibFacet*>& facets
   while (buckets < n / 32 && buckets < (size_t(1) << 18)) buckets <<= 1;
   const uint64_t mask = buckets - 1;
   const long count = static_cast<long>(n);
-#pragma omp parallel for schedule(static) if (!serial)
-  for (long i = 0; i < count; ++i) {
-    uintptr_t v[3];
-    SortedVertices(facets[static_cast<size_t>(i)], v);
-    uint64_t h = v[0] * 0x9e3779b97f4a7c15ull;
-    h = (h ^ (h >> 29)) + v[1] * 0xbf58476d1ce4e5b9ull;
-    h = (h ^ (h >> 31)) + v[2] * 0x94d049bb133111ebull;
-    h ^= h >> 32;
-    keys[static_cast<size_t>(i)] = {h, static_cast<uint32_t>(i)};
-  }
-  // Spread into the buckets keeping the given order: each worker counts a contiguous share of the
-  // facets per bucket, and writes its share after the shares before it in every bucket.
+  // Spread into the buckets keeping the given order: each of the first workers counts a
+  // contiguous share of the facets per bucket, and writes its share after the shares before it
+  // in every bucket (the bucket sort below makes the result the same for any number of shares).
   const int workers = serial ? 1 : std::max(1, std::min(omp_get_max_threads(), static_cast<int>(n / 65536) + 1));
   std::vector<size_t> counts(static_cast<size_t>(workers) * buckets, 0);
   std::vector<size_t> start(buckets + 1, 0);
   rwtklFillVector<Key> sorted(n);  // every place written below
-#pragma omp parallel num_threads(workers) if (workers > 1)
+  std::vector<unsigned char> first(n, 0);
+  const long bucketCount = static_cast<long>(buckets);
+  // The hashing, the spreading and the bucket sorts in one team of workers.
+#pragma omp parallel if (!serial)
   {
+#pragma omp for schedule(static)
+    for (long i = 0; i < count; ++i) {
+      uintptr_t v[3];
+      SortedVertices(facets[static_cast<size_t>(i)], v);
+      uint64_t h = v[0] * 0x9e3779b97f4a7c15ull;
+      h = (h ^ (h >> 29)) + v[1] * 0xbf58476d1ce4e5b9ull;
+      h = (h ^ (h >> 31)) + v[2] * 0x94d049bb133111ebull;
+      h ^= h >> 32;
+      keys[static_cast<size_t>(i)] = {h, static_cast<uint32_t>(i)};
+    }
+    const size_t shares = static_cast<size_t>(std::min(workers, omp_get_num_threads()));
     const size_t w = static_cast<size_t>(omp_get_thread_num());
-    const size_t shares = static_cast<size_t>(omp_get_num_threads());
-    const size_t lo = n * w / shares;
-    const size_t hi = n * (w + 1) / shares;
-    size_t* mine = counts.data() + w * buckets;
+    const size_t lo = w < shares ? n * w / shares : 0;
+    const size_t hi = w < shares ? n * (w + 1) / shares : 0;
+    size_t* mine = w < shares ? counts.data() + w * buckets : nullptr;
     for (size_t i = lo; i < hi; ++i) ++mine[keys[i].hash & mask];
 #pragma omp barrier
 #pragma omp single
@@ -81,31 +85,33 @@ std::vector<unsigned char> FirstCopies(const std::vector<rwtklLibFacet*>& facets
       start[buckets] = at;
     }
     for (size_t i = lo; i < hi; ++i) sorted[mine[keys[i].hash & mask]++] = keys[i];
-  }
-  rwtklFillVector<Key>().swap(keys);
-  std::vector<unsigned char> first(n, 0);
-  const long bucketCount = static_cast<long>(buckets);
-#pragma omp parallel for schedule(dynamic, 64) if (!serial)
-  for (long b = 0; b < bucketCount; ++b) {
-    Key* lo = sorted.data() + start[static_cast<size_t>(b)];
-    Key* hi = sorted.data() + start[static_cast<size_t>(b) + 1];
-    std::sort(lo, hi, [](const Key& x, const Key& y) { return x.hash != y.hash ? x.hash < y.hash : x.index < y.index; });
-    for (Key* run = lo; run < hi;) {
-      Key* end = run + 1;
-      while (end < hi && end->hash == run->hash) ++end;
-      first[run->index] = 1;
-      for (Key* k = run + 1; k < end; ++k) {
-        uintptr_t v[3];
-        SortedVertices(facets[k->index], v);
-        bool copy = false;
-        for (Key* e = run; e < k && !copy; ++e) {
-          uintptr_t w[3];
-          SortedVertices(facets[e->index], w);
-          copy = v[0] == w[0] && v[1] == w[1] && v[2] == w[2];
+#pragma omp barrier
+    // The keys are all in their buckets: their memory goes before the sorts.
+#pragma omp single
+    rwtklFillVector<Key>().swap(keys);
+#pragma omp for schedule(dynamic, 64)
+    for (long b = 0; b < bucketCount; ++b) {
+      Key* first0 = sorted.data() + start[static_cast<size_t>(b)];
+      Key* last = sorted.data() + start[static_cast<size_t>(b) + 1];
+      std::sort(first0, last,
+                [](const Key& x, const Key& y) { return x.hash != y.hash ? x.hash < y.hash : x.index < y.index; });
+      for (Key* run = first0; run < last;) {
+        Key* end = run + 1;
+        while (end < last && end->hash == run->hash) ++end;
+        first[run->index] = 1;
+        for (Key* k = run + 1; k < end; ++k) {
+          uintptr_t v[3];
+          SortedVertices(facets[k->index], v);
+          bool copy = false;
+          for (Key* e = run; e < k && !copy; ++e) {
+            uintptr_t u[3];
+            SortedVertices(facets[e->index], u);
+            copy = v[0] == u[0] && v[1] == u[1] && v[2] == u[2];
+          }
+          if (!copy) first[k->index] = 1;
         }
-        if (!copy) first[k->index] = 1;
+        run = end;
       }
-      run = end;
     }
   }
   return first;
@@ -122,13 +128,24 @@ void rwtklSetUpSearchGrid(rwtklLibBody* body, rwtklFacetOperation op, const rwtk
     rwtklLibFace* face = body->GetFace(i);
     for (int k = 0; k < face->GetFacetCount(); ++k) facets.push_back(face->GetFacet(k));
   }
-  const double cellSize = rwtklGridFactor(op) * rwtklMeanFacetSize(facets);
+  // The kd-tree takes no cell size (it finds the body's mean facet size itself).
+  const int type = rwtklGridType(op);
+  double cellSize = 0.0;
+  if (type != 2) cellSize = rwtklGridFactor(op) * rwtklMeanFacetSize(facets);
   progress.Report(0, static_cast<int>(facets.size()));
   // A body without facets has nothing to search: it gets no grid (see SetUpGrid).
   if (facets.empty()) return;
-  if (body->SelectGrid(cellSize, rwtklGridType(op))) return;
+  // Only the inscribed-sphere search uses the kd-tree's slabs: a tree set up for another
+  // operation goes without them until a sphere run finds it kept.
+  const bool slabs = op == rwtklOpSphere;
+  if (body->SelectGrid(cellSize, type)) {
+    rwtklGrid* kept = body->GetCurrentGrid();
+    if (slabs && kept && kept->GetType() == 2) static_cast<rwtklKdTreeGrid*>(kept)->PrepareSphereSearch();
+    return;
+  }
   rwtklGrid* grid = body->GetCurrentGrid();
   if (!grid) return;
+  if (grid->GetType() == 2) static_cast<rwtklKdTreeGrid*>(grid)->SetSphereSlabs(slabs);
 
   const std::vector<unsigned char> first = FirstCopies(facets, serial);
   // Filed in one go (a parallel region per step of facets would stall on a busy machine); the

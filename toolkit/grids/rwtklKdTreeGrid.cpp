@@ -225,6 +225,7 @@ struct rwtklKdTreeGrid::BuildNode {
   int32_t depth = 0;
   int32_t retryAt = 0;
   int32_t axis = -1;  // the split axis of a node with children
+  int32_t size = 1;   // nodes in the subtree
   BuildNode* lower = nullptr;
   BuildNode* upper = nullptr;
   std::vector<int32_t> items;  // a leaf's list
@@ -333,6 +334,54 @@ void rwtklKdTreeGrid::BuildSubtree(BuildNode* node, const std::array<double, 6>&
     BuildSubtree(lower, lowerBox, std::move(lowerItems), filed, parallel);
     BuildSubtree(upper, upperBox, std::move(upperItems), filed, parallel);
   }
+  node->size = 1 + lower->size + upper->size;
+}
+
+// Numbers: the root 0, each node's two children together, lower first, depth first. So the
+// children of the node numbered id get next and next + 1, and the subtrees below them the
+// numbers after, the lower child's first: each subtree is numbered on its own, and the large ones
+// as tasks. Each build node goes once numbered (the root is not on the heap), so that the
+// packing can reuse their memory; Finalize hands what is left free back to the system.
+void rwtklKdTreeGrid::NumberSubtree(BuildNode* node, int32_t id, const std::array<double, 6>& box, int32_t next,
+                                    const std::vector<int32_t>& renumber, bool parallel) {
+  Node& record = m_nodes[static_cast<size_t>(id)];
+  for (int i = 0; i < 6; ++i) record.box[i] = box[static_cast<size_t>(i)];
+  record.depth = node->depth;
+  record.retryAt = node->retryAt;
+  const bool heap = id != 0;
+  if (!node->lower) {
+    std::vector<int32_t>& list = m_lists[static_cast<size_t>(id)];
+    list.swap(node->items);
+    if (!renumber.empty())
+      for (int32_t& item : list) item = renumber[static_cast<size_t>(item)];
+    if (heap) delete node;
+    return;
+  }
+  const int32_t lower = next;
+  const int32_t upper = next + 1;
+  record.lower = lower;
+  record.upper = upper;
+  m_nodes[static_cast<size_t>(lower)].parent = id;
+  m_nodes[static_cast<size_t>(upper)].parent = id;
+  std::array<double, 6> lowerBox, upperBox;
+  SplitBox(box, node->axis, &lowerBox, &upperBox);
+  BuildNode* lo = node->lower;
+  BuildNode* up = node->upper;
+  node->lower = node->upper = nullptr;
+  if (heap) delete node;
+  const int32_t lowerNext = next + 2;
+  const int32_t upperNext = lowerNext + lo->size - 1;
+  constexpr int32_t kTaskNodes = 2048;
+  if (parallel && lo->size + up->size > kTaskNodes) {
+#pragma omp task firstprivate(lo, lower, lowerNext, parallel) shared(lowerBox, renumber)
+    NumberSubtree(lo, lower, lowerBox, lowerNext, renumber, parallel);
+#pragma omp task firstprivate(up, upper, upperNext, parallel) shared(upperBox, renumber)
+    NumberSubtree(up, upper, upperBox, upperNext, renumber, parallel);
+#pragma omp taskwait
+  } else {
+    NumberSubtree(lo, lower, lowerBox, lowerNext, renumber, parallel);
+    NumberSubtree(up, upper, upperBox, upperNext, renumber, parallel);
+  }
 }
 
 size_t rwtklKdTreeGrid::InsertMany(rwtklLibFacet* const* facets, size_t count, bool serial) {
@@ -354,97 +403,51 @@ size_t rwtklKdTreeGrid::InsertMany(rwtklLibFacet* const* facets, size_t count, b
   m_facets.assign(facets, facets + count);
   m_boxes.resize(count);
   const long n = static_cast<long>(count);
-#pragma omp parallel for schedule(static) if (!serial)
-  for (long i = 0; i < n; ++i) StoreFacetBox(m_facets[static_cast<size_t>(i)], &m_boxes[static_cast<size_t>(i)]);
   std::vector<int32_t> sequence(count);
-  for (size_t i = 0; i < count; ++i) sequence[i] = static_cast<int32_t>(i);
   std::vector<unsigned char> filed(count, 0);
   BuildNode root;
   std::array<double, 6> rootBox;
   for (int i = 0; i < 6; ++i) rootBox[static_cast<size_t>(i)] = m_nodes[0].box[i];
   root.depth = m_nodes[0].depth;
-  if (serial) {
-    BuildSubtree(&root, rootBox, std::move(sequence), filed.data(), false);
-  } else {
-#pragma omp parallel
-#pragma omp single
-    BuildSubtree(&root, rootBox, std::move(sequence), filed.data(), true);
-  }
-
-  // Numbers: the root 0, each node's two children together, lower first, depth first.
-  std::vector<int32_t> renumber(count, -1);
-  int32_t kept = 0;
-  for (size_t i = 0; i < count; ++i)
-    if (filed[i]) {
-      renumber[i] = kept;
-      m_facets[static_cast<size_t>(kept)] = m_facets[i];
-      m_boxes[static_cast<size_t>(kept)] = m_boxes[i];
-      ++kept;
-    }
-  m_facets.resize(static_cast<size_t>(kept));
-  m_boxes.resize(static_cast<size_t>(kept));
+  // The boxes and the root's sequence, then the tree and its numbers, in one team of workers.
+  std::vector<int32_t> renumber;
+  int32_t kept = static_cast<int32_t>(count);
   const Node rootRecord = m_nodes[0];
-  m_nodes.clear();
-  m_lists.clear();
-  struct Pending {
-    BuildNode* node;
-    int32_t id;
-    std::array<double, 6> box;
-  };
-  std::vector<Pending> stack;
+#pragma omp parallel if (!serial)
   {
-    // The node count first: the node and list arrays are then made once, at their size, not
-    // grown (and copied) step by step to twice what a large tree needs.
-    size_t nodes = 0;
-    std::vector<const BuildNode*> open{&root};
-    while (!open.empty()) {
-      const BuildNode* node = open.back();
-      open.pop_back();
-      ++nodes;
-      if (node->lower) {
-        open.push_back(node->lower);
-        open.push_back(node->upper);
+#pragma omp for schedule(static)
+    for (long i = 0; i < n; ++i) {
+      StoreFacetBox(m_facets[static_cast<size_t>(i)], &m_boxes[static_cast<size_t>(i)]);
+      sequence[static_cast<size_t>(i)] = static_cast<int32_t>(i);
+    }
+#pragma omp single
+    {
+      BuildSubtree(&root, rootBox, std::move(sequence), filed.data(), !serial);
+      // Facets left out (none, mostly) close up the numbers of the others.
+      size_t filedCount = 0;
+      for (const unsigned char f : filed) filedCount += f;
+      if (filedCount < count) {
+        renumber.assign(count, -1);
+        kept = 0;
+        for (size_t i = 0; i < count; ++i)
+          if (filed[i]) {
+            renumber[i] = kept;
+            m_facets[static_cast<size_t>(kept)] = m_facets[i];
+            m_boxes[static_cast<size_t>(kept)] = m_boxes[i];
+            ++kept;
+          }
+        m_facets.resize(static_cast<size_t>(kept));
+        m_boxes.resize(static_cast<size_t>(kept));
       }
+      // The node and list arrays are made once, at their size, then filled subtree by subtree.
+      const size_t nodes = static_cast<size_t>(root.size);
+      m_nodes.assign(nodes, Node());
+      m_lists.clear();
+      m_lists.resize(nodes);
+      m_nodes[0] = rootRecord;
+      NumberSubtree(&root, 0, rootBox, 1, renumber, !serial);
     }
-    m_nodes.reserve(nodes);
-    m_lists.reserve(nodes);
   }
-  m_nodes.push_back(rootRecord);
-  m_lists.emplace_back();
-  stack.push_back({&root, 0, rootBox});
-  while (!stack.empty()) {
-    const Pending at = stack.back();
-    stack.pop_back();
-    Node& record = m_nodes[static_cast<size_t>(at.id)];
-    for (int i = 0; i < 6; ++i) record.box[i] = at.box[static_cast<size_t>(i)];
-    record.depth = at.node->depth;
-    record.retryAt = at.node->retryAt;
-    if (!at.node->lower) {
-      std::vector<int32_t>& list = m_lists[static_cast<size_t>(at.id)];
-      list.swap(at.node->items);
-      for (int32_t& item : list) item = renumber[static_cast<size_t>(item)];
-      continue;
-    }
-    const int32_t lower = static_cast<int32_t>(m_nodes.size());
-    Node child;
-    child.parent = at.id;
-    m_nodes.push_back(child);
-    m_nodes.push_back(child);
-    m_lists.emplace_back();
-    m_lists.emplace_back();
-    m_nodes[static_cast<size_t>(at.id)].lower = lower;
-    m_nodes[static_cast<size_t>(at.id)].upper = lower + 1;
-    std::array<double, 6> lowerBox, upperBox;
-    SplitBox(at.box, at.node->axis, &lowerBox, &upperBox);
-    stack.push_back({at.node->upper, lower + 1, upperBox});
-    stack.push_back({at.node->lower, lower, lowerBox});
-  }
-  // The build nodes go now rather than at the return: a large tree's are tens of megabytes of
-  // small blocks, handed back to the system before the packing and the searches allocate theirs.
-  delete root.lower;
-  delete root.upper;
-  root.lower = root.upper = nullptr;
-  if (count >= kReturnMemoryItems) rwtklReturnFreeMemory();
   return static_cast<size_t>(kept);
 }
 
@@ -485,7 +488,7 @@ void rwtklKdTreeGrid::Finalize(rwtklProgressCallback* progressHolder) {
     node.count = static_cast<int32_t>(m_lists[n].size());
     total += m_lists[n].size();
   }
-  m_items.assign(total, 0);
+  m_items.resize(total);  // every place written below
   const long nodeCount = static_cast<long>(m_nodes.size());
 #pragma omp parallel for schedule(dynamic, 256) if (!rwtklSerialRequested())
   for (long k = 0; k < nodeCount; ++k) {
@@ -518,12 +521,14 @@ void rwtklKdTreeGrid::Finalize(rwtklProgressCallback* progressHolder) {
     // the packing near that of the lists alone.
     std::vector<int32_t>().swap(m_lists[n]);
   }
+  // Item boxes are never NaN, and rounding one float step outwards leaves a zero minimum only as
+  // +0 and a zero maximum only as -0, so the plain comparisons give what fmin and fmax give.
   for (size_t n = m_nodes.size(); n-- > 1;) {
     const Node& child = m_nodes[n];
     Node& parent = m_nodes[child.parent];
     for (int a = 0; a < 3; ++a) {
-      parent.itemBox[a] = std::fmin(parent.itemBox[a], child.itemBox[a]);
-      parent.itemBox[a + 3] = std::fmax(parent.itemBox[a + 3], child.itemBox[a + 3]);
+      parent.itemBox[a] = std::min(parent.itemBox[a], child.itemBox[a]);
+      parent.itemBox[a + 3] = std::max(parent.itemBox[a + 3], child.itemBox[a + 3]);
     }
   }
   // Preorder numbers (lower child first): the order in which a walk down a subtree meets leaves.
@@ -539,7 +544,11 @@ void rwtklKdTreeGrid::Finalize(rwtklProgressCallback* progressHolder) {
       stack[top++] = m_nodes[n].lower;
     }
   }
-  BuildSlabs();
+  if (m_slabsWanted) {
+    BuildSlabs();
+  } else {
+    std::vector<Slab>().swap(m_slabs);
+  }
   m_lists.clear();
   m_lists.shrink_to_fit();
   // The facet boxes stay: the sphere search turns candidates down with them.
@@ -858,26 +867,90 @@ rwtklLibFacet* rwtklKdTreeGrid::NearestFacetAt(const double* point, double* radi
   return nullptr;
 }
 
+namespace {
+// The squared distance from the point to the box of floats narrowed by `narrowing` on every
+// side; unnarrowed, the sum rwtklBoxDistanceSquared and the sphere-box test form.
+inline double GapSquared(const double* p, const float* box, double narrowing) {
+  double sum = 0.0;
+  for (int i = 0; i < 3; ++i) {
+    const double lo = static_cast<double>(box[i]) + narrowing;
+    const double hi = static_cast<double>(box[i + 3]) - narrowing;
+    const double e = p[i] < lo ? lo - p[i] : (p[i] > hi ? p[i] - hi : 0.0);
+    sum += e * e;
+  }
+  return sum;
+}
+}  // namespace
+
 rwtklLibFacet* rwtklKdTreeGrid::FindFacetWithin(const double* centre, double radius,
                                                 rwtklLibFacet* const* exclude, int excludeCount) {
+  return FacetWithin(centre, radius, exclude, excludeCount, false);
+}
+
+rwtklLibFacet* rwtklKdTreeGrid::FacetWithin(const double* centre, double radius, rwtklLibFacet* const* exclude,
+                                            int excludeCount, bool anyFacet) const {
   if (!centre || m_nodes.empty()) return nullptr;
   // Facets tangent to the sphere (within 1e-5) do not count: a sphere resting on a flat face
   // touches that face and its coplanar neighbours without being blocked by them.
   const double reach = radius - 1e-5;
   if (!(reach > 0.0)) return nullptr;
   const double limit = reach * reach;
+  // Once packed, a subtree or a facet that cannot come nearer than the limit is passed by
+  // without its triangle tests, which leaves the walk, its order and its answer exactly as
+  // testing them would. The triangle's squared distance is a sum of terms no larger than L^2
+  // (L at most five times the distance to the root item box's farthest corner), so rounding
+  // moves it by far less than 1e-12 L^2 (see NearestFacetWithin): a facet box farther than
+  // the limit by that margin holds no facet the test would take. The item boxes are their facets'
+  // boxes widened by 2e-5 (and rounded outwards), so their facets lie within them narrowed by
+  // 1.9e-5: the remaining 1e-6 is far above the rounding of the widening while coordinates stay
+  // below 1e8 (beyond that the boxes are not narrowed).
+  const bool boxes = m_packed && m_boxes.size() == m_facets.size();
+  const double margin = boxes ? 25e-12 * FarCornerSquared(centre, m_nodes[0].itemBox) : 0.0;
+  const double clear = (limit + margin) * (1.0 + 1e-12);
+  double narrowing = 0.0;
+  if (boxes) {
+    double extent = 0.0;
+    for (int i = 0; i < 6; ++i) extent = std::fmax(extent, std::fabs(static_cast<double>(m_nodes[0].itemBox[i])));
+    if (extent < 1e8) narrowing = 1.9e-5;
+  }
+  // When any facet will do, the walk starts at the deepest node whose box holds the sphere
+  // with room to spare: a facet that comes into the sphere meets the box of a leaf below that
+  // node inside the sphere, well within the slack of the filing test, so it is filed there too.
+  int32_t start = 0;
+  if (anyFacet) {
+    const double r = reach + 1e-5;
+    auto holds = [&](int32_t n) {
+      const double* b = m_nodes[n].box;
+      for (int a = 0; a < 3; ++a)
+        if (!(b[a] <= centre[a] - r && b[a + 3] >= centre[a] + r)) return false;
+      return true;
+    };
+    while (m_nodes[start].lower >= 0) {
+      if (holds(m_nodes[start].lower)) {
+        start = m_nodes[start].lower;
+      } else if (holds(m_nodes[start].upper)) {
+        start = m_nodes[start].upper;
+      } else {
+        break;
+      }
+    }
+  }
   int32_t stack[2 * kMaxDepth + 8];
   int top = 0;
-  stack[top++] = 0;
+  stack[top++] = start;
   while (top > 0) {
     const int32_t n = stack[--top];
     const Node& node = m_nodes[n];
-    // Before packing the item boxes are not known; the node boxes then bound the search (a
-    // facet always overlaps the boxes of the leaves that hold it).
-    double reach6[6];
-    if (m_packed) ItemBox(n, reach6);
-    const double* box = m_packed ? reach6 : node.box;
-    if (!rwtklSphereBoxOverlap(centre, m_packed ? reach : radius + 1e-5, box)) continue;
+    if (m_packed) {
+      // The item box against the sphere (the plain walk's test), and narrowed to its facets
+      // against the limit with its margin.
+      if (GapSquared(centre, node.itemBox, 0.0) > reach * reach) continue;
+      if (boxes && GapSquared(centre, node.itemBox, narrowing) > clear) continue;
+    } else if (!rwtklSphereBoxOverlap(centre, radius + 1e-5, node.box)) {
+      // Before packing the item boxes are not known; the node boxes then bound the search (a
+      // facet always overlaps the boxes of the leaves that hold it).
+      continue;
+    }
     if (node.lower >= 0) {
       stack[top++] = node.upper;
       stack[top++] = node.lower;
@@ -886,6 +959,7 @@ rwtklLibFacet* rwtklKdTreeGrid::FindFacetWithin(const double* centre, double rad
     int32_t count = 0;
     const int32_t* items = LeafItems(n, &count);
     for (int32_t i = 0; i < count; ++i) {
+      if (boxes && GapSquared(centre, m_boxes[static_cast<size_t>(items[i])].data(), 0.0) > clear) continue;
       rwtklLibFacet* facet = m_facets[items[i]];
       bool excluded = false;
       for (int e = 0; e < excludeCount && !excluded; ++e) excluded = exclude[e] == facet;
@@ -902,7 +976,12 @@ rwtklLibFacet* rwtklKdTreeGrid::FindFacetWithin(const double* centre, double rad
 bool rwtklKdTreeGrid::IsSphereEmpty(rwtklLibFacet* facet, const double*, const double* centre,
                                     double radius) {
   rwtklLibFacet* exclude[1] = {facet};
-  return FindFacetWithin(centre, radius, exclude, facet ? 1 : 0) == nullptr;
+  return FacetWithin(centre, radius, exclude, facet ? 1 : 0, true) == nullptr;
+}
+
+void rwtklKdTreeGrid::PrepareSphereSearch() {
+  m_slabsWanted = true;
+  if (m_packed && !HasSphereSlabs()) BuildSlabs();
 }
 
 void rwtklKdTreeGrid::BuildSlabs() {

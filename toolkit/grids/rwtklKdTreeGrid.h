@@ -5,8 +5,8 @@
 // Storage: the nodes are records in one flat array (node 0 is the root; a node's children are
 // made together, after it), facets are kept once in a table and leaves refer to them by int32
 // index. While facets are inserted each leaf keeps its own index list; Finalize shrinks the leaf
-// boxes to their facets, packs every list into one array and gives the nodes of up to
-// kSlabItems items a slab along their mean facet normal (for the sphere search; built on
+// boxes to their facets, packs every list into one array and, unless told not to, gives the nodes
+// of up to kSlabItems items a slab along their mean facet normal (for the sphere search; built on
 // several threads unless "VD_NUM_PROCESSORS" is "1", with the same result either way). The behaviour is that of a tree of
 // node objects (same splits, same leaf order, same answers); only the layout is compact.
 //
@@ -36,6 +36,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "grids/rwtklDefaultInit.h"
 #include "grids/rwtklGrid.h"
 
 class rwtklKdTreeGrid : public rwtklGrid {
@@ -77,6 +78,14 @@ public:
   // its centroid and its spread off its plane, which let the search pass by facets beside the
   // point without their triangle tests. The answers are the same with or without.
   void PrepareNearestSearch(bool serial);
+  // Whether Finalize gives the nodes their slabs (the default), which only the inscribed-sphere
+  // search uses: a tree for other searches (clearance, nearest facet) saves their set-up. The
+  // search answers the same either way, only more slowly without them.
+  void SetSphereSlabs(bool wanted) { m_slabsWanted = wanted; }
+  // Readies the inscribed-sphere search on a packed tree that was finalized without its slabs:
+  // builds them (on several threads unless "VD_NUM_PROCESSORS" is "1") and keeps them from then
+  // on; nothing to do when they are there. On one caller, before the queries.
+  void PrepareSphereSearch();
   // Section loops of the plane (sections/rwtklPlaneSlice.cpp): 0 with the nested loops appended
   // to the list (the caller owns them), 1005 when the plane cuts no facet. Every facet tested
   // leaves with its work-list mark clear; a facet marked before the call is passed over.
@@ -108,6 +117,8 @@ public:
   double GetMinNodeVolume() const { return m_minVolume; }
   double GetMeanFacetSize() const { return m_meanFacetSize; }
   int GetLeafCapacity() const { return m_leafCapacity; }
+  // The nodes have their slabs (see SetSphereSlabs).
+  bool HasSphereSlabs() const { return m_packed && m_slabs.size() == m_nodes.size(); }
   // Facets filed (each once, in insertion order).
   int GetFacetCount() const { return static_cast<int>(m_facets.size()); }
   rwtklLibFacet* GetFacet(int index) const { return m_facets[index]; }
@@ -150,7 +161,14 @@ private:
   struct BuildNode;
   void BuildSubtree(BuildNode* node, const std::array<double, 6>& box, std::vector<int32_t> sequence,
                     unsigned char* filed, bool parallel);
+  // The records of the built subtree under the number id (see InsertMany).
+  void NumberSubtree(BuildNode* node, int32_t id, const std::array<double, 6>& box, int32_t next,
+                     const std::vector<int32_t>& renumber, bool parallel);
   bool ItemOverlaps(int32_t item, const double* box) const;
+  // FindFacetWithin; with anyFacet the first facet found in a walk that may start below the
+  // root, which is a facet exactly when FindFacetWithin finds one (IsSphereEmpty).
+  rwtklLibFacet* FacetWithin(const double* centre, double radius, rwtklLibFacet* const* exclude, int excludeCount,
+                             bool anyFacet) const;
   void Thaw();
   // Leaf items, before or after packing.
   const int32_t* LeafItems(int32_t node, int32_t* count) const;
@@ -211,11 +229,12 @@ private:
   std::vector<Slab> m_slabs;  // by node, after Finalize
   std::vector<rwtklLibFacet*> m_facets;
   std::vector<std::vector<int32_t>> m_lists;  // per-node lists while inserting
-  std::vector<int32_t> m_items;               // packed lists after Finalize
+  rwtklFillVector<int32_t> m_items;           // packed lists after Finalize
   // Facet boxes by facet number, rounded outwards: used while inserting and, after Finalize, by
   // the sphere search to pass by facets outside the sphere without reading them.
-  std::vector<std::array<float, 6>> m_boxes;
+  rwtklFillVector<std::array<float, 6>> m_boxes;
   bool m_packed = false;
+  bool m_slabsWanted = true;
   // Names this tree as packed now (a new number at every Finalize), for the sphere searches kept
   // for reuse on each thread (rwtklKdTreeGridSphere.cpp).
   uint64_t m_packing = 0;

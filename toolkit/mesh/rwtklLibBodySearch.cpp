@@ -11,6 +11,7 @@
 #include "core/rwtklVector.h"
 #include "grids/rwtklCell.h"
 #include "grids/rwtklGrid.h"
+#include "grids/rwtklKdTreeGrid.h"
 #include "grids/rwtklUniformGrid.h"
 #include "io/rwtklMeshFile.h"
 #include "mesh/rwtklLibBody.h"
@@ -111,8 +112,13 @@ int rwtklLibBody::PrepareGrid(rwtklFacetOperation op, double extraFactor) {
   // A kept grid is reused as it is: the mean facet size (a pass over every facet) is needed only
   // for a new one.
   const int type = rwtklGridType(op);
-  for (int i = 0; i < m_search.m_grids.GetCount(); ++i)
-    if (static_cast<rwtklGrid*>(m_search.m_grids[i])->GetType() == type) return SelectGrid(0.0, type) ? 0 : -1;
+  for (int i = 0; i < m_search.m_grids.GetCount(); ++i) {
+    rwtklGrid* kept = static_cast<rwtklGrid*>(m_search.m_grids[i]);
+    if (kept->GetType() != type) continue;
+    // A kd-tree set up for another operation may lack what the sphere search needs.
+    if (op == rwtklOpSphere && type == 2) static_cast<rwtklKdTreeGrid*>(kept)->PrepareSphereSearch();
+    return SelectGrid(0.0, type) ? 0 : -1;
+  }
   if (GetFacetCount() == 0) return -1;  // nothing to search (see SetUpGrid)
   // At the operation's own cell size the grid is SetUpGrid's, set up on several threads.
   if (extraFactor == 0.0) {

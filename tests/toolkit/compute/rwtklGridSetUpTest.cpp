@@ -113,6 +113,76 @@ INSTANTIATE_TEST_SUITE_P(Compute, GridSetUp,
                                            SetUpCase{"PreparedUniformParallel", rwtklOp1Ray, false, true}),
                          [](const ::testing::TestParamInfo<SetUpCase>& info) { return info.param.name; });
 
+// The kd-tree's records as numbered: per node its links, split box and leaf facets.
+std::vector<long> NodeRecords(const rwtklKdTreeGrid* tree) {
+  std::vector<long> out = {tree->GetNodeCount()};
+  for (int n = 0; n < tree->GetNodeCount(); ++n) {
+    out.insert(out.end(), {tree->GetLower(n), tree->GetUpper(n), tree->GetParent(n)});
+    for (int a = 0; a < 6; ++a) {
+      long bits = 0;
+      std::memcpy(&bits, &tree->GetNodeBox(n)[a], sizeof bits);
+      out.push_back(bits);
+    }
+    for (int e = 0; e < tree->GetLeafItemCount(n); ++e) out.push_back(tree->GetLeafItem(n, e)->GetId());
+  }
+  return out;
+}
+
+// The kd-tree filed in one go numbers its nodes the same on any number of workers (subtrees
+// are built and numbered as tasks), on a body large enough for many of them.
+TEST(GridSetUp, KdTreeNodeNumbersDoNotDependOnTheWorkers) {
+  const vdtest::Part part = vdtest::MakeTube(8.0, 10.0, 40.0, 160, 0.4);
+  std::vector<long> expected;
+  for (int threads : {1, 2, 7, 16}) {
+    SCOPED_TRACE(testing::Message() << threads << " threads");
+    Session s(part);
+    {
+      const vdtest::ThreadScope scope = vdtest::ThreadScope::Workers(threads);
+      std::atomic<int> cancel(0);
+      rwtklSetUpSearchGrid(s.body(0), rwtklOpClearance, rwtklProgress(nullptr, &cancel));
+    }
+    const auto* tree = dynamic_cast<const rwtklKdTreeGrid*>(s.body(0)->GetCurrentGrid());
+    ASSERT_NE(tree, nullptr);
+    if (threads == 1) {
+      ASSERT_GT(tree->GetNodeCount(), 8000);
+      expected = NodeRecords(tree);
+    } else {
+      EXPECT_EQ(NodeRecords(tree), expected);
+    }
+  }
+}
+
+// Only the sphere run's kd-tree gets the slabs of the sphere search. A tree set up for the
+// clearance goes without them; a sphere run or the sphere-grid preparation that finds it kept
+// adds them, and the sphere values are those of a tree set up for the sphere run.
+TEST(GridSetUp, SphereSlabsOnlyWhereTheSphereSearchRuns) {
+  const vdtest::Part part = vdtest::MakeTube(8.0, 10.0, 40.0, 24, 2.0);
+  auto tree = [](Session& s) { return dynamic_cast<rwtklKdTreeGrid*>(s.body(0)->GetCurrentGrid()); };
+  rwtklOperationParams params;
+  Session fresh(part);
+  ASSERT_EQ(rwtklComputeThickness(fresh.h(), &params, rwtklOpSphere, 0, 0, nullptr, nullptr), 0);
+  ASSERT_NE(tree(fresh), nullptr);
+  EXPECT_TRUE(tree(fresh)->HasSphereSlabs());
+  const std::vector<double> expected = rwtkltest::Values(fresh.body(0));
+
+  for (bool prepare : {false, true}) {
+    SCOPED_TRACE(prepare ? "prepared" : "computed");
+    Session s(part);
+    ASSERT_EQ(rwtklComputeThickness(s.h(), &params, rwtklOpClearance, 0, 0, nullptr, nullptr), 0);
+    ASSERT_NE(tree(s), nullptr);
+    EXPECT_FALSE(tree(s)->HasSphereSlabs());
+    const rwtklKdTreeGrid* kept = tree(s);
+    if (prepare) {
+      EXPECT_EQ(s.body(0)->PrepareGrid(rwtklOpSphere, 0.0), 0);
+      EXPECT_TRUE(tree(s)->HasSphereSlabs());
+    }
+    ASSERT_EQ(rwtklComputeThickness(s.h(), &params, rwtklOpSphere, 0, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(tree(s), kept) << "the clearance's tree is reused";
+    EXPECT_TRUE(tree(s)->HasSphereSlabs());
+    EXPECT_EQ(rwtkltest::Values(s.body(0)), expected);
+  }
+}
+
 // A cancel while the facets are filed leaves no grid.
 int CancelAtFiling(int stage, int) { return stage == 1 ? 0 : 1; }
 

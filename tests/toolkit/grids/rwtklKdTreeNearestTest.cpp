@@ -1,6 +1,7 @@
-// The kd-tree's nearest-facet search passes by facets and subtrees whose boxes lie beyond the
-// radius: its answers must be those of the walk that tests every facet it reaches, bit for bit
-// (the gap run's values and hit facets rest on them).
+// The kd-tree's nearest-facet search and its sphere test (the clearance) pass by facets and
+// subtrees whose boxes lie beyond the radius: their answers must be those of the walk that tests
+// every facet it reaches, bit for bit (the gap run's values and hit facets, and the clearance
+// values, rest on them).
 #include <gtest/gtest.h>
 
 #include <array>
@@ -82,6 +83,33 @@ std::vector<std::array<double, 3>> QueryPoints(const GridBody& g, unsigned seed)
   return points;
 }
 
+// The sphere test without any pass-by: every leaf in tree order (lower child first), every facet
+// of it but the excluded one, the first whose triangle comes nearer than radius - 1e-5.
+rwtklLibFacet* FirstFacetWithinTestingEveryFacet(const rwtklKdTreeGrid& kd, const double* centre, double radius,
+                                                 const rwtklLibFacet* exclude) {
+  const double reach = radius - 1e-5;
+  if (!(reach > 0.0)) return nullptr;
+  std::vector<int> stack = {0};
+  while (!stack.empty()) {
+    const int n = stack.back();
+    stack.pop_back();
+    if (!kd.IsLeaf(n)) {
+      stack.push_back(kd.GetUpper(n));
+      stack.push_back(kd.GetLower(n));
+      continue;
+    }
+    for (int i = 0; i < kd.GetLeafItemCount(n); ++i) {
+      rwtklLibFacet* f = kd.GetLeafItem(n, i);
+      if (f == exclude) continue;
+      const double *a, *b, *c;
+      gridtest::Corners(f, &a, &b, &c);
+      double foot[3];
+      if (rwtklClosestPointOnTriangle(centre, a, b, c, foot) < reach * reach) return f;
+    }
+  }
+  return nullptr;
+}
+
 struct NearestCase {
   const char* name;
   GridBody (*make)();
@@ -127,6 +155,50 @@ TEST_P(KdTreeNearest, PassingByFarBoxesGivesTheAnswersOfTestingEveryFacet) {
     EXPECT_GT(found, 0);
     EXPECT_GT(missed, 0);
   }
+}
+
+TEST_P(KdTreeNearest, SphereTestPassingByFarBoxesGivesTheFacetOfTestingEveryFacet) {
+  const GridBody g = GetParam().make();
+  auto grid = g.MakeGrid(2, 0.0);
+  auto* kd = static_cast<rwtklKdTreeGrid*>(grid.get());
+  int blocked = 0, free = 0;
+  auto check = [&](const double* centre, double radius, rwtklLibFacet* exclude) {
+    rwtklLibFacet* excluded[1] = {exclude};
+    rwtklLibFacet* want = FirstFacetWithinTestingEveryFacet(*kd, centre, radius, exclude);
+    rwtklLibFacet* got = kd->FindFacetWithin(centre, radius, excluded, exclude ? 1 : 0);
+    ASSERT_EQ(got, want) << centre[0] << " " << centre[1] << " " << centre[2] << " radius " << radius;
+    // The emptiness test may start its walk below the root: the same answer.
+    ASSERT_EQ(kd->IsSphereEmpty(exclude, centre, centre, radius), want == nullptr)
+        << centre[0] << " " << centre[1] << " " << centre[2] << " radius " << radius;
+    (want ? blocked : free) += 1;
+  };
+  // The clearance's own spheres: resting on a facet at its centroid, on either side, of radii
+  // from tiny to larger than the part's walls.
+  const double radii[] = {1e-4, 0.05, 0.3, 1.0, 2.5, 6.0};
+  for (size_t i = 0; i < g.facets.size(); i += 13) {
+    rwtklLibFacet* f = g.facets[i];
+    for (double r : {radii[i % 6], radii[(i + 3) % 6]}) {
+      for (double side : {-1.0, 1.0}) {
+        double centre[3];
+        for (int a = 0; a < 3; ++a) centre[a] = f->Centroid()[a] + side * r * f->Normal()[a];
+        check(centre, r, f);
+      }
+    }
+  }
+  // Spheres whose reach is the nearest facet's distance to within rounding, where a pass-by
+  // must not turn a facet down that the triangle test takes (or take one it turns down).
+  const std::vector<std::array<double, 3>> points = QueryPoints(g, 11u);
+  for (size_t k = 0; k < points.size(); k += 3) {
+    const std::array<double, 3>& p = points[k];
+    double nearest = 1e300;
+    for (rwtklLibFacet* f : g.facets) nearest = std::fmin(nearest, gridtest::SquaredDistance(f, p.data()));
+    nearest = std::sqrt(std::fabs(nearest));
+    for (double scale : {1.0 - 1e-14, 1.0, 1.0 + 1e-14, 1.0 + 1e-9})
+      check(p.data(), nearest * scale + 1e-5, nullptr);
+  }
+  // Both outcomes were asked for.
+  EXPECT_GT(blocked, 0);
+  EXPECT_GT(free, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
