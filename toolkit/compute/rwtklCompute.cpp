@@ -405,7 +405,7 @@ void ResetForRun(rwtklLibBody* body, const std::vector<rwtklFacetPiece>& pieces,
   const long vertices = body->GetVertexCount();
 #pragma omp parallel if (!serial && (count > 1 || vertices > 4096))
   {
-#pragma omp for schedule(dynamic, 4) nowait
+#pragma omp for schedule(dynamic, 1) nowait
     for (long p = 0; p < count; ++p) {
       const rwtklFacetPiece& piece = pieces[static_cast<size_t>(p)];
       for (int i = piece.first; i < piece.last; ++i) {
@@ -434,7 +434,7 @@ void FinishPieces(const std::vector<rwtklFacetPiece>& pieces, bool clearMarks, b
                   bool serial) {
   if (!clearMarks && !classify) return;
   const long count = static_cast<long>(pieces.size());
-#pragma omp parallel for schedule(dynamic, 4) if (count > 1 && !serial)
+#pragma omp parallel for schedule(dynamic, 1) if (count > 1 && !serial)
   for (long p = 0; p < count; ++p) {
     const rwtklFacetPiece& piece = pieces[static_cast<size_t>(p)];
     for (int i = piece.first; i < piece.last; ++i) {

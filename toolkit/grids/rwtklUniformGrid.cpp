@@ -682,8 +682,17 @@ rwtklLibFacet* rwtklUniformGrid::FirstHitBelow(const double* o, const double* u,
       if (MayHold(cells[c])) TestCell(cells[c], indices[c], o, u, skip, &best, &bestSquared);
   }
   tPrev = tNext;
+  // The stop distance of the best hit so far, taken again only when that hit changes.
+  double stopSquared = -1.0;
+  double stopAt = 0.0;
   while (anyAxis && has[axis]) {
-    if ((best || bounded) && (tPrev - reach) * speed > std::sqrt(bestSquared) * (1.0 + 1e-12)) break;
+    if (best || bounded) {
+      if (bestSquared != stopSquared) {
+        stopSquared = bestSquared;
+        stopAt = std::sqrt(bestSquared) * (1.0 + 1e-12);
+      }
+      if ((tPrev - reach) * speed > stopAt) break;
+    }
     if (index[axis] < 0 || index[axis] > n[axis]) break;
     index[axis] += step[axis];
     t[axis] = planeT(axis);
