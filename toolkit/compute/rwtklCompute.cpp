@@ -247,9 +247,13 @@ void UnitPass(const rwtklRunContext& ctx, const rwtklFaceBlocks& blocks, bool se
   }
 }
 
+// Runs of this many facets of one face are the facet split's work units.
+constexpr int kRunFacets = 512;
+
 // Returns true when it visited every facet of the work list (the facet split), so that no
-// leftover pass is needed.
-bool FacePass(const rwtklRunContext& ctx, const std::vector<rwtklLibFace*>& work, bool serial) {
+// leftover pass is needed. The facet split also clears each facet's work-list mark once it is
+// visited (nothing reads the marks of the operations it runs), so the run need not clear them.
+bool FacePass(const rwtklRunContext& ctx, const std::vector<rwtklLibFace*>& work, int total, bool serial) {
   const int faceCount = static_cast<int>(work.size());
   const int threads = serial ? 1 : omp_get_max_threads();
   if (serial || threads <= 1) {
@@ -258,33 +262,35 @@ bool FacePass(const rwtklRunContext& ctx, const std::vector<rwtklLibFace*>& work
     return false;
   }
 
-  if (faceCount < threads && rwtklIsOrderIndependent(ctx.op)) {
-    // Too few faces to keep every worker busy (a mesh-file body is one face). These operations
-    // give each facet a value that depends only on the facet and the grid, so the facets are
-    // split into contiguous blocks instead; every work-list facet is visited exactly once, as
-    // in the face walks, and the values are those of the serial run.
-    // Runs of 512 facets of a face dealt out in turn: fixed ownership as in the face pass, but
-    // facets of different cost (thin walls next to long rays) spread evenly over the workers. A
-    // facet belongs to one run, so its worker alone marks and visits it.
-    constexpr int kRun = 512;
+  // The operations whose values depend only on the facet and the grid are split into runs of
+  // facets when there are too few faces to keep every worker busy (a mesh-file body is one face)
+  // or when the faces are large: whole faces of a few thousand facets as work units leave a long
+  // tail where a few workers finish the last faces. Every work-list facet is visited exactly
+  // once, as in the face walks, and the values are those of the serial run.
+  if (rwtklIsOrderIndependent(ctx.op) &&
+      (faceCount < threads || static_cast<long>(total) >= static_cast<long>(kRunFacets) * faceCount)) {
+    // Runs of a face taken by the workers as they become free: facets of different cost (thin
+    // walls next to long rays) spread evenly over the workers, and a worker held up by a busy
+    // machine takes fewer runs. A facet belongs to one run, so its worker alone marks and visits it.
     struct Run {
       rwtklLibFace* face;
       int first;
     };
     std::vector<Run> runs;
     for (rwtklLibFace* face : work)
-      for (int first = 0; first < face->GetFacetCount(); first += kRun) runs.push_back({face, first});
+      for (int first = 0; first < face->GetFacetCount(); first += kRunFacets) runs.push_back({face, first});
     const long n = static_cast<long>(runs.size());
-#pragma omp parallel for schedule(static, 1)
+#pragma omp parallel for schedule(dynamic, 1)
     for (long r = 0; r < n; ++r) {
       const Run& run = runs[static_cast<size_t>(r)];
-      const int last = std::min(run.face->GetFacetCount(), run.first + kRun);
+      const int last = std::min(run.face->GetFacetCount(), run.first + kRunFacets);
       for (int i = run.first; i < last; ++i) {
         if (ctx.progress->Cancelled()) break;
         rwtklLibFacet* f = run.face->GetFacet(i);
         if (f->IsDone()) continue;
         f->SetDone(1);
         VisitFacet(ctx, f);
+        f->SetWorkListMark(0);
       }
     }
     return true;
@@ -365,59 +371,80 @@ struct rwtklFacetPiece {
   rwtklLibFace* face;
   int first;
   int last;
-  int mark;  // the work-list mark the run gives these facets
+  int mark;         // the work-list mark the run gives these facets
+  int sameSurface;  // the face's flag for the hit classification (see rwtklSetDisplayFlags)
 };
 constexpr int kPieceFacets = 4096;
 
-// The pieces of every face of the body, in body order; mark is 1 for the faces listed.
-std::vector<rwtklFacetPiece> BodyPieces(rwtklLibBody* body, const std::vector<unsigned char>& listed) {
-  std::vector<rwtklFacetPiece> pieces;
+// A hit on the same surface is a true wall on the faces of a concave cylinder or torus.
+int SameSurfaceFlag(rwtklLibFace* face) { return (face->GetSurfaceType() == 2 && face->GetConvexity() == 0) ? 1 : 0; }
+
+// The pieces of every face of the body, in body order, appended to pieces; mark is 1 for the
+// faces listed.
+void AppendBodyPieces(rwtklLibBody* body, const std::vector<unsigned char>& listed,
+                      std::vector<rwtklFacetPiece>* pieces) {
   for (int i = 0; i < body->GetFaceCount(); ++i) {
     rwtklLibFace* face = body->GetFace(i);
     if (!face) continue;
     const int count = face->GetFacetCount();
     const int mark = static_cast<size_t>(i) < listed.size() && listed[static_cast<size_t>(i)] ? 1 : 0;
+    const int same = SameSurfaceFlag(face);
     for (int first = 0; first < count; first += kPieceFacets)
-      pieces.push_back({face, first, std::min(count, first + kPieceFacets), mark});
+      pieces->push_back({face, first, std::min(count, first + kPieceFacets), mark, same});
   }
-  return pieces;
-}
-
-template <typename Fn>
-void ForEachPiece(const std::vector<rwtklFacetPiece>& pieces, bool serial, Fn fn) {
-  const long count = static_cast<long>(pieces.size());
-#pragma omp parallel for schedule(dynamic, 4) if (count > 1 && !serial)
-  for (long p = 0; p < count; ++p) fn(pieces[static_cast<size_t>(p)]);
 }
 
 // Every facet of the body back to "not computed" (rwtklLibFacet::Reset), and the facets of the
 // listed faces given work-list mark 1, the others 0. Facets share vertices, so the vertex values
 // are reset from the vertex lists (the body's and, for faces read from XML meshes, the faces'
 // own) rather than facet by facet; a vertex no facet uses only ever holds the -1 it was made with.
+// The facets and the body's vertices are reset in one parallel region: each run step is a wait
+// for the slowest worker, and a body's run has several.
 void ResetForRun(rwtklLibBody* body, const std::vector<rwtklFacetPiece>& pieces, bool serial) {
-  ForEachPiece(pieces, serial, [](const rwtklFacetPiece& piece) {
-    for (int i = piece.first; i < piece.last; ++i) {
-      rwtklLibFacet* f = piece.face->GetFacet(i);
-      f->ResetOwnResults();
-      f->SetWorkListMark(piece.mark);
-    }
-  });
+  const long count = static_cast<long>(pieces.size());
   const long vertices = body->GetVertexCount();
-#pragma omp parallel for schedule(static) if (vertices > 4096 && !serial)
-  for (long v = 0; v < vertices; ++v) body->GetVertex(static_cast<int>(v))->SetValue(-1.0);
+#pragma omp parallel if (!serial && (count > 1 || vertices > 4096))
+  {
+#pragma omp for schedule(dynamic, 1) nowait
+    for (long p = 0; p < count; ++p) {
+      const rwtklFacetPiece& piece = pieces[static_cast<size_t>(p)];
+      for (int i = piece.first; i < piece.last; ++i) {
+        rwtklLibFacet* f = piece.face->GetFacet(i);
+        f->ResetOwnResults();
+        f->SetWorkListMark(piece.mark);
+      }
+    }
+#pragma omp for schedule(static) nowait
+    for (long v = 0; v < vertices; ++v) body->GetVertex(static_cast<int>(v))->SetValue(-1.0);
+  }
   for (int i = 0; i < body->GetFaceCount(); ++i) {
     rwtklLibFace* face = body->GetFace(i);
     if (!face) continue;
-    const long count = face->GetFaceVertexCount();
-#pragma omp parallel for schedule(static) if (count > 4096 && !serial)
-    for (long v = 0; v < count; ++v) face->GetFaceVertex(static_cast<int>(v))->SetValue(-1.0);
+    const long faceVertices = face->GetFaceVertexCount();
+#pragma omp parallel for schedule(static) if (faceVertices > 4096 && !serial)
+    for (long v = 0; v < faceVertices; ++v) face->GetFaceVertex(static_cast<int>(v))->SetValue(-1.0);
   }
 }
 
-void ClearMarks(const std::vector<rwtklFacetPiece>& pieces, bool serial) {
-  ForEachPiece(pieces, serial, [](const rwtklFacetPiece& piece) {
-    for (int i = piece.first; i < piece.last; ++i) piece.face->GetFacet(i)->SetWorkListMark(0);
-  });
+// The step after the run, piece by piece: the work-list marks cleared (unless the face pass did
+// so already) and, when classify is set, each facet's third value computed and its hit
+// classified with the mode, as rwtklSetDisplayFlags does. Each facet's classification depends
+// only on its own result and the geometry around it, so the pieces are independent.
+void FinishPieces(const std::vector<rwtklFacetPiece>& pieces, bool clearMarks, bool classify, int mode,
+                  bool serial) {
+  if (!clearMarks && !classify) return;
+  const long count = static_cast<long>(pieces.size());
+#pragma omp parallel for schedule(dynamic, 1) if (count > 1 && !serial)
+  for (long p = 0; p < count; ++p) {
+    const rwtklFacetPiece& piece = pieces[static_cast<size_t>(p)];
+    for (int i = piece.first; i < piece.last; ++i) {
+      rwtklLibFacet* f = piece.face->GetFacet(i);
+      if (clearMarks) f->SetWorkListMark(0);
+      if (!classify) continue;
+      f->ComputeThirdValue(piece.sameSurface);
+      f->ClassifyHit(mode, piece.sameSurface);
+    }
+  }
 }
 
 }  // namespace
@@ -471,15 +498,16 @@ int rwtklComputeThickness(rwtklHandle h, rwtklOperationParams* params, rwtklFace
       section ? listOnce(body->GetSectionFaceCount(), [&](int i) -> rwtklLibFace* { return body->GetSectionFace(i); })
               : listOnce(body->GetFaceCount(), [&](int i) { return body->GetFace(i); });
 
-  // The body's facets in pieces, for the reset before the run and the clearing after it; the
-  // reset also gives the facets of the work list their mark (section facets carry none: each of
-  // them is walked on its own).
+  // The body's facets in pieces, for the reset before the run and the clearing and hit
+  // classification after it; the reset also gives the facets of the work list their mark
+  // (section facets carry none: each of them is walked on its own).
   std::vector<rwtklFacetPiece> pieces;
   if (!section) {
-    pieces = BodyPieces(body, listed);
+    AppendBodyPieces(body, listed, &pieces);
     ResetForRun(body, pieces, serial);
     rwtklSetUpSearchGrid(body, op, progress);
   }
+  bool marksLeft = false;  // marks of the work list still to clear after the run
   if (!body->IsGridValid()) {
     rwtklResetResults(h);
     result = rwtklErrNoSearchGrid;
@@ -517,7 +545,7 @@ int rwtklComputeThickness(rwtklHandle h, rwtklOperationParams* params, rwtklFace
     if (cut)
       UnitPass(ctx, blocks, serial);
     else
-      everyFacet = FacePass(ctx, work, section || serial);
+      everyFacet = FacePass(ctx, work, total, section || serial);
     if (progress.Cancelled()) {
       rwtklResetResults(h);
       result = rwtklErrCancelled;
@@ -531,13 +559,17 @@ int rwtklComputeThickness(rwtklHandle h, rwtklOperationParams* params, rwtklFace
         result = rwtklErrCancelled;
       }
     }
-    if (!section) ClearMarks(pieces, serial);
+    marksLeft = !everyFacet;
   }
 
   if (section) return result;
   rwtklScaleBack(h, body, 1);
-  // Classifying hits of a reset model would give its facets flags again from stale hit links.
-  if (result == rwtklErrDone) rwtklSetDisplayFlags(h, op == rwtklOp1Ray ? 0 : 2);
+  // The marks cleared and the hits classified in one step. Only this body's facets are
+  // classified: the other bodies' results are not touched by this run, so their flags stand as
+  // their own runs left them (mode and all), and a body reset since would otherwise get flags and
+  // third values again from its stale hit links; likewise nothing is classified after a failed
+  // or cancelled run.
+  FinishPieces(pieces, marksLeft, result == rwtklErrDone, op == rwtklOp1Ray ? 0 : 2, serial);
   return result;
 }
 
@@ -547,33 +579,7 @@ void rwtklSetDisplayFlags(rwtklHandle h, int mode) {
   // Each facet's third value and classification depend only on its own result and on the
   // geometry around it, so the facets are independent of each other and split over workers
   // (serially under "VD_NUM_PROCESSORS" = "1"); the result is the same either way.
-  struct Piece {
-    rwtklLibFace* face;
-    int first;
-    int last;
-    int sameSurface;
-  };
-  std::vector<Piece> pieces;
-  for (int b = 0; b < session->GetBodyCount(); ++b) {
-    rwtklLibBody* body = session->GetBody(b);
-    for (int i = 0; i < body->GetFaceCount(); ++i) {
-      rwtklLibFace* face = body->GetFace(i);
-      // Faces of a concave cylinder or torus: a hit on the same surface is a true wall.
-      const int same = (face->GetSurfaceType() == 2 && face->GetConvexity() == 0) ? 1 : 0;
-      const int count = face->GetFacetCount();
-      for (int first = 0; first < count; first += kPieceFacets)
-        pieces.push_back({face, first, std::min(count, first + kPieceFacets), same});
-    }
-  }
-  const long n = static_cast<long>(pieces.size());
-  const bool serial = rwtklSerialRequested();
-#pragma omp parallel for schedule(dynamic, 4) if (n > 1 && !serial)
-  for (long p = 0; p < n; ++p) {
-    const Piece& piece = pieces[static_cast<size_t>(p)];
-    for (int i = piece.first; i < piece.last; ++i) {
-      rwtklLibFacet* f = piece.face->GetFacet(i);
-      f->ComputeThirdValue(piece.sameSurface);
-      f->ClassifyHit(mode, piece.sameSurface);
-    }
-  }
+  std::vector<rwtklFacetPiece> pieces;
+  for (int b = 0; b < session->GetBodyCount(); ++b) AppendBodyPieces(session->GetBody(b), {}, &pieces);
+  FinishPieces(pieces, false, true, mode, rwtklSerialRequested());
 }

@@ -244,6 +244,7 @@ size_t rwtklUniformGrid::InsertMany(rwtklLibFacet* const* facets, size_t count, 
   if (!facets || m_cellCount == 0) return 0;
   // Chunks of facets, each with its cells one after the other and the end of every facet's
   // run; taken in chunk order, so the facets are numbered and filed as by Insert one by one.
+  // The workers take chunks one at a time: a body of some ten chunks keeps them all busy.
   constexpr size_t kChunk = 2048;
   const long chunks = static_cast<long>((count + kChunk - 1) / kChunk);
   struct Chunk {
@@ -253,7 +254,15 @@ size_t rwtklUniformGrid::InsertMany(rwtklLibFacet* const* facets, size_t count, 
     size_t firstItem = 0;  // table number of the first of them
   };
   std::vector<Chunk> found(static_cast<size_t>(chunks));
-#pragma omp parallel for schedule(dynamic, 4) if (!serial)
+  // A grid never filled is packed here at once (below); its facets are counted per cell as their
+  // cells are found (m_start, all zero in a grid never packed, holds the counts).
+  const bool direct = m_index.empty() && m_noteCount == 0;
+  std::vector<int32_t>& cursor = m_start;
+  if (direct) {
+    m_filled.clear();
+    m_filledCurrent = false;
+  }
+#pragma omp parallel for schedule(dynamic, 1) if (!serial && chunks > 1)
   for (long c = 0; c < chunks; ++c) {
     Chunk& chunk = found[static_cast<size_t>(c)];
     const size_t first = static_cast<size_t>(c) * kChunk;
@@ -266,13 +275,20 @@ size_t rwtklUniformGrid::InsertMany(rwtklLibFacet* const* facets, size_t count, 
       if (chunk.cells.size() > before) ++chunk.filed;
       chunk.ends.push_back(static_cast<uint32_t>(chunk.cells.size()));
     }
+    if (direct) {
+      for (const int32_t cell : chunk.cells)
+        std::atomic_ref<int32_t>(cursor[static_cast<size_t>(cell)]).fetch_add(1, std::memory_order_relaxed);
+    }
   }
   size_t filed = 0;
   for (Chunk& chunk : found) {
     chunk.firstItem = m_table.size() + filed;
     filed += chunk.filed;
   }
-  if (m_table.size() + filed > static_cast<size_t>(INT32_MAX)) return 0;
+  if (m_table.size() + filed > static_cast<size_t>(INT32_MAX)) {
+    if (direct) std::fill(m_start.begin(), m_start.end(), 0);
+    return 0;
+  }
 
   // The table and planes of the new facets, filled chunk by chunk on every worker.
   const size_t base = m_table.size();
@@ -289,17 +305,18 @@ size_t rwtklUniformGrid::InsertMany(rwtklLibFacet* const* facets, size_t count, 
       ++item;
     }
   };
-#pragma omp parallel for schedule(dynamic, 4) if (!serial)
-  for (long c = 0; c < chunks; ++c) {
-    const Chunk& chunk = found[static_cast<size_t>(c)];
-    forEachFiled(chunk, static_cast<size_t>(c) * kChunk, [&](rwtklLibFacet* facet, int32_t item, const int32_t*, uint32_t) {
-      m_table[static_cast<size_t>(item)] = facet;
-      SetPlane(facet, &m_planes[static_cast<size_t>(item)]);
-    });
-  }
+  auto fileEntry = [&](rwtklLibFacet* facet, int32_t item) {
+    m_table[static_cast<size_t>(item)] = facet;
+    SetPlane(facet, &m_planes[static_cast<size_t>(item)]);
+  };
 
-  if (!m_index.empty() || m_noteCount != 0) {
+  if (!direct) {
     // Cells filed before: the new facets wait as notes for the next Finalize.
+#pragma omp parallel for schedule(dynamic, 1) if (!serial && chunks > 1)
+    for (long c = 0; c < chunks; ++c) {
+      forEachFiled(found[static_cast<size_t>(c)], static_cast<size_t>(c) * kChunk,
+                   [&](rwtklLibFacet* facet, int32_t item, const int32_t*, uint32_t) { fileEntry(facet, item); });
+    }
     for (long c = 0; c < chunks; ++c) {
       const Chunk& chunk = found[static_cast<size_t>(c)];
       forEachFiled(chunk, static_cast<size_t>(c) * kChunk, [&](rwtklLibFacet*, int32_t item, const int32_t* cells, uint32_t n) {
@@ -309,19 +326,13 @@ size_t rwtklUniformGrid::InsertMany(rwtklLibFacet* const* facets, size_t count, 
     return filed;
   }
 
-  // A grid filled for the first time is packed here at once: each cell's facets counted, the
-  // offsets summed, the facets put in place and each cell's run sorted by table number. Numbers
-  // grow in insertion order and a facet is filed in a cell at most once, so every cell holds its
-  // facets in insertion order, as the packing of notes gives. m_start (all zero in a grid never
-  // packed) holds the counts, then each cell's first place, then, advanced by the filling, each
-  // cell's end, the start of the next: shifted by one cell, the offsets.
-  std::vector<int32_t>& cursor = m_start;
-  m_filled.clear();  // set again by Finalize
-#pragma omp parallel for schedule(dynamic, 4) if (!serial)
-  for (long c = 0; c < chunks; ++c) {
-    for (const int32_t cell : found[static_cast<size_t>(c)].cells)
-      std::atomic_ref<int32_t>(cursor[static_cast<size_t>(cell)]).fetch_add(1, std::memory_order_relaxed);
-  }
+  // The packing of a grid filled for the first time: the counts summed into each cell's first
+  // place, the table entries made and the facets put in place (advancing each cell's place to
+  // its end, the start of the next: shifted by one cell, the offsets), and each cell's run
+  // sorted by table number. Numbers grow in insertion order and a facet is filed in a cell at
+  // most once, so every cell holds its facets in insertion order, as the packing of notes gives.
+  // Every step is a wait for the slowest worker, so the steps are few: the counting went with
+  // the finding of cells, the table with the filling, the map of filled cells with the sorting.
   int64_t total = 0;
   for (size_t cell = 0; cell < m_cellCount; ++cell) {
     const int32_t n = cursor[cell];
@@ -335,10 +346,11 @@ size_t rwtklUniformGrid::InsertMany(rwtklLibFacet* const* facets, size_t count, 
     return 0;
   }
   m_index.resize(static_cast<size_t>(total));
-#pragma omp parallel for schedule(dynamic, 4) if (!serial)
+#pragma omp parallel for schedule(dynamic, 1) if (!serial && chunks > 1)
   for (long c = 0; c < chunks; ++c) {
     const Chunk& chunk = found[static_cast<size_t>(c)];
-    forEachFiled(chunk, static_cast<size_t>(c) * kChunk, [&](rwtklLibFacet*, int32_t item, const int32_t* cells, uint32_t n) {
+    forEachFiled(chunk, static_cast<size_t>(c) * kChunk, [&](rwtklLibFacet* facet, int32_t item, const int32_t* cells, uint32_t n) {
+      fileEntry(facet, item);
       for (uint32_t e = 0; e < n; ++e) {
         const int32_t at =
             std::atomic_ref<int32_t>(cursor[static_cast<size_t>(cells[e])]).fetch_add(1, std::memory_order_relaxed);
@@ -349,31 +361,41 @@ size_t rwtklUniformGrid::InsertMany(rwtklLibFacet* const* facets, size_t count, 
   std::vector<Chunk>().swap(found);
   std::copy_backward(m_start.begin(), m_start.end() - 1, m_start.end());
   m_start[0] = 0;
-  const long cellCount = static_cast<long>(m_cellCount);
-#pragma omp parallel for schedule(static, 4096) if (!serial)
-  for (long cell = 0; cell < cellCount; ++cell) {
-    int32_t* lo = m_index.data() + m_start[static_cast<size_t>(cell)];
-    int32_t* hi = m_index.data() + m_start[static_cast<size_t>(cell) + 1];
-    // Runs are short: an insertion sort.
-    for (int32_t* a = lo + 1; a < hi; ++a) {
-      const int32_t v = *a;
-      int32_t* b = a;
-      for (; b > lo && b[-1] > v; --b) *b = b[-1];
-      *b = v;
+  // Each cell's run sorted, 64 cells (one word of the map of filled cells) at a time.
+  const size_t words = (m_cellCount + 63) / 64;
+  m_filled.assign(words, 0);
+  long filledCells = 0;
+  const long wordCount = static_cast<long>(words);
+#pragma omp parallel for schedule(static, 64) reduction(+ : filledCells) if (!serial && wordCount > 64)
+  for (long w = 0; w < wordCount; ++w) {
+    const size_t firstCell = static_cast<size_t>(w) * 64;
+    const size_t lastCell = std::min(m_cellCount, firstCell + 64);
+    uint64_t bits = 0;
+    for (size_t cell = firstCell; cell < lastCell; ++cell) {
+      int32_t* lo = m_index.data() + m_start[cell];
+      int32_t* hi = m_index.data() + m_start[cell + 1];
+      if (hi > lo) bits |= uint64_t(1) << (cell - firstCell);
+      // Runs are short: an insertion sort.
+      for (int32_t* a = lo + 1; a < hi; ++a) {
+        const int32_t v = *a;
+        int32_t* b = a;
+        for (; b > lo && b[-1] > v; --b) *b = b[-1];
+        *b = v;
+      }
     }
+    m_filled[static_cast<size_t>(w)] = bits;
+    filledCells += std::popcount(bits);
   }
+  m_filledCount = filledCells;
+  m_filledCurrent = true;
   return filed;
 }
 
 void rwtklUniformGrid::Pack() {
   // A grid without cells (its box was empty or not finite) has no block to pack into.
   if (m_cellCount == 0) return;
-  // Refresh every plane: the facets may have moved since they were inserted. Each plane is its
-  // facet's own, so the workers share them out.
-  const long planes = static_cast<long>(m_table.size());
-#pragma omp parallel for schedule(static) if (planes > 65536 && !rwtklSerialRequested())
-  for (long i = 0; i < planes; ++i) SetPlane(m_table[static_cast<size_t>(i)], &m_planes[static_cast<size_t>(i)]);
   if (m_noteCount == 0 && !m_index.empty()) return;
+  m_filledCurrent = false;
   // Counting sort of the old entries (cell by cell) and the new notes (insertion order) by cell,
   // filled from each cell's end backwards: stable, so each cell keeps its facets in insertion
   // order, and one offset array serves as the cursor (it ends at each cell's start). The first
@@ -422,24 +444,38 @@ void rwtklUniformGrid::Pack() {
 
 void rwtklUniformGrid::Finalize(rwtklProgressCallback*) {
   Pack();
-  // One bit per cell, set for the cells that hold facets: the walk passes empty cells on this
-  // small map without reading their offsets. A word of 64 cells is set by one worker.
+  // Every plane refreshed: the facets may have moved since they were inserted. Each plane is its
+  // facet's own, so the workers share them out. In the same step, unless the packing into the
+  // grid made it already, one bit per cell, set for the cells that hold facets: the walk passes
+  // empty cells on this small map without reading their offsets. A word of 64 cells is set by one
+  // worker.
+  const long planes = static_cast<long>(m_table.size());
+  const bool mapCells = !m_filledCurrent;
   const size_t words = (m_cellCount + 63) / 64;
-  m_filled.assign(words, 0);
+  if (mapCells) m_filled.assign(words, 0);
   long filled = 0;
-  const long wordCount = static_cast<long>(words);
-#pragma omp parallel for schedule(static) reduction(+ : filled) if (wordCount > 1024 && !rwtklSerialRequested())
-  for (long w = 0; w < wordCount; ++w) {
-    const size_t first = static_cast<size_t>(w) * 64;
-    const size_t last = std::min(m_cellCount, first + 64);
-    uint64_t bits = 0;
-    for (size_t c = first; c < last; ++c)
-      if (m_start[c + 1] > m_start[c]) bits |= uint64_t(1) << (c - first);
-    m_filled[static_cast<size_t>(w)] = bits;
-    filled += std::popcount(bits);
+  const long wordCount = mapCells ? static_cast<long>(words) : 0;
+#pragma omp parallel if ((planes > 65536 || wordCount > 1024) && !rwtklSerialRequested())
+  {
+#pragma omp for schedule(static) nowait
+    for (long i = 0; i < planes; ++i) SetPlane(m_table[static_cast<size_t>(i)], &m_planes[static_cast<size_t>(i)]);
+#pragma omp for schedule(static) reduction(+ : filled) nowait
+    for (long w = 0; w < wordCount; ++w) {
+      const size_t first = static_cast<size_t>(w) * 64;
+      const size_t last = std::min(m_cellCount, first + 64);
+      uint64_t bits = 0;
+      for (size_t c = first; c < last; ++c)
+        if (m_start[c + 1] > m_start[c]) bits |= uint64_t(1) << (c - first);
+      m_filled[static_cast<size_t>(w)] = bits;
+      filled += std::popcount(bits);
+    }
+  }
+  if (mapCells) {
+    m_filledCount = filled;
+    m_filledCurrent = true;
   }
   std::snprintf(m_statistics, sizeof(m_statistics), "<C1>%d</C1> \n<C2>%d</C2> \t",
-                static_cast<int>(m_cellCount), static_cast<int>(filled));
+                static_cast<int>(m_cellCount), static_cast<int>(m_filledCount));
 }
 
 int rwtklUniformGrid::CellsAt(const double* p, rwtklCell** out) {
@@ -646,8 +682,17 @@ rwtklLibFacet* rwtklUniformGrid::FirstHitBelow(const double* o, const double* u,
       if (MayHold(cells[c])) TestCell(cells[c], indices[c], o, u, skip, &best, &bestSquared);
   }
   tPrev = tNext;
+  // The stop distance of the best hit so far, taken again only when that hit changes.
+  double stopSquared = -1.0;
+  double stopAt = 0.0;
   while (anyAxis && has[axis]) {
-    if ((best || bounded) && (tPrev - reach) * speed > std::sqrt(bestSquared) * (1.0 + 1e-12)) break;
+    if (best || bounded) {
+      if (bestSquared != stopSquared) {
+        stopSquared = bestSquared;
+        stopAt = std::sqrt(bestSquared) * (1.0 + 1e-12);
+      }
+      if ((tPrev - reach) * speed > stopAt) break;
+    }
     if (index[axis] < 0 || index[axis] > n[axis]) break;
     index[axis] += step[axis];
     t[axis] = planeT(axis);

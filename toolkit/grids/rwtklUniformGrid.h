@@ -148,9 +148,11 @@ protected:
   int m_nz = 0;
   size_t m_cellCount = 0;
   std::vector<int32_t> m_start;  // m_cellCount + 1 offsets into m_index
-  // Bit c set when cell c holds facets; made by Finalize (empty before, and after a change of the
-  // packed block until the next Finalize).
+  // Bit c set when cell c holds facets; made by Finalize, or by InsertMany when it packs the
+  // block itself (empty before, and after a change of the packed block until the next Finalize).
   std::vector<uint64_t> m_filled;
+  long m_filledCount = 0;        // the bits set
+  bool m_filledCurrent = false;  // the bits are those of the packed block as it stands
   bool MayHold(int32_t cell) const {
     return m_filled.empty() || ((m_filled[static_cast<size_t>(cell) >> 6] >> (cell & 63)) & 1u) != 0;
   }

@@ -528,3 +528,49 @@ TEST(ComputeWorkList, EmptyListComputesNothing) {
   EXPECT_EQ(g_stage3.load(), 0);
   ForEachFacet(s.body(0), [](rwtklLibFace*, rwtklLibFacet* f) { EXPECT_EQ(f->GetValue(), -1.0); });
 }
+
+// ---- hit classification ----
+
+namespace {
+
+// Value, third value and flags of every facet of the body, to compare bit for bit.
+std::vector<double> Results(rwtklLibBody* body) {
+  std::vector<double> out;
+  ForEachFacet(body, [&](rwtklLibFace*, rwtklLibFacet* f) {
+    out.push_back(f->GetValue());
+    out.push_back(f->GetThirdValue());
+    out.push_back(f->GetFlagA() + 2.0 * f->GetFlagB());
+  });
+  return out;
+}
+
+}  // namespace
+
+// A run classifies the hits of its own body: the other bodies' results stand as their own runs
+// left them, and a body reset since its run keeps no third value or flag made from its stale
+// hit links.
+TEST(ComputeDisplayFlags, RunClassifiesTheHitsOfItsOwnBodyOnly) {
+  Session s(vdtest::MakeParallelPlates(30.0, 20.0, 3.0, 1.5));
+  ASSERT_EQ(Compute(s, rwtklOp5Ray, 0), 0);
+  ASSERT_EQ(Compute(s, rwtklOp5Ray, 1), 0);
+  const std::vector<double> other = Results(s.body(1));
+  ASSERT_EQ(Compute(s, rwtklOp5Ray, 0), 0);
+  EXPECT_EQ(Results(s.body(1)), other);
+
+  rwtklResetResults(s.h());
+  ASSERT_EQ(Compute(s, rwtklOp5Ray, 0), 0);
+  ForEachFacet(s.body(0), [](rwtklLibFace* face, rwtklLibFacet* f) {
+    if (face->GetId() == 4 || face->GetId() == 5) {
+      EXPECT_NEAR(f->GetThirdValue(), 3.0, 1e-9) << f->GetId();
+    }
+  });
+  int hits = 0;
+  ForEachFacet(s.body(1), [&](rwtklLibFace*, rwtklLibFacet* f) {
+    if (f->GetHitFacet()) ++hits;  // the reset keeps the links; nothing may read them
+    EXPECT_EQ(f->GetValue(), -1.0);
+    EXPECT_EQ(f->GetThirdValue(), -1.0);
+    EXPECT_EQ(f->GetFlagA(), 0);
+    EXPECT_EQ(f->GetFlagB(), 0);
+  });
+  EXPECT_GT(hits, 0);
+}

@@ -238,4 +238,39 @@ TEST(GridSetUp, BatchesFiledAfterAFinalizeJoinTheCellsInOrder) {
   }
 }
 
+
+// A grid filled in one go maps its filled cells while it packs them. The ray walk passes the
+// cells that map shows empty, so rays across the wall and across the bore find the hits of a
+// grid filled facet by facet, and the statistics count the same filled cells.
+TEST(GridSetUp, GridFilledInOneGoMapsItsFilledCells) {
+  Session s(vdtest::MakeTube(8.0, 10.0, 40.0, 96, 0.5));
+  rwtklLibBody* body = s.body(0);
+  std::vector<rwtklLibFacet*> facets;
+  rwtkltest::ForEachFacet(body, [&](rwtklLibFace*, rwtklLibFacet* f) { facets.push_back(f); });
+  const double size = 0.45 * body->GetMeanFacetSize();
+  rwtklUniformGrid one(body, size);
+  for (rwtklLibFacet* f : facets) one.Insert(f);
+  one.Finalize(nullptr);
+  ASSERT_GT(one.GetCountX() * one.GetCountY() * one.GetCountZ(), 64 * 64);
+  for (const bool serial : {false, true}) {
+    rwtklUniformGrid many(body, size);
+    ASSERT_EQ(many.InsertMany(facets.data(), facets.size(), serial), facets.size());
+    many.Finalize(nullptr);
+    EXPECT_STREQ(many.GetStatistics(), one.GetStatistics());
+    int hits = 0;
+    for (rwtklLibFacet* f : facets) {
+      const double* n = f->Normal();
+      for (const double sign : {1.0, -1.0}) {
+        const double u[3] = {sign * n[0], sign * n[1], sign * n[2]};
+        double expected = 0.0, got = 0.0;
+        rwtklLibFacet* want = one.FirstHit(f->Centroid(), u, nullptr, &expected, f);
+        ASSERT_EQ(many.FirstHit(f->Centroid(), u, nullptr, &got, f), want) << f->GetId() << (serial ? " serial" : "");
+        ASSERT_EQ(got, expected) << f->GetId();
+        if (want) ++hits;
+      }
+    }
+    EXPECT_GT(hits, static_cast<int>(facets.size()));
+  }
+}
+
 }  // namespace
