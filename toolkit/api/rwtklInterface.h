@@ -95,7 +95,9 @@ void rwtklScaleBack(rwtklHandle h, rwtklLibBody* body, int withValues);
 // Computes the operation over one body: the listed faces (faceIndices with faceCount entries) or
 // every face (faceIndices null); clipBox (six doubles, may be null) limits the computed facets.
 // 0 done, 1 cancelled, 3001 no valid search grid, also for a body without facets (the last two
-// leave every facet reset).
+// leave every facet reset). A finished run of any operation but the section operation ends with the
+// third values and hit classification of the body's own facets (mode 0 after the single ray, 2
+// otherwise); the other bodies keep those of their own runs.
 // "VD_NUM_PROCESSORS" set to exactly "1" runs the face pass on the caller's thread.
 int rwtklComputeThickness(rwtklHandle h, rwtklOperationParams* params, rwtklFacetOperation op,
                           int bodyIndex, int faceCount, const int* faceIndices,
