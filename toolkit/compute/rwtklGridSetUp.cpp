@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "compute/rwtklCompute.h"
@@ -147,21 +148,27 @@ void rwtklSetUpSearchGrid(rwtklLibBody* body, rwtklFacetOperation op, const rwtk
   if (!grid) return;
   if (grid->GetType() == 2) static_cast<rwtklKdTreeGrid*>(grid)->SetSphereSlabs(slabs);
 
-  const std::vector<unsigned char> first = FirstCopies(facets, serial);
-  // Filed in one go (a parallel region per step of facets would stall on a busy machine); the
-  // stage-1 report follows.
-  std::vector<rwtklLibFacet*> kept;
-  kept.reserve(facets.size());
-  for (size_t i = 0; i < facets.size(); ++i)
-    if (first[i]) kept.push_back(facets[i]);
-  if (grid->GetType() == 0) {
-    static_cast<rwtklUniformGrid*>(grid)->InsertMany(kept.data(), kept.size(), serial);
-  } else if (grid->GetType() == 2) {
-    static_cast<rwtklKdTreeGrid*>(grid)->InsertMany(kept.data(), kept.size(), serial);
-  } else {
-    for (rwtklLibFacet* f : kept) grid->Insert(f);
+  // The first of every set of copies is kept, in place and in order: no second facet array
+  // is alive while the grid is built.
+  const int total = static_cast<int>(facets.size());
+  {
+    const std::vector<unsigned char> first = FirstCopies(facets, serial);
+    size_t kept = 0;
+    for (size_t i = 0; i < facets.size(); ++i)
+      if (first[i]) facets[kept++] = facets[i];
+    facets.resize(kept);
   }
-  progress.Report(1, static_cast<int>(facets.size()));
+  // Filed in one go (a parallel region per step of facets would stall on a busy machine); the
+  // stage-1 report follows. The kd-tree takes the array over as its facet table.
+  if (grid->GetType() == 0) {
+    static_cast<rwtklUniformGrid*>(grid)->InsertMany(facets.data(), facets.size(), serial);
+  } else if (grid->GetType() == 2) {
+    static_cast<rwtklKdTreeGrid*>(grid)->InsertMany(std::move(facets), serial);
+  } else {
+    for (rwtklLibFacet* f : facets) grid->Insert(f);
+  }
+  std::vector<rwtklLibFacet*>().swap(facets);
+  progress.Report(1, total);
   if (progress.Cancelled()) {
     body->DeleteCurrentGrid();
     return;

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "compute/rwtklCompute.h"
 #include "core/rwtklGeometry.h"
@@ -191,7 +192,7 @@ bool rwtklKdTreeGrid::InsertAt(int32_t node, int32_t item) {
 }
 
 void rwtklKdTreeGrid::Thaw() {
-  if (!m_packed) return;
+  if (!m_listsPacked) return;
   m_boxes.resize(m_facets.size());
   for (size_t i = 0; i < m_facets.size(); ++i) StoreFacetBox(m_facets[i], &m_boxes[i]);
   m_lists.assign(m_nodes.size(), {});
@@ -202,6 +203,7 @@ void rwtklKdTreeGrid::Thaw() {
   m_items.clear();
   m_items.shrink_to_fit();
   m_packed = false;
+  m_listsPacked = false;
 }
 
 bool rwtklKdTreeGrid::Insert(rwtklLibFacet* facet) {
@@ -222,10 +224,11 @@ bool rwtklKdTreeGrid::Insert(rwtklLibFacet* facet) {
 // not kept: it follows from the root's box and the split axes on the way down, and the numbering
 // works it out again the same way (a large tree has hundreds of thousands of nodes).
 struct rwtklKdTreeGrid::BuildNode {
-  int32_t depth = 0;
+  int16_t depth = 0;    // at most kMaxDepth
+  int16_t axis = -1;    // the split axis of a node with children
   int32_t retryAt = 0;
-  int32_t axis = -1;  // the split axis of a node with children
-  int32_t size = 1;   // nodes in the subtree
+  int32_t size = 1;     // nodes in the subtree
+  int32_t entries = 0;  // list entries of the leaves in the subtree (packed at int32 places)
   BuildNode* lower = nullptr;
   BuildNode* upper = nullptr;
   std::vector<int32_t> items;  // a leaf's list
@@ -255,6 +258,8 @@ void SplitBox(const std::array<double, 6>& box, int axis, std::array<double, 6>*
 
 void rwtklKdTreeGrid::BuildSubtree(BuildNode* node, const std::array<double, 6>& box, std::vector<int32_t> sequence,
                                    unsigned char* filed, bool parallel) {
+  // Hundreds of thousands are alive at the peak of the build: 56 bytes fill a 64-byte heap block.
+  static_assert(sizeof(BuildNode) <= 56);
   std::vector<int32_t>& list = node->items;
   // Room for a full leaf at once: a node grown entry by entry costs several small blocks, and
   // hundreds of thousands of nodes leave their freed blocks scattered over the heap.
@@ -276,14 +281,17 @@ void rwtklKdTreeGrid::BuildSubtree(BuildNode* node, const std::array<double, 6>&
 #pragma omp atomic write
     f = 1;
   }
-  if (axis < 0) return;
+  if (axis < 0) {
+    node->entries = static_cast<int32_t>(list.size());
+    return;
+  }
 
   BuildNode* lower = new BuildNode;
   BuildNode* upper = new BuildNode;
   std::array<double, 6> lowerBox, upperBox;
   SplitBox(box, axis, &lowerBox, &upperBox);
-  node->axis = axis;
-  lower->depth = upper->depth = node->depth + 1;
+  node->axis = static_cast<int16_t>(axis);
+  lower->depth = upper->depth = static_cast<int16_t>(node->depth + 1);
   node->lower = lower;
   node->upper = upper;
   std::vector<int32_t>().swap(list);
@@ -335,26 +343,38 @@ void rwtklKdTreeGrid::BuildSubtree(BuildNode* node, const std::array<double, 6>&
     BuildSubtree(upper, upperBox, std::move(upperItems), filed, parallel);
   }
   node->size = 1 + lower->size + upper->size;
+  node->entries = lower->entries + upper->entries;
 }
 
 // Numbers: the root 0, each node's two children together, lower first, depth first. So the
 // children of the node numbered id get next and next + 1, and the subtrees below them the
 // numbers after, the lower child's first: each subtree is numbered on its own, and the large ones
-// as tasks. Each build node goes once numbered (the root is not on the heap), so that the
-// packing can reuse their memory; Finalize hands what is left free back to the system.
+// as tasks. The leaf lists are packed in number order, as Finalize packs them: the lists of the
+// two children (those that are leaves) come first, then those of the lower child's subtree, then
+// those of the upper's. Each build node goes once numbered and its list packed (the root is not
+// on the heap), so that no list is held twice; InsertMany then hands the build's memory back.
 void rwtklKdTreeGrid::NumberSubtree(BuildNode* node, int32_t id, const std::array<double, 6>& box, int32_t next,
-                                    const std::vector<int32_t>& renumber, bool parallel) {
+                                    size_t first, size_t at, const std::vector<int32_t>& renumber, bool parallel) {
   Node& record = m_nodes[static_cast<size_t>(id)];
   for (int i = 0; i < 6; ++i) record.box[i] = box[static_cast<size_t>(i)];
   record.depth = node->depth;
   record.retryAt = node->retryAt;
   const bool heap = id != 0;
   if (!node->lower) {
-    std::vector<int32_t>& list = m_lists[static_cast<size_t>(id)];
-    list.swap(node->items);
-    if (!renumber.empty())
-      for (int32_t& item : list) item = renumber[static_cast<size_t>(item)];
-    if (heap) delete node;
+    const std::vector<int32_t>& list = node->items;
+    record.first = static_cast<int32_t>(first);
+    record.count = static_cast<int32_t>(list.size());
+    int32_t* out = m_items.data() + first;
+    if (renumber.empty()) {
+      std::copy(list.begin(), list.end(), out);
+    } else {
+      for (const int32_t item : list) *out++ = renumber[static_cast<size_t>(item)];
+    }
+    if (heap) {
+      delete node;
+    } else {
+      std::vector<int32_t>().swap(node->items);
+    }
     return;
   }
   const int32_t lower = next;
@@ -371,36 +391,62 @@ void rwtklKdTreeGrid::NumberSubtree(BuildNode* node, int32_t id, const std::arra
   if (heap) delete node;
   const int32_t lowerNext = next + 2;
   const int32_t upperNext = lowerNext + lo->size - 1;
+  // A child's own list when it is a leaf, else the lists of its subtree.
+  const size_t lowerFirst = at;
+  const size_t upperFirst = lowerFirst + static_cast<size_t>(lo->lower ? 0 : lo->entries);
+  const size_t lowerAt = upperFirst + static_cast<size_t>(up->lower ? 0 : up->entries);
+  const size_t upperAt = lowerAt + static_cast<size_t>(lo->lower ? lo->entries : 0);
   constexpr int32_t kTaskNodes = 2048;
   if (parallel && lo->size + up->size > kTaskNodes) {
-#pragma omp task firstprivate(lo, lower, lowerNext, parallel) shared(lowerBox, renumber)
-    NumberSubtree(lo, lower, lowerBox, lowerNext, renumber, parallel);
-#pragma omp task firstprivate(up, upper, upperNext, parallel) shared(upperBox, renumber)
-    NumberSubtree(up, upper, upperBox, upperNext, renumber, parallel);
+#pragma omp task firstprivate(lo, lower, lowerNext, lowerFirst, lowerAt, parallel) shared(lowerBox, renumber)
+    NumberSubtree(lo, lower, lowerBox, lowerNext, lowerFirst, lowerAt, renumber, parallel);
+#pragma omp task firstprivate(up, upper, upperNext, upperFirst, upperAt, parallel) shared(upperBox, renumber)
+    NumberSubtree(up, upper, upperBox, upperNext, upperFirst, upperAt, renumber, parallel);
 #pragma omp taskwait
   } else {
-    NumberSubtree(lo, lower, lowerBox, lowerNext, renumber, parallel);
-    NumberSubtree(up, upper, upperBox, upperNext, renumber, parallel);
+    NumberSubtree(lo, lower, lowerBox, lowerNext, lowerFirst, lowerAt, renumber, parallel);
+    NumberSubtree(up, upper, upperBox, upperNext, upperFirst, upperAt, renumber, parallel);
   }
 }
 
-size_t rwtklKdTreeGrid::InsertMany(rwtklLibFacet* const* facets, size_t count, bool serial) {
-  const bool fresh = !m_packed && m_facets.empty() && m_nodes.size() == 1 && m_lists.size() == 1 &&
-                     m_lists[0].empty() && m_nodes[0].lower < 0 && m_nodes[0].retryAt == 0;
-  size_t nonNull = 0;
+bool rwtklKdTreeGrid::CanBuildFresh(rwtklLibFacet* const* facets, size_t count) const {
+  const bool fresh = !m_packed && !m_listsPacked && m_facets.empty() && m_nodes.size() == 1 &&
+                     m_lists.size() == 1 && m_lists[0].empty() && m_nodes[0].lower < 0 && m_nodes[0].retryAt == 0;
+  if (!fresh || count >= static_cast<size_t>(INT32_MAX)) return false;
   for (size_t i = 0; i < count; ++i)
-    if (facets[i]) ++nonNull;
-  if (!fresh || nonNull != count || count >= static_cast<size_t>(INT32_MAX)) {
+    if (!facets[i]) return false;
+  return true;
+}
+
+size_t rwtklKdTreeGrid::InsertMany(rwtklLibFacet* const* facets, size_t count, bool serial) {
+  if (!CanBuildFresh(facets, count)) {
     size_t filed = 0;
     for (size_t i = 0; i < count; ++i)
       if (Insert(facets[i])) ++filed;
     return filed;
   }
+  m_facets.assign(facets, facets + count);
+  return BuildFresh(serial);
+}
+
+size_t rwtklKdTreeGrid::InsertMany(std::vector<rwtklLibFacet*>&& facets, bool serial) {
+  size_t filed = 0;
+  if (CanBuildFresh(facets.data(), facets.size())) {
+    m_facets.swap(facets);
+    filed = BuildFresh(serial);
+  } else {
+    filed = InsertMany(facets.data(), facets.size(), serial);
+  }
+  std::vector<rwtklLibFacet*>().swap(facets);
+  return filed;
+}
+
+size_t rwtklKdTreeGrid::BuildFresh(bool serial) {
+  const size_t count = m_facets.size();
   // What the caller freed before (the copy filter's work arrays) goes back to the system first:
   // the build would not reuse it.
   if (count >= kReturnMemoryItems) rwtklReturnFreeMemory();
   // Every facet numbered in order with its box; the numbers of those left out close up at the end.
-  m_facets.assign(facets, facets + count);
   m_boxes.resize(count);
   const long n = static_cast<long>(count);
   std::vector<int32_t> sequence(count);
@@ -408,7 +454,7 @@ size_t rwtklKdTreeGrid::InsertMany(rwtklLibFacet* const* facets, size_t count, b
   BuildNode root;
   std::array<double, 6> rootBox;
   for (int i = 0; i < 6; ++i) rootBox[static_cast<size_t>(i)] = m_nodes[0].box[i];
-  root.depth = m_nodes[0].depth;
+  root.depth = static_cast<int16_t>(m_nodes[0].depth);
   // The boxes and the root's sequence, then the tree and its numbers, in one team of workers.
   std::vector<int32_t> renumber;
   int32_t kept = static_cast<int32_t>(count);
@@ -423,6 +469,9 @@ size_t rwtklKdTreeGrid::InsertMany(rwtklLibFacet* const* facets, size_t count, b
 #pragma omp single
     {
       BuildSubtree(&root, rootBox, std::move(sequence), filed.data(), !serial);
+      // The sequences split at every node are free now: their pages go back before the node
+      // array is made (it is too large to reuse them).
+      if (count >= kReturnMemoryItems) rwtklReturnFreeMemory();
       // Facets left out (none, mostly) close up the numbers of the others.
       size_t filedCount = 0;
       for (const unsigned char f : filed) filedCount += f;
@@ -439,20 +488,24 @@ size_t rwtklKdTreeGrid::InsertMany(rwtklLibFacet* const* facets, size_t count, b
         m_facets.resize(static_cast<size_t>(kept));
         m_boxes.resize(static_cast<size_t>(kept));
       }
-      // The node and list arrays are made once, at their size, then filled subtree by subtree.
+      // The node and item arrays are made once, at their size, then filled subtree by subtree.
       const size_t nodes = static_cast<size_t>(root.size);
       m_nodes.assign(nodes, Node());
-      m_lists.clear();
-      m_lists.resize(nodes);
+      std::vector<std::vector<int32_t>>().swap(m_lists);
+      m_items.resize(static_cast<size_t>(root.entries));  // every place written below
       m_nodes[0] = rootRecord;
-      NumberSubtree(&root, 0, rootBox, 1, renumber, !serial);
+      NumberSubtree(&root, 0, rootBox, 1, 0, 0, renumber, !serial);
     }
   }
+  m_listsPacked = true;
+  // The build's nodes and lists were many small blocks, all free now: their pages go back before
+  // Finalize makes its arrays, which would not reuse them.
+  if (count >= kReturnMemoryItems) rwtklReturnFreeMemory();
   return static_cast<size_t>(kept);
 }
 
 const int32_t* rwtklKdTreeGrid::LeafItems(int32_t node, int32_t* count) const {
-  if (m_packed) {
+  if (m_listsPacked) {
     *count = m_nodes[node].count;
     return m_items.data() + m_nodes[node].first;
   }
@@ -475,20 +528,23 @@ rwtklLibFacet* rwtklKdTreeGrid::GetLeafItem(int node, int index) const {
 }
 
 void rwtklKdTreeGrid::Finalize(rwtklProgressCallback* progressHolder) {
-  Thaw();
-  // Pack the lists, shrink the leaf boxes that hold items to their facets, and gather the item
-  // boxes bottom-up (children always follow their parent in the array). Each leaf's place in
-  // the packed array comes first; then the leaves are packed and shrunk on several threads
-  // (each writes only its own node and range).
-  size_t total = 0;
-  for (size_t n = 0; n < m_nodes.size(); ++n) {
-    Node& node = m_nodes[n];
-    if (node.lower >= 0) continue;
-    node.first = static_cast<int32_t>(total);
-    node.count = static_cast<int32_t>(m_lists[n].size());
-    total += m_lists[n].size();
+  if (m_packed) Thaw();
+  // Pack the lists (unless the top-down build packed them already), shrink the leaf boxes that
+  // hold items to their facets, and gather the item boxes bottom-up (children always follow
+  // their parent in the array). Each leaf's place in the packed array comes first; then the
+  // leaves are packed and shrunk on several threads (each writes only its own node and range).
+  const bool pack = !m_listsPacked;
+  if (pack) {
+    size_t total = 0;
+    for (size_t n = 0; n < m_nodes.size(); ++n) {
+      Node& node = m_nodes[n];
+      if (node.lower >= 0) continue;
+      node.first = static_cast<int32_t>(total);
+      node.count = static_cast<int32_t>(m_lists[n].size());
+      total += m_lists[n].size();
+    }
+    m_items.resize(total);  // every place written below
   }
-  m_items.resize(total);  // every place written below
   const long nodeCount = static_cast<long>(m_nodes.size());
 #pragma omp parallel for schedule(dynamic, 256) if (!rwtklSerialRequested())
   for (long k = 0; k < nodeCount; ++k) {
@@ -496,10 +552,16 @@ void rwtklKdTreeGrid::Finalize(rwtklProgressCallback* progressHolder) {
     Node& node = m_nodes[n];
     for (int i = 0; i < 6; ++i) node.itemBox[i] = i < 3 ? 3e38f : -3e38f;
     if (node.lower >= 0) continue;
+    if (pack) {
+      std::copy(m_lists[n].begin(), m_lists[n].end(), m_items.data() + node.first);
+      // The leaf's list is in the packed array now; freeing it at once keeps the peak memory of
+      // the packing near that of the lists alone.
+      std::vector<int32_t>().swap(m_lists[n]);
+    }
     double facets[6] = {1e300, 1e300, 1e300, -1e300, -1e300, -1e300};
-    int32_t* out = m_items.data() + node.first;
-    for (int32_t item : m_lists[n]) {
-      *out++ = item;
+    const int32_t* items = m_items.data() + node.first;
+    for (int32_t i = 0; i < node.count; ++i) {
+      const int32_t item = items[i];
       double fb[6];
       rwtklGridFacetBox(m_facets[item], fb);
       for (int a = 0; a < 3; ++a) {
@@ -517,9 +579,6 @@ void rwtklKdTreeGrid::Finalize(rwtklProgressCallback* progressHolder) {
         node.itemBox[a + 3] = Up(facets[a + 3] + 2e-5);
       }
     }
-    // The leaf's list is in the packed array now; freeing it at once keeps the peak memory of
-    // the packing near that of the lists alone.
-    std::vector<int32_t>().swap(m_lists[n]);
   }
   // Item boxes are never NaN, and rounding one float step outwards leaves a zero minimum only as
   // +0 and a zero maximum only as -0, so the plain comparisons give what fmin and fmax give.
@@ -554,6 +613,7 @@ void rwtklKdTreeGrid::Finalize(rwtklProgressCallback* progressHolder) {
   // The facet boxes stay: the sphere search turns candidates down with them.
   m_boxes.shrink_to_fit();
   m_packed = true;
+  m_listsPacked = true;
   static std::atomic<uint64_t> packings{0};
   m_packing = packings.fetch_add(1, std::memory_order_relaxed) + 1;
   // The leaf lists were many small blocks.

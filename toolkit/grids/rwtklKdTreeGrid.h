@@ -4,8 +4,9 @@
 //
 // Storage: the nodes are records in one flat array (node 0 is the root; a node's children are
 // made together, after it), facets are kept once in a table and leaves refer to them by int32
-// index. While facets are inserted each leaf keeps its own index list; Finalize shrinks the leaf
-// boxes to their facets, packs every list into one array and, unless told not to, gives the nodes
+// index. While facets are inserted one by one each leaf keeps its own index list (the top-down
+// build of InsertMany packs the lists into one array as it numbers the nodes); Finalize shrinks
+// the leaf boxes to their facets, packs every list into one array and, unless told not to, gives the nodes
 // of up to kSlabItems items a slab along their mean facet normal (for the sphere search; built on
 // several threads unless "VD_NUM_PROCESSORS" is "1", with the same result either way). The behaviour is that of a tree of
 // node objects (same splits, same leaf order, same answers); only the layout is compact.
@@ -57,6 +58,9 @@ public:
   // are then numbered in another order, children still made together after their parent);
   // otherwise Insert runs facet by facet. Returns the number of facets filed.
   size_t InsertMany(rwtklLibFacet* const* facets, size_t count, bool serial);
+  // The same, taking over the caller's array as the tree's facet table where it can (a fresh
+  // tree, no null facet) instead of copying it; facets is left empty either way.
+  size_t InsertMany(std::vector<rwtklLibFacet*>&& facets, bool serial);
   rwtklLibFacet* FirstHit(const double* origin, const double* direction,
                           rwtklOperationParams* params, double* outSquaredDistance,
                           rwtklLibFacet* skip) override;
@@ -159,11 +163,17 @@ private:
   bool ShouldSplitBox(const double* box, int32_t depth, size_t size, int32_t retryAt) const;
   int ChooseAxis(const double* box, const std::vector<int32_t>& items, int32_t* retryAt) const;
   struct BuildNode;
+  // Whether InsertMany may build the tree top-down from these facets (see InsertMany).
+  bool CanBuildFresh(rwtklLibFacet* const* facets, size_t count) const;
+  // The top-down build of the facets already in m_facets; returns the number filed.
+  size_t BuildFresh(bool serial);
   void BuildSubtree(BuildNode* node, const std::array<double, 6>& box, std::vector<int32_t> sequence,
                     unsigned char* filed, bool parallel);
-  // The records of the built subtree under the number id (see InsertMany).
-  void NumberSubtree(BuildNode* node, int32_t id, const std::array<double, 6>& box, int32_t next,
-                     const std::vector<int32_t>& renumber, bool parallel);
+  // The records of the built subtree under the number id (see InsertMany), with the leaf lists
+  // packed into m_items: the node's own list (a leaf's) at first, the lists of the leaves
+  // numbered from next on at at.
+  void NumberSubtree(BuildNode* node, int32_t id, const std::array<double, 6>& box, int32_t next, size_t first,
+                     size_t at, const std::vector<int32_t>& renumber, bool parallel);
   bool ItemOverlaps(int32_t item, const double* box) const;
   // FindFacetWithin; with anyFacet the first facet found in a walk that may start below the
   // root, which is a facet exactly when FindFacetWithin finds one (IsSphereEmpty).
@@ -228,12 +238,15 @@ private:
   std::vector<Node> m_nodes;
   std::vector<Slab> m_slabs;  // by node, after Finalize
   std::vector<rwtklLibFacet*> m_facets;
-  std::vector<std::vector<int32_t>> m_lists;  // per-node lists while inserting
-  rwtklFillVector<int32_t> m_items;           // packed lists after Finalize
+  std::vector<std::vector<int32_t>> m_lists;  // per-node lists while inserting one by one
+  // The leaf lists packed in node order (Node::first, Node::count): after Finalize, and straight
+  // from the top-down build of InsertMany (m_listsPacked).
+  rwtklFillVector<int32_t> m_items;
   // Facet boxes by facet number, rounded outwards: used while inserting and, after Finalize, by
   // the sphere search to pass by facets outside the sphere without reading them.
   rwtklFillVector<std::array<float, 6>> m_boxes;
-  bool m_packed = false;
+  bool m_packed = false;       // finalized
+  bool m_listsPacked = false;  // the leaf lists are in m_items, not in m_lists
   bool m_slabsWanted = true;
   // Names this tree as packed now (a new number at every Finalize), for the sphere searches kept
   // for reuse on each thread (rwtklKdTreeGridSphere.cpp).

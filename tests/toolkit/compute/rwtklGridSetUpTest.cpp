@@ -238,6 +238,43 @@ TEST(GridSetUp, BatchesFiledAfterAFinalizeJoinTheCellsInOrder) {
   }
 }
 
+// The kd-tree filed in one go (its leaf lists packed by the build) reads as the tree of facets
+// inserted one by one, before and after Finalize, and goes on taking facets one by one, then in
+// a second go, as that tree does. Given an array, it takes it over and leaves it empty.
+TEST(GridSetUp, KdTreeFiledInOneGoTakesFurtherFacetsAsInsertDoes) {
+  Session s(vdtest::MakeTube(8.0, 10.0, 40.0, 48, 1.0));
+  rwtklLibBody* body = s.body(0);
+  std::vector<rwtklLibFacet*> facets;
+  rwtkltest::ForEachFacet(body, [&](rwtklLibFace*, rwtklLibFacet* f) { facets.push_back(f); });
+  ASSERT_GT(facets.size(), 3 * 4096u);
+  const size_t half = facets.size() / 2;
+  const size_t late = half + facets.size() / 4;
+  rwtklKdTreeGrid one(body);
+  for (size_t i = 0; i < half; ++i) one.Insert(facets[i]);
+  const std::vector<long> halfFiled = GridContents(&one);
+  for (size_t i = half; i < facets.size(); ++i) one.Insert(facets[i]);
+  one.Finalize(nullptr);
+  const std::vector<long> allFiled = GridContents(&one);
+  for (const bool serial : {false, true}) {
+    SCOPED_TRACE(serial ? "serial" : "parallel");
+    for (const bool byArray : {false, true}) {
+      SCOPED_TRACE(byArray ? "array taken over" : "pointers copied");
+      rwtklKdTreeGrid tree(body);
+      std::vector<rwtklLibFacet*> first(facets.begin(), facets.begin() + static_cast<long>(half));
+      EXPECT_EQ(byArray ? tree.InsertMany(std::move(first), serial) : tree.InsertMany(first.data(), half, serial),
+                half);
+      EXPECT_EQ(first.empty(), byArray);
+      EXPECT_EQ(GridContents(&tree), halfFiled);
+      for (size_t i = half; i < late; ++i) EXPECT_TRUE(tree.Insert(facets[i]));
+      // Into a tree holding facets a second go runs facet by facet.
+      std::vector<rwtklLibFacet*> rest(facets.begin() + static_cast<long>(late), facets.end());
+      EXPECT_EQ(tree.InsertMany(std::move(rest), serial), facets.size() - late);
+      EXPECT_TRUE(rest.empty());
+      tree.Finalize(nullptr);
+      EXPECT_EQ(GridContents(&tree), allFiled);
+    }
+  }
+}
 
 // A grid filled in one go maps its filled cells while it packs them. The ray walk passes the
 // cells that map shows empty, so rays across the wall and across the bore find the hits of a
