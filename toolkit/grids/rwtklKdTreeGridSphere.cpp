@@ -336,9 +336,29 @@ bool rwtklKdTreeGrid::SphereMinimum(int32_t leaf, rwtklLibFacet* facet, const do
   // nearer the sphere's centre first: the candidates across the wall come early and lower the
   // radius at once, which prunes the rest.
   if (m_nodes[leaf].lower < 0) scan(leaf);
+  // A facet is filed in every leaf whose cell, grown by 5e-6, it meets, so when the sphere lies
+  // inside the cell of one of the start leaf's ancestors, every facet reaching into it is filed
+  // below that node and the rest of the tree need not be looked at. The spheres only shrink, and
+  // all of them lie inside the first.
+  int32_t subtree = 0;
+  {
+    const double r = *radius;
+    const double centre[3] = {a[0] + r * u[0], a[1] + r * u[1], a[2] + r * u[2]};
+    const double reach = r * (1.0 + 1e-6) + 1e-9;
+    for (int32_t n = m_nodes[leaf].parent; n > 0; n = m_nodes[n].parent) {
+      const double* cell = m_nodes[n].box;
+      bool inside = true;
+      for (int ax = 0; ax < 3 && inside; ++ax)
+        inside = centre[ax] - reach > cell[ax] && centre[ax] + reach < cell[ax + 3];
+      if (inside) {
+        subtree = n;
+        break;
+      }
+    }
+  }
   int32_t stack[2 * kMaxDepth + 8];
   int top = 0;
-  stack[top++] = 0;
+  stack[top++] = subtree;
   while (top > 0) {
     const int32_t n = stack[--top];
     const Node& node = m_nodes[n];
