@@ -250,6 +250,20 @@ void UnitPass(const rwtklRunContext& ctx, const rwtklFaceBlocks& blocks, bool se
 // Runs of this many facets of one face are the facet split's work units.
 constexpr int kRunFacets = 512;
 
+// A run of up to a given number of facets of one face, from facet first on.
+struct rwtklFaceRun {
+  rwtklLibFace* face;
+  int first;
+};
+
+// The faces of the work list cut into runs of size facets, in work-list order.
+std::vector<rwtklFaceRun> CutIntoRuns(const std::vector<rwtklLibFace*>& work, int size) {
+  std::vector<rwtklFaceRun> runs;
+  for (rwtklLibFace* face : work)
+    for (int first = 0; first < face->GetFacetCount(); first += size) runs.push_back({face, first});
+  return runs;
+}
+
 // Returns true when it visited every facet of the work list (the facet split), so that no
 // leftover pass is needed. The facet split also clears each facet's work-list mark once it is
 // visited (nothing reads the marks of the operations it runs), so the run need not clear them.
@@ -272,17 +286,11 @@ bool FacePass(const rwtklRunContext& ctx, const std::vector<rwtklLibFace*>& work
     // Runs of a face taken by the workers as they become free: facets of different cost (thin
     // walls next to long rays) spread evenly over the workers, and a worker held up by a busy
     // machine takes fewer runs. A facet belongs to one run, so its worker alone marks and visits it.
-    struct Run {
-      rwtklLibFace* face;
-      int first;
-    };
-    std::vector<Run> runs;
-    for (rwtklLibFace* face : work)
-      for (int first = 0; first < face->GetFacetCount(); first += kRunFacets) runs.push_back({face, first});
+    const std::vector<rwtklFaceRun> runs = CutIntoRuns(work, kRunFacets);
     const long n = static_cast<long>(runs.size());
 #pragma omp parallel for schedule(dynamic, 1)
     for (long r = 0; r < n; ++r) {
-      const Run& run = runs[static_cast<size_t>(r)];
+      const rwtklFaceRun& run = runs[static_cast<size_t>(r)];
       const int last = std::min(run.face->GetFacetCount(), run.first + kRunFacets);
       for (int i = run.first; i < last; ++i) {
         if (ctx.progress->Cancelled()) break;
@@ -312,18 +320,12 @@ bool FacePass(const rwtklRunContext& ctx, const std::vector<rwtklLibFace*>& work
 void LeftoverPass(const rwtklRunContext& ctx, const std::vector<rwtklLibFace*>& work) {
   // Looked for in pieces of the faces on several threads, gathered in work-list order.
   constexpr int kPiece = 8192;
-  struct Piece {
-    rwtklLibFace* face;
-    int first;
-  };
-  std::vector<Piece> pieces;
-  for (rwtklLibFace* face : work)
-    for (int first = 0; first < face->GetFacetCount(); first += kPiece) pieces.push_back({face, first});
+  const std::vector<rwtklFaceRun> pieces = CutIntoRuns(work, kPiece);
   std::vector<std::vector<rwtklLibFacet*>> found(pieces.size());
   const long pieceCount = static_cast<long>(pieces.size());
 #pragma omp parallel for schedule(dynamic, 4) if (pieceCount > 1 && !rwtklSerialRequested())
   for (long p = 0; p < pieceCount; ++p) {
-    const Piece& piece = pieces[static_cast<size_t>(p)];
+    const rwtklFaceRun& piece = pieces[static_cast<size_t>(p)];
     const int last = std::min(piece.face->GetFacetCount(), piece.first + kPiece);
     for (int i = piece.first; i < last; ++i) {
       rwtklLibFacet* f = piece.face->GetFacet(i);
